@@ -1,0 +1,35 @@
+# Front door: `make run` opens the window on the example folder, `make test` runs every test.
+BUILD      ?= build
+SAN_BUILD  ?= build-sanitize
+WORKDIR    ?= example-run
+JOBS       ?= $(shell nproc)
+CMAKE_GEN   = cmake -S . -G "Unix Makefiles"
+
+.PHONY: setup build run test sanitize bench clean
+
+setup:
+	@bash scripts/setup.sh
+
+build: setup
+	@$(CMAKE_GEN) -B $(BUILD) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# Copies the example folder once (so runs never touch the tracked inputs) and opens the window there.
+run: build
+	@[ -d $(WORKDIR) ] || cp -r examples $(WORKDIR)
+	@cd $(WORKDIR) && ../$(BUILD)/cli/vellamy
+
+test: build
+	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+sanitize: setup
+	@$(CMAKE_GEN) -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLAMY_SANITIZE=ON > /dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS)
+	@cd $(SAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS) -LE slow
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do [ -x $$b ] && $$b; done
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD)

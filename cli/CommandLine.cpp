@@ -1,0 +1,115 @@
+#include "CommandLine.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "io/Errors.h"
+#include "io/NumberFormat.h"
+#include "random/Random.h"
+#include "tasks/Progress.h"
+
+namespace vellamy {
+namespace {
+
+std::atomic<Progress*> gRunning{nullptr};
+
+extern "C" void OnInterrupt(int) {
+    if (Progress* progress = gRunning.load()) progress->RequestStop();
+}
+
+// Prints the fraction done on standard error, a few times a second, while the task runs.
+class TerminalProgress {
+public:
+    explicit TerminalProgress(const Progress& progress) : progress_(progress) {
+        if (!isatty(STDERR_FILENO)) return;
+        printer_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            while (!done_) {
+                std::fprintf(stderr, "\r%5.1f%%", 100.0 * progress_.Fraction());
+                std::fflush(stderr);
+                wake_.wait_for(lock, std::chrono::milliseconds(250));
+            }
+            std::fprintf(stderr, "\r      \r");
+        });
+    }
+    ~TerminalProgress() {
+        if (!printer_.joinable()) return;
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        printer_.join();
+    }
+
+private:
+    const Progress& progress_;
+    std::thread printer_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+};
+
+}  // namespace
+
+int RunCliTask(const GlobalOptions& options, const std::function<void(Progress&)>& task) {
+    try {
+        if (!options.seedText.empty())
+            Random().Seed(static_cast<std::uint32_t>(ConvertIntegerField(options.seedText)));
+        Progress progress;
+        gRunning = &progress;
+        std::signal(SIGINT, OnInterrupt);
+        struct Reset {
+            ~Reset() {
+                gRunning = nullptr;
+                std::signal(SIGINT, SIG_DFL);
+            }
+        } reset;
+        TerminalProgress printer(progress);
+        task(progress);
+        return 0;
+    } catch (const TaskStopped&) {
+        std::cerr << "Stopped\n";
+        return 1;
+    } catch (const VellamyError& error) {
+        std::cerr << "vellamy: " << error.DisplayText() << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "vellamy: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+int RunCommandLine(int argc, char** argv) {
+    CLI::App app{"Vellamy: ERGM simulation, pseudo-likelihood files, network evolution and infection runs.\n"
+                 "Without a task, opens the window.",
+                 "vellamy"};
+    app.set_version_flag("--version", std::string("vellamy ") + VELLAMY_VERSION);
+    GlobalOptions options;
+    app.add_option("-C", options.folder, "Working folder: every file name is resolved against it")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--seed", options.seedText, "Seed of the random generator (reproducible runs)");
+    app.require_subcommand(1);
+    int exitStatus = 0;
+    AddTaskCommands(app, options, exitStatus);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& success) {
+        return app.exit(success);
+    } catch (const CLI::ParseError& error) {
+        app.exit(error);
+        return 2;
+    }
+    return exitStatus;
+}
+
+}  // namespace vellamy

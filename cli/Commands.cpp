@@ -1,0 +1,14 @@
+// The subcommands, one per task.
+#include <CLI/CLI.hpp>
+
+#include "CommandLine.h"
+
+namespace vellamy {
+
+void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus) {
+    (void)app;
+    (void)options;
+    (void)exitStatus;
+}
+
+}  // namespace vellamy

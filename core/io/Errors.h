@@ -1,0 +1,61 @@
+#pragma once
+// Every failure a user can mend travels as a VellamyError: the system's message,
+// plus the file (and line) it concerns, so the front ends can tell which file to fix.
+#include <stdexcept>
+#include <string>
+
+namespace vellamy {
+
+class VellamyError : public std::runtime_error {
+public:
+    explicit VellamyError(std::string message, std::string fileName = {}, int line = 0);
+
+    // The system's own text, e.g. "File not found".
+    const std::string& Message() const { return message_; }
+    const std::string& FileName() const { return fileName_; }
+    int Line() const { return line_; }  // 1-based; 0 when not known
+
+    // Message, then the file (and line) on a line of its own: what the front ends show.
+    std::string DisplayText() const;
+
+private:
+    std::string message_;
+    std::string fileName_;
+    int line_;
+};
+
+// Failures of the text-file layer, numbered as the operating system and the
+// file layer number them (2 not found, 3 bad name, 4 too many files, 5 access denied,
+// 100 read past end, 101 disk full, 106 malformed number).
+class FileError : public VellamyError {
+public:
+    FileError(int code, std::string fileName, int line = 0);
+    int Code() const { return code_; }
+    static std::string MessageFor(int code);
+
+private:
+    int code_;
+};
+
+// Code of an errno value as the file layer reports it.
+int FileErrorCode(int errnoValue);
+
+// A setting that breaks a limit of the model ("N must lie in 2..1000000"), with its file and line.
+class InputError : public VellamyError {
+public:
+    using VellamyError::VellamyError;
+};
+
+// An integer field of the window or an option of the command line that does not convert.
+class FieldError : public VellamyError {
+public:
+    explicit FieldError(const std::string& text);
+};
+
+// Raised at a step boundary when the user asked the running task to stop.
+class TaskStopped : public std::runtime_error {
+public:
+    TaskStopped() : std::runtime_error("Stopped") {}
+};
+
+}  // namespace vellamy

@@ -1,0 +1,98 @@
+#include "io/TextReader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "io/Errors.h"
+#include "io/NumberFormat.h"
+
+namespace vellamy {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+FileHandle OpenForReading(const std::string& path, const std::string& displayName) {
+    if (path.empty()) throw FileError(2, displayName);
+    errno = 0;
+    FileHandle file(std::fopen(path.c_str(), "rb"));
+    if (!file) throw FileError(FileErrorCode(errno), displayName);
+    return file;
+}
+
+}  // namespace
+
+void RequireReadable(const std::string& path, const std::string& displayName) { OpenForReading(path, displayName); }
+
+TextReader::TextReader(const std::string& path, std::string displayName) : displayName_(std::move(displayName)) {
+    FileHandle file = OpenForReading(path, displayName_);
+    char buffer[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text_.append(buffer, n);
+    // A folder opens on Linux but does not read.
+    if (std::ferror(file.get())) throw FileError(FileErrorCode(errno ? errno : EIO), displayName_);
+}
+
+TextReader TextReader::FromText(std::string text, std::string displayName) {
+    TextReader reader;
+    reader.text_ = std::move(text);
+    reader.displayName_ = std::move(displayName);
+    return reader;
+}
+
+void TextReader::Fail(int code) const { throw FileError(code, displayName_, tokenLine_); }
+
+void TextReader::Advance() {
+    if (text_[pos_] == '\n') ++line_;
+    ++pos_;
+}
+
+void TextReader::SkipLabel(int width) {
+    for (int k = 0; k < width && !AtEnd(); ++k) Advance();
+}
+
+std::string_view TextReader::NextToken() {
+    while (!AtEnd() && static_cast<unsigned char>(text_[pos_]) <= 32) Advance();
+    tokenLine_ = line_;
+    std::size_t start = pos_;
+    while (!AtEnd() && static_cast<unsigned char>(text_[pos_]) > 32) ++pos_;
+    return std::string_view(text_).substr(start, pos_ - start);
+}
+
+std::int32_t TextReader::ReadInteger() {
+    std::string_view token = NextToken();
+    if (token.empty()) return 0;
+    auto value = ParseInteger(token);
+    if (!value) Fail(106);
+    return *value;
+}
+
+double TextReader::ReadReal() {
+    std::string_view token = NextToken();
+    if (token.empty()) return 0;
+    auto value = ParseReal(token);
+    if (!value) Fail(106);
+    return *value;
+}
+
+bool TextReader::AtEndOfLine() {
+    while (!AtEnd() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+    return AtEnd() || text_[pos_] == '\r' || text_[pos_] == '\n';
+}
+
+void TextReader::SkipLine() {
+    while (!AtEnd()) {
+        char c = text_[pos_];
+        Advance();
+        if (c == '\n') return;
+        if (c == '\r') {
+            if (!AtEnd() && text_[pos_] == '\n') Advance();
+            return;
+        }
+    }
+}
+
+}  // namespace vellamy

@@ -1,0 +1,53 @@
+#pragma once
+// The ties of one undirected network on nodes 1..n, in O(n + ties) memory.
+//
+// Each node keeps its neighbours in a sorted vector: the degree is the vector's size, the
+// tie test a binary search (O(log degree)), a toggle an insertion or erasure in two short
+// vectors, and the neighbours of a node are one contiguous run, which is what the change
+// statistics walk. The ties come out in dyad order (i ascending, then j ascending, i < j).
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vellamy {
+
+using NodeId = std::int32_t;
+
+class Adjacency {
+public:
+    Adjacency() = default;
+    explicit Adjacency(NodeId nodeCount) { Reset(nodeCount); }
+
+    void Reset(NodeId nodeCount);  // nodes 1..nodeCount, no ties
+    NodeId NodeCount() const { return static_cast<NodeId>(neighbours_.size()) - 1; }
+
+    // tie(a, b): symmetric; false for a == b.
+    bool Tie(NodeId a, NodeId b) const;
+    // The cell [i][j] of the upper triangle as 0 or 1, for i < j.
+    int Cell(NodeId i, NodeId j) const { return Tie(i, j) ? 1 : 0; }
+
+    void Toggle(NodeId a, NodeId b);  // a != b
+    bool AddTie(NodeId a, NodeId b);  // false when already present or a == b
+    bool RemoveTie(NodeId a, NodeId b);
+    void Clear();  // removes every tie, keeps the node count
+
+    NodeId Degree(NodeId v) const { return static_cast<NodeId>(neighbours_[v].size()); }
+    std::span<const NodeId> Neighbours(NodeId v) const { return neighbours_[v]; }
+    std::int64_t TieCount() const { return tieCount_; }
+
+    // Calls f(i, j) for every tie, i < j, in dyad order.
+    template <class F>
+    void ForEachTie(F&& f) const {
+        for (NodeId i = 1; i <= NodeCount(); ++i)
+            for (NodeId j : neighbours_[i])
+                if (j > i) f(i, j);
+    }
+
+    bool operator==(const Adjacency& other) const { return neighbours_ == other.neighbours_; }
+
+private:
+    std::vector<std::vector<NodeId>> neighbours_{1};
+    std::int64_t tieCount_ = 0;
+};
+
+}  // namespace vellamy

@@ -1,0 +1,63 @@
+#pragma once
+// The one process-wide random generator and its two draws.
+//
+// xoshiro256**: 256 bits of state, period 2^256 - 1, passes BigCrush and PractRand, and
+// costs about a nanosecond a draw: the chains draw once or twice per step, so its speed
+// matters, and its output is fully specified (unlike std::*_distribution), so a seed gives
+// the same files with every compiler and standard library.
+//
+// Reached only from the thread that runs the task (one task at a time), so it is unlocked.
+#include <cstdint>
+
+namespace vellamy {
+
+class RandomGenerator {
+public:
+    explicit RandomGenerator(std::uint64_t seed = 0) { Seed(seed); }
+
+    void Seed(std::uint64_t seed);  // the state is expanded from the seed by splitmix64
+    std::uint64_t SeedValue() const { return seed_; }
+
+    std::uint64_t Next() {
+        const std::uint64_t result = Rotl(state_[1] * 5, 7) * 9;
+        const std::uint64_t t = state_[1] << 17;
+        state_[2] ^= state_[0];
+        state_[3] ^= state_[1];
+        state_[1] ^= state_[2];
+        state_[0] ^= state_[3];
+        state_[2] ^= t;
+        state_[3] = Rotl(state_[3], 45);
+        return result;
+    }
+
+    // Uniform in 0..n-1 without modulo bias (Lemire's multiply-and-reject); n >= 1.
+    std::uint64_t UniformInt(std::uint64_t n) {
+        unsigned __int128 m = static_cast<unsigned __int128>(Next()) * n;
+        auto low = static_cast<std::uint64_t>(m);
+        if (low < n) {
+            const std::uint64_t threshold = (0 - n) % n;
+            while (low < threshold) {
+                m = static_cast<unsigned __int128>(Next()) * n;
+                low = static_cast<std::uint64_t>(m);
+            }
+        }
+        return static_cast<std::uint64_t>(m >> 64);
+    }
+
+    // Uniform in [0, 1) with 53 random bits.
+    double UniformReal() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+
+private:
+    static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+    std::uint64_t state_[4];
+    std::uint64_t seed_ = 0;
+};
+
+// The process-wide generator.
+RandomGenerator& Random();
+
+// The seed the program starts with: the time of day in UTC,
+// ((hour * 60 + minute) * 60 + second) * 1000 + millisecond.
+std::uint64_t ClockSeed();
+
+}  // namespace vellamy

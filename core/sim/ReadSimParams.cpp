@@ -1,0 +1,91 @@
+// The simulation parameter file:
+//   lines 1-5 (6-character labels): N, burn-in steps, steps between samples, samples, A
+//   line 6 (11): edge parameter; in double-toggle mode an integer (the start network's ties)
+//   lines 7-9 (11): star, path and poly parameters, a list each to the end of the line
+//   then per attribute three lines (11): 2 dyad, 5 two-star and 3 triangle parameters.
+#include "io/Errors.h"
+#include "io/TextReader.h"
+#include "net/AttributeFile.h"
+#include "net/TStaticSocioNet.h"
+#include "sim/TSSimNet.h"
+
+namespace vellamy {
+namespace {
+
+constexpr int kCountLabel = 6;
+constexpr int kParamLabel = 11;
+
+// Reads a parameter list from `firstSize` up; returns the largest size given (0 when none).
+std::int32_t ReadTermList(TextReader& reader, std::int32_t firstSize, std::vector<double>& params,
+                          std::vector<std::uint8_t>& on) {
+    reader.SkipLabel(kParamLabel);
+    params.assign(1, 0.0);
+    std::int32_t maxSize = 0;
+    const int line = reader.Line();
+    for (std::int32_t k = firstSize; !reader.AtEndOfLine(); ++k) {
+        params.resize(static_cast<std::size_t>(k) + 1, 0.0);
+        params[k] = reader.ReadReal();
+        maxSize = k;
+        if (k >= static_cast<std::int32_t>(on.size()))
+            throw InputError("The term list has a size above the node count " + std::to_string(on.size() - 1),
+                             reader.DisplayName(), line);
+        on[k] = 1;
+    }
+    reader.SkipLine();
+    return maxSize;
+}
+
+}  // namespace
+
+void TSSimNet::ReadSimParams() {
+    TextReader reader(ParamFilePath, ParamFileName);
+    auto readCount = [&reader]() {
+        reader.SkipLabel(kCountLabel);
+        std::int32_t value = reader.ReadInteger();
+        reader.SkipLine();
+        return value;
+    };
+    NodeCount = readCount();
+    if (NodeCount < 2 || NodeCount > kMaxNodeCount)
+        throw InputError("The node count " + std::to_string(NodeCount) + " must lie in 2.." +
+                             std::to_string(kMaxNodeCount),
+                         ParamFileName, 1);
+    BurnInSteps = readCount();
+    SampleSteps = readCount();
+    SampleCount = readCount();
+    if (SampleCount < 0)
+        throw InputError("The sample count " + std::to_string(SampleCount) + " must not be negative", ParamFileName,
+                         4);
+    const std::int32_t attributeCount = readCount();
+    if (attributeCount < 0)
+        throw InputError("The attribute count " + std::to_string(attributeCount) + " must not be negative",
+                         ParamFileName, 5);
+    Model = TModelTerms{};
+    Model.SizeFor(NodeCount, attributeCount);
+
+    reader.SkipLabel(kParamLabel);
+    if (DoubleToggle)
+        StartTieCount = reader.ReadInteger();
+    else
+        Model.EdgeParam = reader.ReadReal();
+    reader.SkipLine();
+
+    Model.MaxStar = ReadTermList(reader, 2, Model.StarParams, Model.StarOn);
+    Model.MaxPath = ReadTermList(reader, 3, Model.PathParams, Model.PathOn);
+    Model.MaxPoly = ReadTermList(reader, 3, Model.PolyParams, Model.PolyOn);
+
+    for (std::int32_t a = 1; a <= attributeCount; ++a) {
+        auto readRecord = [&reader](auto& record) {
+            reader.SkipLabel(kParamLabel);
+            for (std::size_t p = 1; p < record.size(); ++p) record[p] = reader.ReadReal();
+            reader.SkipLine();
+        };
+        readRecord(Model.AttrDyadParams[a]);
+        readRecord(Model.AttrTwoStarParams[a]);
+        readRecord(Model.AttrTriangleParams[a]);
+    }
+
+    if (attributeCount > 0) ReadAttributeFile(AttFilePath, AttFileName, attributeCount, NodeCount, Model.Attributes);
+}
+
+}  // namespace vellamy

@@ -1,0 +1,124 @@
+#include "io/TextReader.h"
+
+#include <gtest/gtest.h>
+
+#include "io/Errors.h"
+#include "support/TempFolder.h"
+
+namespace vellamy {
+namespace {
+
+TextReader Reader(std::string text) { return TextReader::FromText(std::move(text), "test.evn"); }
+
+TEST(TextReader, LabelsAreSkippedByCount) {
+    auto r = Reader("NODES:12\r\nBURN:   7\r\n");
+    r.SkipLabel(6);
+    EXPECT_EQ(r.ReadInteger(), 12);
+    r.SkipLine();
+    r.SkipLabel(6);
+    EXPECT_EQ(r.ReadInteger(), 7);
+}
+
+TEST(TextReader, NumbersSkipEveryCharacterUpToCode32) {
+    auto r = Reader(" \t\r\n 5\x01-2.5e1 +3");
+    EXPECT_EQ(r.ReadInteger(), 5);
+    EXPECT_EQ(r.ReadReal(), -25.0);
+    EXPECT_EQ(r.ReadInteger(), 3);
+    EXPECT_EQ(r.ReadInteger(), 0) << "a number at the end of the file is 0";
+    EXPECT_EQ(r.ReadReal(), 0.0);
+}
+
+TEST(TextReader, MalformedNumbersNameFileAndLine) {
+    for (const char* text : {"1\r\n2\r\nabc\r\n", "1\n2\n1.5\n"}) {
+        auto r = Reader(text);
+        r.ReadInteger();
+        r.ReadInteger();
+        try {
+            r.ReadInteger();
+            ADD_FAILURE();
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.Code(), 106);
+            EXPECT_EQ(error.Message(), "Invalid numeric input");
+            EXPECT_EQ(error.FileName(), "test.evn");
+            EXPECT_EQ(error.Line(), 3);
+            EXPECT_EQ(error.DisplayText(), "Invalid numeric input\ntest.evn, line 3");
+        }
+    }
+}
+
+// Reads a list from after an 11-character label to the end of its line.
+std::vector<double> ReadList(TextReader& r) {
+    r.SkipLabel(11);
+    std::vector<double> values;
+    while (!r.AtEndOfLine()) values.push_back(r.ReadReal());
+    r.SkipLine();
+    return values;
+}
+
+TEST(TextReader, ListsRunToTheEndOfTheLineWithCrLfOrLf) {
+    for (const char* eol : {"\r\n", "\n"}) {
+        std::string e = eol;
+        auto r = Reader("Stars:     0.5 -0.1" + e + "Paths:     " + e + "Polys:     1.25" + e);
+        EXPECT_EQ(ReadList(r), (std::vector<double>{0.5, -0.1}));
+        EXPECT_EQ(ReadList(r), (std::vector<double>{}));
+        EXPECT_EQ(ReadList(r), (std::vector<double>{1.25}));
+        EXPECT_TRUE(r.AtEnd());
+    }
+}
+
+TEST(TextReader, TrailingBlanksAfterAListAreNoFurtherValue) {
+    auto r = Reader("Stars:     0.5 -0.1 \t \r\nPaths:     \t\r\n3.5        7\r\n");
+    EXPECT_EQ(ReadList(r), (std::vector<double>{0.5, -0.1}));
+    EXPECT_EQ(ReadList(r), (std::vector<double>{}));
+    EXPECT_EQ(ReadList(r), (std::vector<double>{7}));
+}
+
+TEST(TextReader, ListAtEndOfFileWithoutLineEnd) {
+    auto r = Reader("Stars:     0.5 2");
+    EXPECT_EQ(ReadList(r), (std::vector<double>{0.5, 2}));
+}
+
+TEST(TextReader, SkipLineCountsLines) {
+    auto r = Reader("a b c\r\nd\ne\r\n");
+    r.SkipLine();
+    EXPECT_EQ(r.Line(), 2);
+    r.SkipLine();
+    EXPECT_EQ(r.Line(), 3);
+    r.SkipLine();
+    EXPECT_TRUE(r.AtEnd());
+    r.SkipLine();  // at the end: nothing happens
+    EXPECT_TRUE(r.AtEnd());
+}
+
+TEST(TextReader, OpenErrors) {
+    testing::TempFolder folder;
+    try {
+        TextReader reader(folder.File("missing.evn"), "missing.evn");
+        ADD_FAILURE();
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Message(), "File not found");
+        EXPECT_EQ(error.DisplayText(), "File not found\nmissing.evn");
+    }
+    EXPECT_THROW(TextReader(folder.Path().string(), "folder"), FileError);
+    EXPECT_THROW(TextReader("", ""), FileError);
+    folder.Write("ok.evn", "N:    5\r\n");
+    TextReader reader(folder.File("ok.evn"), "ok.evn");
+    reader.SkipLabel(6);
+    EXPECT_EQ(reader.ReadInteger(), 5);
+}
+
+TEST(FileError, MessagesByCode) {
+    for (auto [code, text] : std::initializer_list<std::pair<int, const char*>>{
+             {2, "File not found"},
+             {3, "Invalid filename"},
+             {4, "Too many open files"},
+             {5, "File access denied"},
+             {100, "Read beyond end of file"},
+             {101, "Disk full"},
+             {106, "Invalid numeric input"},
+             {32, "I/O error 32"}})
+        EXPECT_EQ(FileError::MessageFor(code), text);
+}
+
+}  // namespace
+}  // namespace vellamy

@@ -1,0 +1,66 @@
+#include "net/Adjacency.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "random/Random.h"
+
+namespace vellamy {
+namespace {
+
+TEST(Adjacency, TogglesKeepTieTestDegreesAndOrder) {
+    Adjacency net(5);
+    EXPECT_EQ(net.NodeCount(), 5);
+    net.Toggle(4, 2);
+    net.Toggle(1, 5);
+    net.Toggle(2, 1);
+    EXPECT_TRUE(net.Tie(2, 4));
+    EXPECT_TRUE(net.Tie(4, 2));
+    EXPECT_FALSE(net.Tie(3, 4));
+    EXPECT_FALSE(net.Tie(2, 2));
+    EXPECT_EQ(net.Cell(2, 4), 1);
+    EXPECT_EQ(net.Degree(2), 2);
+    EXPECT_EQ(net.Degree(3), 0);
+    EXPECT_EQ(net.TieCount(), 3);
+    std::vector<std::pair<int, int>> ties;
+    net.ForEachTie([&](NodeId i, NodeId j) { ties.emplace_back(i, j); });
+    EXPECT_EQ(ties, (std::vector<std::pair<int, int>>{{1, 2}, {1, 5}, {2, 4}}));
+    net.Toggle(2, 4);
+    EXPECT_FALSE(net.Tie(4, 2));
+    EXPECT_EQ(net.TieCount(), 2);
+    EXPECT_FALSE(net.AddTie(1, 2));
+    EXPECT_FALSE(net.AddTie(3, 3));
+    EXPECT_FALSE(net.RemoveTie(3, 4));
+}
+
+// Against a set of dyads, on random toggles, including high-degree nodes (binary search path).
+TEST(Adjacency, MatchesADyadSetUnderRandomToggles) {
+    RandomGenerator rng(11);
+    const NodeId n = 40;
+    Adjacency net(n);
+    std::set<std::pair<NodeId, NodeId>> reference;
+    for (int step = 0; step < 20000; ++step) {
+        NodeId a = static_cast<NodeId>(rng.UniformInt(n)) + 1;
+        NodeId b = step % 3 == 0 ? 1 : static_cast<NodeId>(rng.UniformInt(n)) + 1;
+        if (a == b) continue;
+        net.Toggle(a, b);
+        auto key = std::minmax(a, b);
+        if (!reference.erase(key)) reference.insert(key);
+    }
+    EXPECT_EQ(net.TieCount(), static_cast<std::int64_t>(reference.size()));
+    for (NodeId a = 1; a <= n; ++a) {
+        int degree = 0;
+        for (NodeId b = 1; b <= n; ++b) {
+            bool expected = a != b && reference.count(std::minmax(a, b));
+            ASSERT_EQ(net.Tie(a, b), expected) << a << " " << b;
+            degree += expected;
+        }
+        EXPECT_EQ(net.Degree(a), degree);
+    }
+    EXPECT_GT(net.Degree(1), 16);
+}
+
+}  // namespace
+}  // namespace vellamy
