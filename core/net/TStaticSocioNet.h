@@ -60,6 +60,44 @@ public:
     // Draws DyadI < DyadJ uniformly among the n(n-1)/2 dyads; needs NodeCount >= 2.
     void PickRandomDyad();
     std::int32_t Degree(std::int32_t v) const { return Adjacency.Degree(v); }
+
+    // Attribute classes of row r (stats/AttributeClasses.cpp).
+    std::int32_t DyadClass(std::int32_t a, std::int32_t b, std::int32_t r) const;
+    std::int32_t TwoStarClass(std::int32_t c, std::int32_t e1, std::int32_t e2, std::int32_t r) const;
+    std::int32_t TriangleClass(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t r) const;
+
+    // Single-toggle change statistics of the dyad i < j: the change if the dyad were toggled,
+    // negated counts for a present tie (stats/).
+    std::int64_t EdgeChange(std::int32_t i, std::int32_t j) const;
+    void ComputeStarChange(std::int32_t i, std::int32_t j, std::int32_t starLimit, std::int32_t nestedStarLimit);
+    std::int64_t TriangleChange(std::int32_t i, std::int32_t j);
+    std::int64_t ThreePathChange(std::int32_t i, std::int32_t j);
+    void RecountPathPolyChange(std::int32_t i, std::int32_t j, std::int32_t starLimit, std::int32_t pathLimit,
+                               std::int32_t polyLimit);
+    void ComputeAttrDyadChange(std::int32_t i, std::int32_t j, std::int32_t r);
+    void ComputeAttrTwoStarChange(std::int32_t i, std::int32_t j, std::int32_t r);
+    void ComputeAttrTriangleChange(std::int32_t i, std::int32_t j, std::int32_t r);
+
+    // Full count (stats/).
+    void CountDegrees();
+    void CountStatistics(std::int32_t starLimit, std::int32_t pathLimit, std::int32_t polyLimit);
+
+    // Double-toggle change statistics: dyad (i1, j1) and dyad (i2, j2) toggled together (stats/).
+    std::int64_t StarChangeDouble(std::int32_t i1, std::int32_t j1, std::int32_t i2, std::int32_t j2, std::int32_t k);
+    std::int64_t TriangleChangeDouble(std::int32_t i1, std::int32_t j1, std::int32_t i2, std::int32_t j2);
+    std::int64_t ThreePathChangeDouble(std::int32_t i1, std::int32_t j1, std::int32_t i2, std::int32_t j2);
+    void RecountPathPolyChangeDouble(std::int32_t i1, std::int32_t j1, std::int32_t i2, std::int32_t j2,
+                                     std::int32_t starLimit, std::int32_t pathLimit, std::int32_t polyLimit);
+    void ComputeAttrDyadChangeDouble(std::int32_t i1, std::int32_t j1, std::int32_t i2, std::int32_t j2,
+                                     std::int32_t r);
+    void ComputeAttrTwoStarChangeDouble(std::int32_t i1, std::int32_t j1, std::int32_t i2, std::int32_t j2,
+                                        std::int32_t r);
+    void ComputeAttrTriangleChangeDouble(std::int32_t i1, std::int32_t j1, std::int32_t i2, std::int32_t j2,
+                                         std::int32_t r);
+
+    // Metropolis steps (sim/).
+    void SingleToggleStep();
+    void DoubleToggleStep();
 };
 
 }  // namespace vellamy
