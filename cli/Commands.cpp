@@ -2,13 +2,12 @@
 #include <CLI/CLI.hpp>
 
 #include "CommandLine.h"
+#include "commands/Commands.h"
 
 namespace vellamy {
 
 void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus) {
-    (void)app;
-    (void)options;
-    (void)exitStatus;
+    AddSimulateCommand(app, options, exitStatus);
 }
 
 }  // namespace vellamy

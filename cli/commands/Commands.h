@@ -1,0 +1,11 @@
+#pragma once
+// One subcommand per task; AddTaskCommands (Commands.cpp) adds them all.
+namespace CLI {
+class App;
+}
+
+namespace vellamy {
+struct GlobalOptions;
+
+void AddSimulateCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
+}  // namespace vellamy
