@@ -7,7 +7,7 @@
 namespace vellamy {
 
 void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus) {
-    AddSimulateCommand(app, options, exitStatus);
+    (void)app, (void)options, (void)exitStatus;
 }
 
 }  // namespace vellamy

@@ -24,11 +24,41 @@ bool Erase(std::vector<NodeId>& list, NodeId v) {
 void Adjacency::Reset(NodeId nodeCount) {
     neighbours_.assign(static_cast<std::size_t>(std::max<NodeId>(nodeCount, 0)) + 1, {});
     tieCount_ = 0;
+    indexed_ = false;
+    tieList_.clear();
+    tieSlot_.clear();
 }
 
 void Adjacency::Clear() {
     for (auto& list : neighbours_) list.clear();
     tieCount_ = 0;
+    tieList_.clear();
+    tieSlot_.clear();
+}
+
+void Adjacency::EnableTieIndex() {
+    if (indexed_) return;
+    indexed_ = true;
+    tieList_.clear();
+    tieSlot_.clear();
+    tieSlot_.reserve(static_cast<std::size_t>(tieCount_) * 2);
+    ForEachTie([this](NodeId i, NodeId j) { IndexAdd(i, j); });
+}
+
+void Adjacency::IndexAdd(NodeId a, NodeId b) {
+    tieSlot_.emplace(Key(a, b), static_cast<std::uint32_t>(tieList_.size()));
+    tieList_.emplace_back(std::min(a, b), std::max(a, b));
+}
+
+void Adjacency::IndexRemove(NodeId a, NodeId b) {
+    auto at = tieSlot_.find(Key(a, b));
+    const std::uint32_t slot = at->second;
+    tieSlot_.erase(at);
+    if (slot + 1 != tieList_.size()) {
+        tieList_[slot] = tieList_.back();
+        tieSlot_[Key(tieList_[slot].first, tieList_[slot].second)] = slot;
+    }
+    tieList_.pop_back();
 }
 
 bool Adjacency::Tie(NodeId a, NodeId b) const {
@@ -49,6 +79,7 @@ bool Adjacency::AddTie(NodeId a, NodeId b) {
     if (a == b || !Insert(neighbours_[a], b)) return false;
     Insert(neighbours_[b], a);
     ++tieCount_;
+    if (indexed_) IndexAdd(a, b);
     return true;
 }
 
@@ -56,6 +87,7 @@ bool Adjacency::RemoveTie(NodeId a, NodeId b) {
     if (!Erase(neighbours_[a], b)) return false;
     Erase(neighbours_[b], a);
     --tieCount_;
+    if (indexed_) IndexRemove(a, b);
     return true;
 }
 

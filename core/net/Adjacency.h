@@ -7,6 +7,8 @@
 // statistics walk. The ties come out in dyad order (i ascending, then j ascending, i < j).
 #include <cstdint>
 #include <span>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vellamy {
@@ -45,9 +47,26 @@ public:
 
     bool operator==(const Adjacency& other) const { return neighbours_ == other.neighbours_; }
 
+    // An index of the ties for drawing one uniformly (the double toggle's partner), kept up to
+    // date by every change once enabled; off by default, since it costs a hash update per toggle.
+    void EnableTieIndex();
+    bool TieIndexEnabled() const { return indexed_; }
+    // The tie in slot s, 0 <= s < TieCount(): a uniform slot gives a uniform tie (i < j).
+    std::pair<NodeId, NodeId> TieAt(std::int64_t slot) const { return tieList_[static_cast<std::size_t>(slot)]; }
+
 private:
+    static std::uint64_t Key(NodeId a, NodeId b) {
+        return a < b ? (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b)
+                     : (static_cast<std::uint64_t>(b) << 32) | static_cast<std::uint32_t>(a);
+    }
+    void IndexAdd(NodeId a, NodeId b);
+    void IndexRemove(NodeId a, NodeId b);
+
     std::vector<std::vector<NodeId>> neighbours_{1};
     std::int64_t tieCount_ = 0;
+    bool indexed_ = false;
+    std::vector<std::pair<NodeId, NodeId>> tieList_;
+    std::unordered_map<std::uint64_t, std::uint32_t> tieSlot_;
 };
 
 }  // namespace vellamy

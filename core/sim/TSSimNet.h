@@ -2,14 +2,23 @@
 // One simulation run: its settings, read from the parameter and attribute files, and the
 // window's choices (toggle type, save choice, stop sizes).
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "net/ModelTerms.h"
+#include "net/TStaticSocioNet.h"
 
 namespace vellamy {
 
+class Progress;
+class ProgressCounter;
+class TextWriter;
+
 class TSSimNet {
 public:
+    TSSimNet();
+    ~TSSimNet();
+
     // Settings from the parameter file; the model part is copied into every network.
     std::int32_t NodeCount = 0;
     std::int32_t BurnInSteps = 0;
@@ -29,10 +38,31 @@ public:
     // Files: full paths to open, and the names as the user typed them (shown in errors).
     std::string ParamFilePath, ParamFileName;
     std::string AttFilePath, AttFileName;
+    std::string StatsFilePath, StatsFileName = "SStats.evn";
+    std::string NetFileFolder;  // where "SNet" + k + ".txt" go
 
     // Reads the parameter file and, when it names attributes, the attribute file.
     // Refuses settings outside the model's limits before any network is made.
     void ReadSimParams();
+
+    // The whole run: read, check, start network, burn-in, samples and their files.
+    // Progress goes from 0 to 1 over the steps; a stop ends it at a step boundary.
+    void RunSimulation(Progress& progress);
+
+    // The chain keeps only the network still needed: the latest one.
+    void CreateStartNet();
+    void CreateNextNet(std::int32_t k);
+    void WriteSampleOutputs(std::int32_t k, const std::string& netFileName);
+
+    const TStaticSocioNet& CurrentNet() const { return *Current; }
+
+private:
+    void CheckBeforeRun() const;
+    void PlaceStartTies();
+    void RunSteps(std::int64_t count, ProgressCounter& counter);
+
+    std::unique_ptr<TStaticSocioNet> Current;
+    std::unique_ptr<TextWriter> StatsFile;
 };
 
 }  // namespace vellamy

@@ -38,6 +38,11 @@ public:
     void Tick() {
         if (++done_ % stride_ == 0) Report();
     }
+    // Many units at once (a chunk of steps): reports and checks for a stop every time.
+    void Advance(std::uint64_t units) {
+        done_ += units;
+        Report();
+    }
     void Report() {
         progress_.CheckStop();
         progress_.Set(start_ + span_ * static_cast<double>(done_) / static_cast<double>(total_));
