@@ -11,10 +11,11 @@ using testing::CrLf;
 
 class ReadSimParamsTest : public ::testing::Test {
 protected:
-    TSSimNet Read(const std::string& params, const std::string& attributes = "", bool doubleToggle = false) {
+    const TSSimNet& Read(const std::string& params, const std::string& attributes = "", bool doubleToggle = false) {
         folder_.Write("SParams.evn", params);
         if (!attributes.empty()) folder_.Write("att.txt", attributes);
-        TSSimNet run;
+        run_ = std::make_unique<TSSimNet>();
+        TSSimNet& run = *run_;
         run.DoubleToggle = doubleToggle;
         run.ParamFilePath = folder_.File("SParams.evn");
         run.ParamFileName = "SParams.evn";
@@ -23,6 +24,7 @@ protected:
         run.ReadSimParams();
         return run;
     }
+    std::unique_ptr<TSSimNet> run_;
     // Expects the reading to fail with this message on this line of this file.
     void ExpectError(const std::string& params, const std::string& message, int line,
                      const std::string& attributes = "", const std::string& file = "SParams.evn",
@@ -48,7 +50,7 @@ std::string Params(const std::string& n, const std::string& a, const std::string
 }
 
 TEST_F(ReadSimParamsTest, ReadsEveryLineAndTheAttributeBlock) {
-    auto run = Read(Params("4", "1", " 0.5 -0.1",
+    const auto& run = Read(Params("4", "1", " 0.5 -0.1",
                            {"ADYAD:     1 2", "ASTAR:     3 4 5 6 7", "ATRI:      8 9 10 comment"}),
                     CrLf({"ATTS: 1", "1", "0 ignored", "1", "0"}));
     EXPECT_EQ(run.NodeCount, 4);
@@ -75,26 +77,26 @@ TEST_F(ReadSimParamsTest, LfLineEndsReadLikeCrLf) {
     std::string lf;
     for (char c : text)
         if (c != '\r') lf += c;
-    auto run = Read(lf);
+    const auto& run = Read(lf);
     EXPECT_EQ(run.BurnInSteps, 100);
     EXPECT_EQ(run.Model.MaxStar, 2);
     EXPECT_EQ(run.Model.MaxPath, 3);
 }
 
 TEST_F(ReadSimParamsTest, TrailingBlanksOnAListLineAddNoParameter) {
-    auto run = Read(Params("4", "0", " 0.5  \t"));
+    const auto& run = Read(Params("4", "0", " 0.5  \t"));
     EXPECT_EQ(run.Model.MaxStar, 2);
     EXPECT_EQ(run.Model.MaxPath, 3);
 }
 
 TEST_F(ReadSimParamsTest, EmptyStarListAndMissingAttributeFileWithoutAttributes) {
-    auto run = Read(Params("4", "0", ""));  // att.txt is never written
+    const auto& run = Read(Params("4", "0", ""));  // att.txt is never written
     EXPECT_EQ(run.Model.MaxStar, 0);
     EXPECT_EQ(run.Model.StarParams.size(), 1u);
 }
 
 TEST_F(ReadSimParamsTest, FileEndingEarlyReadsZeros) {
-    auto run = Read(CrLf({"NODES 10", "BURN  5"}));
+    const auto& run = Read(CrLf({"NODES 10", "BURN  5"}));
     EXPECT_EQ(run.BurnInSteps, 5);
     EXPECT_EQ(run.SampleCount, 0);
     EXPECT_EQ(run.Model.EdgeParam, 0.0);
@@ -102,7 +104,7 @@ TEST_F(ReadSimParamsTest, FileEndingEarlyReadsZeros) {
 }
 
 TEST_F(ReadSimParamsTest, AttributeFileShortLinesShiftAndMissingLinesReadZero) {
-    auto run = Read(Params("3", "2", "", {"A:         0 0", "A:         0 0 0 0 0", "A:         0 0 0"}),
+    const auto& run = Read(Params("3", "2", "", {"A:         0 0", "A:         0 0 0 0 0", "A:         0 0 0"}),
                     CrLf({"ATTS: 2", "1", "0 1", "1 1"}));
     // Node 1 takes its second value from the next line; the lines after it shift.
     EXPECT_EQ(run.Model.Attributes[1], (std::vector<std::uint8_t>{0, 1, 1, 0}));
@@ -110,7 +112,7 @@ TEST_F(ReadSimParamsTest, AttributeFileShortLinesShiftAndMissingLinesReadZero) {
 }
 
 TEST_F(ReadSimParamsTest, DoubleToggleLineSixIsAnInteger) {
-    auto run = Read(CrLf({"NODES 10", "BURN  1", "STEPS 1", "SAMPL 1", "ATTRS 0", "TIES:      12"}), "", true);
+    const auto& run = Read(CrLf({"NODES 10", "BURN  1", "STEPS 1", "SAMPL 1", "ATTRS 0", "TIES:      12"}), "", true);
     EXPECT_EQ(run.StartTieCount, 12);
     EXPECT_EQ(run.Model.EdgeParam, 0.0);
     ExpectError(CrLf({"NODES 10", "BURN  1", "STEPS 1", "SAMPL 1", "ATTRS 0", "TIES:      0.5"}),
