@@ -1,13 +1,16 @@
 #include "RunWindow.h"
 
 #include <QApplication>
-#include <QMainWindow>
+
+#include "MainWindow.h"
+#include "random/Random.h"
 
 namespace vellamy {
 int RunWindow(int argc, char** argv) {
     QApplication application(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Vellamy");
+    application.setApplicationName("Vellamy");
+    TForm1 window;
+    Random();  // seeded once, from the clock, before any task draws
     window.show();
     return application.exec();
 }

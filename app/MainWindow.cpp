@@ -1,0 +1,422 @@
+#include "MainWindow.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+
+#include "RadioGroup.h"
+#include "io/Errors.h"
+#include "io/NumberFormat.h"
+#include "tasks/Progress.h"
+
+namespace vellamy {
+namespace {
+
+const QColor kMaroon(128, 0, 0);
+constexpr int kClientWidth = 587;
+constexpr int kClientHeight = 648;  // the groups end at 561; the task strip lies below them
+constexpr int kProgressSteps = 1000;
+constexpr int kProgressPollMs = 100;
+
+// A large white right-pointing arrow on the maroon ground: the task on its left uses the
+// stop sizes on its right.
+class ArrowMark : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double w = width(), h = height(), head = w * 0.45, shaft = h * 0.18;
+        QPainterPath path;
+        path.moveTo(0, h / 2 - shaft);
+        path.lineTo(w - head, h / 2 - shaft);
+        path.lineTo(w - head, 0);
+        path.lineTo(w, h / 2);
+        path.lineTo(w - head, h);
+        path.lineTo(w - head, h / 2 + shaft);
+        path.lineTo(0, h / 2 + shaft);
+        path.closeSubpath();
+        painter.fillPath(path, Qt::white);
+    }
+};
+
+// A white rectangle with a black border behind a group's controls; its children (labels,
+// radio groups) take the white ground from its palette.
+QFrame* Group(const char* name, QWidget* parent, int x, int y, int width, int height) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setLineWidth(1);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    frame->setPalette(palette);
+    frame->setAutoFillBackground(true);
+    frame->setGeometry(x, y, width, height);
+    return frame;
+}
+
+// Places `widget` at client coordinates (x, y) inside its group.
+template <class W>
+W* Put(W* widget, const char* name, int x, int y, int width, int height) {
+    if (name) widget->setObjectName(name);
+    const QWidget* parent = widget->parentWidget();
+    const QPoint origin = parent->isWindow() ? QPoint() : parent->pos();
+    widget->setGeometry(x - origin.x(), y - origin.y(), width, height);
+    return widget;
+}
+
+QLineEdit* Field(QWidget* group, const char* name, const QString& text, int x, int y, int width) {
+    return Put(new QLineEdit(text, group), name, x, y, width, 21);
+}
+
+QPushButton* Button(QWidget* group, const char* name, const QString& caption, int x, int y, int width, int height) {
+    return Put(new QPushButton(caption, group), name, x, y, width, height);
+}
+
+// A label as wide as its text, as high as a field so that both line up.
+QLabel* Label(QWidget* parent, const QString& text, int x, int y) {
+    auto* label = new QLabel(text, parent);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return Put(label, nullptr, x, y, label->sizeHint().width(), 21);
+}
+
+std::int32_t Integer(const QLineEdit* field) { return ConvertIntegerField(field->text().toStdString()); }
+std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
+
+// "Done in ... seconds" with the user's decimal separator.
+QString LocalDoneMessage(double seconds) {
+    const QString point = QLocale().decimalPoint();
+    if (point.size() == 1 && point.at(0).unicode() < 128)
+        return QString::fromStdString(DoneMessage(seconds, static_cast<char>(point.at(0).unicode())));
+    return QString::fromStdString(DoneMessage(seconds)).replace(QLatin1Char('.'), point);
+}
+
+}  // namespace
+
+TForm1::TForm1(TaskDrivers drivers, QWidget* parent)
+    : QWidget(parent),
+      drivers_(std::move(drivers)),
+      runner_(new TaskRunner(this)),
+      progressTimer_(new QTimer(this)),
+      folder_(QDir::currentPath()) {
+    setObjectName("Form1");
+    setWindowTitle("Vellamy");
+    QFont font;
+    font.setFamilies({"MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "Liberation Sans", "Arial",
+                      "DejaVu Sans Condensed", "DejaVu Sans"});
+    font.setPixelSize(11);
+    setFont(font);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kMaroon);
+    setPalette(palette);
+    setAutoFillBackground(true);
+    resize(kClientWidth, kClientHeight);
+
+    BuildControls();
+
+    connect(SimulateButton, &QPushButton::clicked, this, &TForm1::SimulateButtonClick);
+    connect(LogRegButton, &QPushButton::clicked, this, &TForm1::LogRegButtonClick);
+    connect(SimCNetButton, &QPushButton::clicked, this, &TForm1::SimCNetButtonClick);
+    connect(InfectEvolButton, &QPushButton::clicked, this, &TForm1::InfectEvolButtonClick);
+    connect(StatCountButton, &QPushButton::clicked, this, &TForm1::StatCountButtonClick);
+    connect(StopButton, &QPushButton::clicked, this, &TForm1::StopButtonClick);
+    connect(WorkingFolderButton, &QPushButton::clicked, this, &TForm1::WorkingFolderButtonClick);
+    connect(runner_, &TaskRunner::Finished, this, &TForm1::TaskFinished);
+    progressTimer_->setInterval(kProgressPollMs);
+    connect(progressTimer_, &QTimer::timeout, this, &TForm1::ShowProgress);
+
+    SetWorkingFolder(folder_);
+    SetTaskRunning(false);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildControls() {
+    // Rectangles and places in client coordinates, as the layout of the groups gives them.
+    QFrame* sim = Group("SimulationGroup", this, 12, 9, 273, 216);
+    SimulateButton = Button(sim, "SimulateButton", "Simulate", 67, 19, 163, 53);
+    Label(sim, "from parameter file", 20, 84);
+    SParamFileBox = Field(sim, "SParamFileBox", "SParams.evn", 128, 84, 149);
+    Label(sim, "and attribute file", 20, 111);
+    SAttFileBox = Field(sim, "SAttFileBox", "iduy2-attnull.txt", 128, 111, 149);
+    ToggleType = Put(new RadioGroup("ToggleType", {"Single Toggle", "Double Toggle"}, 0, sim), "ToggleType", 20, 141,
+                     125, 76);
+    Results = Put(new RadioGroup("Save", {"stats only", "nets and stats"}, 1, sim), "Results", 152, 141, 125, 76);
+
+    auto* statusLabel = Label(this, "Status", 366, 6);
+    statusLabel->setObjectName("StatusLabel");
+    StatusBox = Field(this, "StatusBox", QString(), 366, 27, 129);
+
+    Put(new ArrowMark(this), "SimulationArrow", 290, 186, 24, 21);
+    Put(new ArrowMark(this), "LogRegArrow", 290, 262, 24, 21);
+
+    QFrame* stops = Group("StopSizeGroup", this, 318, 168, 233, 138);
+    const char* stopNames[] = {"StarStopEdit", "PathStopEdit", "PolyStopEdit", "NestedStarStopEdit"};
+    const char* stopLabels[] = {"Save star stats up to size", "Save path stats up to size",
+                                "Save poly stats up to size", "Save nested star stats up to size"};
+    QLineEdit* stopFields[4];
+    for (int row = 0; row < 4; ++row) {
+        const int y = 180 + row * 30;
+        Label(stops, stopLabels[row], 326, y);
+        stopFields[row] = Field(stops, stopNames[row], "0", 507, y, 36);
+    }
+    StarStopEdit = stopFields[0];
+    PathStopEdit = stopFields[1];
+    PolyStopEdit = stopFields[2];
+    NestedStarStopEdit = stopFields[3];
+
+    // Below the stop sizes rather than under the window's lower edge, so that it is visible.
+    QFrame* count = Group("CountGroup", this, 318, 321, 233, 42);
+    StatCountButton = Button(count, "StatCountButton", "Count stats in", 326, 329, 95, 26);
+    CountStatFileBox = Field(count, "CountStatFileBox", "SCountNet.evn", 427, 331, 116);
+
+    QFrame* logReg = Group("LogRegGroup", this, 12, 240, 273, 129);
+    LogRegButton = Button(logReg, "LogRegButton", "Prepare LogReg files", 67, 250, 163, 30);
+    Label(logReg, "from", 20, 295);
+    SNetCountBox = Field(logReg, "SNetCountBox", "200", 52, 295, 50);
+    Label(logReg, "SNet files", 108, 295);
+    Label(logReg, "and attributes from", 20, 333);
+    LogRegAttFileBox = Field(logReg, "LogRegAttFileBox", "iduy2-attnull.txt", 128, 333, 149);
+
+    QFrame* cnet = Group("CNetGroup", this, 13, 384, 196, 177);
+    SimCNetButton = Button(cnet, "SimCNetButton", "Simulate", 21, 392, 62, 25);
+    Label(cnet, "CNets from param file", 87, 394);
+    CParamFileBox = Field(cnet, "CParamFileBox", "CParams.evn", 21, 424, 90);
+    Label(cnet, "and att file", 115, 424);
+    CAttFileBox = Field(cnet, "CAttFileBox", QString(), 21, 451, 90);
+    Label(cnet, "and starting with", 115, 451);
+    RadioGroup1 = Put(new RadioGroup(QString(), {"a single net", "consec nets"}, 1, cnet), "RadioGroup1", 21, 480, 100,
+                      72);
+    CNetFileBox1 = Field(cnet, "CNetFileBox1", "SNet.txt", 125, 489, 76);
+    CNetFileBox2 = Field(cnet, "CNetFileBox2", "SNet", 125, 521, 44);
+    Label(cnet, "#.txt", 172, 521);
+
+    QFrame* infect = Group("InfectionGroup", this, 221, 384, 196, 145);
+    InfectEvolButton = Button(infect, "InfectEvolButton", "Infect/Evolve", 229, 392, 80, 25);
+    InfectFileBox = Field(infect, "InfectFileBox", "CNet", 313, 394, 64);
+    Label(infect, "#.txt", 380, 394);
+    Label(infect, "from param file", 229, 426);
+    IParamFileBox = Field(infect, "IParamFileBox", "IParams.evn", 313, 426, 96);
+    format = Put(new RadioGroup("formatted for", {"PHYLIP", "MEGA"}, 0, infect), "format", 229, 455, 180, 66);
+
+    // Additions below the specified groups; the right end is kept free for a seed field.
+    QFrame* strip = Group("TaskStrip", this, 12, 576, 539, 62);
+    Label(strip, "Working folder", 20, 583);
+    WorkingFolderBox = Field(strip, "WorkingFolderBox", QString(), 100, 583, 360);
+    WorkingFolderBox->setReadOnly(true);
+    WorkingFolderButton = Button(strip, "WorkingFolderButton", "Choose…", 466, 582, 77, 23);
+    TaskProgressBar = Put(new QProgressBar(strip), "TaskProgressBar", 20, 611, 300, 19);
+    TaskProgressBar->setRange(0, kProgressSteps);
+    TaskProgressBar->setValue(0);
+    TaskProgressBar->setTextVisible(false);
+    StopButton = Button(strip, "StopButton", "Stop", 326, 609, 70, 23);
+}
+
+std::filesystem::path TForm1::WorkingFolder() const { return std::filesystem::path(folder_.toStdString()); }
+
+void TForm1::SetWorkingFolder(const QString& folder) {
+    folder_ = QDir(folder).absolutePath();
+    WorkingFolderBox->setText(QDir::toNativeSeparators(folder_));
+    WorkingFolderBox->setCursorPosition(0);
+    WorkingFolderBox->setToolTip(WorkingFolderBox->text());
+}
+
+void TForm1::SetTaskRunning(bool running) {
+    const std::pair<QPushButton*, bool> taskButtons[] = {
+        {SimulateButton, bool(drivers_.Simulate)}, {LogRegButton, bool(drivers_.LogReg)},
+        {SimCNetButton, bool(drivers_.CNet)},      {InfectEvolButton, bool(drivers_.Infect)},
+        {StatCountButton, bool(drivers_.Count)},
+    };
+    for (auto [button, wired] : taskButtons) button->setEnabled(wired && !running);
+    for (QLineEdit* field : findChildren<QLineEdit*>())
+        if (field != WorkingFolderBox) field->setReadOnly(running);
+    for (RadioGroup* group : findChildren<RadioGroup*>()) group->setEnabled(!running);
+    WorkingFolderButton->setEnabled(!running);
+    StopButton->setEnabled(running);
+    if (running) {
+        TaskProgressBar->setValue(0);
+        progressTimer_->start();
+    } else {
+        progressTimer_->stop();
+    }
+}
+
+bool TForm1::StartTask(std::function<void(Progress&)> work, std::function<void()> onSuccess) {
+    if (runner_->IsRunning()) return false;
+    onSuccess_ = std::move(onSuccess);
+    SetTaskRunning(true);
+    runner_->Start(std::move(work));
+    return true;
+}
+
+void TForm1::TaskFinished(TaskRunner::Outcome outcome, const QString& text) {
+    auto onSuccess = std::move(onSuccess_);
+    onSuccess_ = nullptr;
+    SetTaskRunning(false);
+    switch (outcome) {
+        case TaskRunner::Outcome::Done:
+            TaskProgressBar->setValue(kProgressSteps);
+            if (onSuccess) onSuccess();
+            break;
+        case TaskRunner::Outcome::Stopped:
+            TaskProgressBar->setValue(0);
+            StatusBox->setText("Stopped");
+            break;
+        case TaskRunner::Outcome::Failed:
+            TaskProgressBar->setValue(0);
+            ShowError(text);
+            break;
+    }
+    emit TaskEnded();
+}
+
+void TForm1::ShowProgress() {
+    const double fraction = qBound(0.0, runner_->Fraction(), 1.0);
+    TaskProgressBar->setValue(static_cast<int>(fraction * kProgressSteps));
+}
+
+void TForm1::ShowError(const QString& text) { QMessageBox::critical(this, "Vellamy", text); }
+
+bool TForm1::ReadFields(const std::function<void()>& read) {
+    try {
+        read();
+        return true;
+    } catch (const VellamyError& error) {
+        ShowError(QString::fromStdString(error.DisplayText()));
+        return false;
+    }
+}
+
+SimulateFields TForm1::ReadSimulateFields() const {
+    SimulateFields fields;
+    fields.Folder = WorkingFolder();
+    fields.ParamFile = Text(SParamFileBox);
+    fields.AttFile = Text(SAttFileBox);
+    fields.DoubleToggle = ToggleType->ItemIndex() == 1;
+    fields.SaveNets = Results->ItemIndex() == 1;
+    fields.StarStop = Integer(StarStopEdit);
+    fields.PathStop = Integer(PathStopEdit);
+    fields.PolyStop = Integer(PolyStopEdit);
+    return fields;
+}
+
+LogRegFields TForm1::ReadLogRegFields() const {
+    LogRegFields fields;
+    fields.Folder = WorkingFolder();
+    fields.NetCount = Integer(SNetCountBox);
+    fields.AttFile = Text(LogRegAttFileBox);
+    fields.StarStop = Integer(StarStopEdit);
+    fields.PathStop = Integer(PathStopEdit);
+    fields.PolyStop = Integer(PolyStopEdit);
+    fields.NestedStarStop = Integer(NestedStarStopEdit);
+    return fields;
+}
+
+CNetFields TForm1::ReadCNetFields() const {
+    CNetFields fields;
+    fields.Folder = WorkingFolder();
+    fields.ParamFile = Text(CParamFileBox);
+    fields.AttFile = Text(CAttFileBox);
+    fields.ConsecNets = RadioGroup1->ItemIndex() == 1;
+    fields.SingleFile = Text(CNetFileBox1);
+    fields.Stem = Text(CNetFileBox2);
+    return fields;
+}
+
+InfectFields TForm1::ReadInfectFields() const {
+    InfectFields fields;
+    fields.Folder = WorkingFolder();
+    fields.Stem = Text(InfectFileBox);
+    fields.ParamFile = Text(IParamFileBox);
+    fields.Mega = format->ItemIndex() == 1;
+    return fields;
+}
+
+CountFields TForm1::ReadCountFields() const {
+    CountFields fields;
+    fields.Folder = WorkingFolder();
+    fields.File = Text(CountStatFileBox);
+    fields.StarStop = Integer(StarStopEdit);
+    fields.PathStop = Integer(PathStopEdit);
+    fields.PolyStop = Integer(PolyStopEdit);
+    return fields;
+}
+
+void TForm1::SimulateButtonClick() {
+    if (!drivers_.Simulate || TaskRunning()) return;
+    // The elapsed time runs from the click; a refused field leaves StatusBox empty.
+    const auto started = std::chrono::steady_clock::now();
+    StatusBox->clear();
+    SimulateFields fields;
+    if (!ReadFields([&] { fields = ReadSimulateFields(); })) return;
+    StartTask([driver = drivers_.Simulate, fields](Progress& progress) { driver(fields, progress); },
+              [this, started] {
+                  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+                  StatusBox->setText(LocalDoneMessage(elapsed.count()));
+              });
+}
+
+void TForm1::LogRegButtonClick() {
+    if (!drivers_.LogReg || TaskRunning()) return;
+    LogRegFields fields;
+    if (!ReadFields([&] { fields = ReadLogRegFields(); })) return;
+    StartTask([driver = drivers_.LogReg, fields](Progress& progress) { driver(fields, progress); });
+}
+
+void TForm1::SimCNetButtonClick() {
+    if (!drivers_.CNet || TaskRunning()) return;
+    CNetFields fields;
+    if (!ReadFields([&] { fields = ReadCNetFields(); })) return;
+    StartTask([driver = drivers_.CNet, fields](Progress& progress) { driver(fields, progress); });
+}
+
+void TForm1::InfectEvolButtonClick() {
+    if (!drivers_.Infect || TaskRunning()) return;
+    InfectFields fields;
+    if (!ReadFields([&] { fields = ReadInfectFields(); })) return;
+    StartTask([driver = drivers_.Infect, fields](Progress& progress) { driver(fields, progress); });
+}
+
+void TForm1::StatCountButtonClick() {
+    if (!drivers_.Count || TaskRunning()) return;
+    CountFields fields;
+    if (!ReadFields([&] { fields = ReadCountFields(); })) return;
+    auto line = std::make_shared<std::string>();
+    StartTask([driver = drivers_.Count, fields, line](Progress& progress) { *line = driver(fields, progress); },
+              [this, line] { StatusBox->setText(QString::fromStdString(*line)); });
+}
+
+void TForm1::StopButtonClick() { runner_->RequestStop(); }
+
+void TForm1::WorkingFolderButtonClick() {
+    const QString folder = QFileDialog::getExistingDirectory(this, "Choose the working folder", folder_);
+    if (!folder.isEmpty()) SetWorkingFolder(folder);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // The runner waits for the task when the window goes; ask it to stop at its next step.
+    runner_->RequestStop();
+    event->accept();
+}
+
+}  // namespace vellamy

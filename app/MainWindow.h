@@ -1,0 +1,124 @@
+#pragma once
+// The main window: one group of fields per task, the shared stop sizes, the status field, and
+// below them a strip with the task's progress, Stop and the working folder.
+//
+// A button handler reads the fields it needs into a snapshot (integer fields converted there,
+// so a bad one is refused before anything starts) and hands the core driver to StartTask,
+// which runs it on a worker thread while every control is locked.
+#include <QString>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+
+#include "TaskDrivers.h"
+#include "TaskRunner.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+namespace vellamy {
+
+class Progress;
+class RadioGroup;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm1(TaskDrivers drivers = CoreDrivers(), QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Runs `work` on the worker thread; `onSuccess` runs on the GUI thread when it completes.
+    // A stop shows "Stopped" in StatusBox, an error the error box. Returns false (and starts
+    // nothing) while another task runs.
+    bool StartTask(std::function<void(Progress&)> work, std::function<void()> onSuccess = {});
+    bool TaskRunning() const { return runner_->IsRunning(); }
+
+    // The folder every file name of a task is resolved against.
+    std::filesystem::path WorkingFolder() const;
+    void SetWorkingFolder(const QString& folder);
+
+    // The application's standard error box.
+    void ShowError(const QString& text);
+
+signals:
+    // A task has ended and its outcome is shown (after the error box is closed, for an error).
+    void TaskEnded();
+
+public slots:
+    void SimulateButtonClick();
+    void LogRegButtonClick();
+    void SimCNetButtonClick();
+    void InfectEvolButtonClick();
+    void StatCountButtonClick();
+    void StopButtonClick();
+    void WorkingFolderButtonClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    // The one place that enables and locks the controls for a running or an idle window.
+    void SetTaskRunning(bool running);
+    void TaskFinished(TaskRunner::Outcome outcome, const QString& text);
+    void ShowProgress();
+
+    // Calls `read` (which fills a snapshot); a field that does not convert shows the error
+    // box and gives false.
+    bool ReadFields(const std::function<void()>& read);
+    SimulateFields ReadSimulateFields() const;
+    LogRegFields ReadLogRegFields() const;
+    CNetFields ReadCNetFields() const;
+    InfectFields ReadInfectFields() const;
+    CountFields ReadCountFields() const;
+
+    TaskDrivers drivers_;
+    TaskRunner* runner_;
+    QTimer* progressTimer_;
+    std::function<void()> onSuccess_;
+    QString folder_;
+
+    // Simulation group
+    QPushButton* SimulateButton;
+    QLineEdit* SParamFileBox;
+    QLineEdit* SAttFileBox;
+    RadioGroup* ToggleType;
+    RadioGroup* Results;
+    // Stop sizes
+    QLineEdit* StarStopEdit;
+    QLineEdit* PathStopEdit;
+    QLineEdit* PolyStopEdit;
+    QLineEdit* NestedStarStopEdit;
+    QLineEdit* StatusBox;
+    // LogReg group
+    QPushButton* LogRegButton;
+    QLineEdit* SNetCountBox;
+    QLineEdit* LogRegAttFileBox;
+    // CNet group
+    QPushButton* SimCNetButton;
+    QLineEdit* CParamFileBox;
+    QLineEdit* CAttFileBox;
+    RadioGroup* RadioGroup1;
+    QLineEdit* CNetFileBox1;
+    QLineEdit* CNetFileBox2;
+    // Infection group
+    QPushButton* InfectEvolButton;
+    QLineEdit* InfectFileBox;
+    QLineEdit* IParamFileBox;
+    RadioGroup* format;
+    // Count group
+    QPushButton* StatCountButton;
+    QLineEdit* CountStatFileBox;
+    // Task strip
+    QProgressBar* TaskProgressBar;
+    QPushButton* StopButton;
+    QLineEdit* WorkingFolderBox;
+    QPushButton* WorkingFolderButton;
+};
+
+}  // namespace vellamy

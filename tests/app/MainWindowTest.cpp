@@ -1,0 +1,493 @@
+#include "MainWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+
+#include "RadioGroup.h"
+#include "WaitHelpers.h"
+#include "io/Errors.h"
+#include "tasks/Progress.h"
+
+namespace vellamy {
+namespace {
+
+const char* const kTaskButtons[] = {"SimulateButton", "LogRegButton", "SimCNetButton", "InfectEvolButton",
+                                    "StatCountButton"};
+
+template <class W = QWidget>
+W* Find(const QWidget& form, const char* name) {
+    auto* widget = form.findChild<W*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+// Rectangle of a widget in the window's client coordinates.
+QRect InForm(const QWidget& form, const QWidget* widget) {
+    return QRect(widget->mapTo(&form, QPoint(0, 0)), widget->size());
+}
+
+// ---- The specified controls --------------------------------------------------------------
+
+enum class Kind { Button, Field, Radio };
+struct ControlCase {
+    const char* name;
+    Kind kind;
+    QString caption;  // button text or radio group caption
+    QStringList choices;
+    QString text;  // default text of a field
+    int item;      // default item of a radio group
+};
+
+const ControlCase kControls[] = {
+    {"SimulateButton", Kind::Button, "Simulate", {}, {}, -1},
+    {"SParamFileBox", Kind::Field, {}, {}, "SParams.evn", -1},
+    {"SAttFileBox", Kind::Field, {}, {}, "iduy2-attnull.txt", -1},
+    {"ToggleType", Kind::Radio, "ToggleType", {"Single Toggle", "Double Toggle"}, {}, 0},
+    {"Results", Kind::Radio, "Save", {"stats only", "nets and stats"}, {}, 1},
+    {"StarStopEdit", Kind::Field, {}, {}, "0", -1},
+    {"PathStopEdit", Kind::Field, {}, {}, "0", -1},
+    {"PolyStopEdit", Kind::Field, {}, {}, "0", -1},
+    {"NestedStarStopEdit", Kind::Field, {}, {}, "0", -1},
+    {"StatusBox", Kind::Field, {}, {}, "", -1},
+    {"LogRegButton", Kind::Button, "Prepare LogReg files", {}, {}, -1},
+    {"SNetCountBox", Kind::Field, {}, {}, "200", -1},
+    {"LogRegAttFileBox", Kind::Field, {}, {}, "iduy2-attnull.txt", -1},
+    {"SimCNetButton", Kind::Button, "Simulate", {}, {}, -1},
+    {"CParamFileBox", Kind::Field, {}, {}, "CParams.evn", -1},
+    {"CAttFileBox", Kind::Field, {}, {}, "", -1},
+    {"RadioGroup1", Kind::Radio, "", {"a single net", "consec nets"}, {}, 1},
+    {"CNetFileBox1", Kind::Field, {}, {}, "SNet.txt", -1},
+    {"CNetFileBox2", Kind::Field, {}, {}, "SNet", -1},
+    {"InfectEvolButton", Kind::Button, "Infect/Evolve", {}, {}, -1},
+    {"InfectFileBox", Kind::Field, {}, {}, "CNet", -1},
+    {"IParamFileBox", Kind::Field, {}, {}, "IParams.evn", -1},
+    {"format", Kind::Radio, "formatted for", {"PHYLIP", "MEGA"}, {}, 0},
+    {"StatCountButton", Kind::Button, "Count stats in", {}, {}, -1},
+    {"CountStatFileBox", Kind::Field, {}, {}, "SCountNet.evn", -1},
+};
+
+TEST(MainWindow, EveryControlHasItsNameKindCaptionAndDefault) {
+    TForm1 form;
+    for (const auto& c : kControls) {
+        SCOPED_TRACE(c.name);
+        QWidget* widget = form.findChild<QWidget*>(c.name);
+        ASSERT_NE(widget, nullptr);
+        switch (c.kind) {
+            case Kind::Button: {
+                auto* button = qobject_cast<QPushButton*>(widget);
+                ASSERT_NE(button, nullptr);
+                EXPECT_EQ(button->text(), c.caption);
+                break;
+            }
+            case Kind::Field: {
+                auto* field = qobject_cast<QLineEdit*>(widget);
+                ASSERT_NE(field, nullptr);
+                EXPECT_EQ(field->text(), c.text);
+                EXPECT_FALSE(field->isReadOnly());
+                break;
+            }
+            case Kind::Radio: {
+                auto* group = qobject_cast<RadioGroup*>(widget);
+                ASSERT_NE(group, nullptr);
+                EXPECT_EQ(group->title(), c.caption);
+                QStringList choices;
+                for (int i = 0; i < group->Count(); ++i) choices << group->Item(i)->text();
+                EXPECT_EQ(choices, c.choices);
+                EXPECT_EQ(group->ItemIndex(), c.item);
+                EXPECT_TRUE(group->Item(c.item)->isChecked());
+                break;
+            }
+        }
+    }
+}
+
+TEST(MainWindow, CaptionSizeAndColours) {
+    TForm1 form;
+    EXPECT_EQ(form.windowTitle(), "Vellamy");
+    EXPECT_EQ(form.width(), 587);
+    // Taller than the specified 598 only by the strip below the groups.
+    EXPECT_GE(form.height(), 598);
+    EXPECT_LE(form.height(), 700);
+    EXPECT_NE(form.minimumSize(), form.maximumSize()) << "the window can be resized";
+    EXPECT_EQ(form.palette().color(QPalette::Window), QColor(128, 0, 0));
+    EXPECT_EQ(form.font().pixelSize(), 11);
+}
+
+struct GroupCase {
+    const char* name;
+    QRect rect;
+};
+const GroupCase kGroups[] = {
+    {"SimulationGroup", {12, 9, 273, 216}}, {"LogRegGroup", {12, 240, 273, 129}},
+    {"StopSizeGroup", {318, 168, 233, 138}}, {"CNetGroup", {13, 384, 196, 177}},
+    {"InfectionGroup", {221, 384, 196, 145}},
+};
+
+TEST(MainWindow, GroupsAreWhiteBorderedRectanglesWhereTheLayoutPutsThem) {
+    TForm1 form;
+    for (const auto& g : kGroups) {
+        SCOPED_TRACE(g.name);
+        auto* group = Find<QFrame>(form, g.name);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(InForm(form, group), g.rect);
+        EXPECT_EQ(group->frameShape(), QFrame::Box);
+        EXPECT_EQ(group->palette().color(QPalette::Window), QColor(Qt::white));
+        EXPECT_EQ(group->palette().color(QPalette::WindowText), QColor(Qt::black));
+        EXPECT_TRUE(group->autoFillBackground());
+    }
+    EXPECT_EQ(InForm(form, Find(form, "StatusBox")), QRect(366, 27, 129, 21));
+    const QRect simulate = InForm(form, Find(form, "SimulateButton"));
+    EXPECT_EQ(simulate.size(), QSize(163, 53));
+    EXPECT_EQ(simulate.center().x(), QRect(12, 9, 273, 216).center().x());
+}
+
+// Each control and label of a group lies inside it, clear of its border, and no two overlap;
+// this is also where a label too wide for its font shows.
+TEST(MainWindow, ControlsAndLabelsFitTheirGroupsWithoutOverlap) {
+    TForm1 form;
+    // Where a control draws; a label draws its whole text, whatever width it was given.
+    auto used = [](const QWidget* widget) {
+        QRect rect = widget->geometry();
+        if (auto* label = qobject_cast<const QLabel*>(widget)) rect.setWidth(qMax(rect.width(), label->sizeHint().width()));
+        return rect;
+    };
+    for (const char* name : {"SimulationGroup", "LogRegGroup", "StopSizeGroup", "CNetGroup", "InfectionGroup",
+                             "CountGroup", "TaskStrip"}) {
+        SCOPED_TRACE(name);
+        auto* group = Find<QFrame>(form, name);
+        ASSERT_NE(group, nullptr);
+        const QRect inside = group->rect().adjusted(1, 1, -1, -1);
+        const QList<QWidget*> children = group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        EXPECT_FALSE(children.isEmpty());
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            const std::string what = children[i]->objectName().toStdString() + " " +
+                                     children[i]->metaObject()->className();
+            EXPECT_TRUE(inside.contains(used(children[i]))) << what;
+            for (qsizetype j = i + 1; j < children.size(); ++j)
+                EXPECT_FALSE(used(children[i]).intersects(used(children[j])))
+                    << what << " / " << children[j]->objectName().toStdString();
+        }
+    }
+}
+
+TEST(MainWindow, LabelsReadAsTheLayoutGivesThemOnWhite) {
+    TForm1 form;
+    QStringList texts;
+    for (QLabel* label : form.findChildren<QLabel*>()) {
+        texts << label->text();
+        EXPECT_EQ(label->palette().color(QPalette::Window), QColor(Qt::white));
+        EXPECT_TRUE(label->autoFillBackground());
+    }
+    for (const char* text :
+         {"from parameter file", "and attribute file", "from", "SNet files", "and attributes from",
+          "Save star stats up to size", "Save path stats up to size", "Save poly stats up to size",
+          "Save nested star stats up to size", "CNets from param file", "and att file", "and starting with",
+          "from param file", "Status"})
+        EXPECT_TRUE(texts.contains(text)) << text;
+    EXPECT_EQ(texts.count("#.txt"), 2);
+    // "Status" sits above StatusBox.
+    const QRect status = InForm(form, Find(form, "StatusLabel"));
+    EXPECT_LE(status.bottom(), 27);
+    EXPECT_EQ(status.left(), 366);
+}
+
+TEST(MainWindow, ArrowsPointFromBothTasksToTheStopSizes) {
+    TForm1 form;
+    const QRect stops(318, 168, 233, 138);
+    for (auto [name, task] : {std::pair{"SimulationArrow", QRect(12, 9, 273, 216)},
+                              std::pair{"LogRegArrow", QRect(12, 240, 273, 129)}}) {
+        SCOPED_TRACE(name);
+        const QRect arrow = InForm(form, Find(form, name));
+        EXPECT_GT(arrow.left(), task.right());
+        EXPECT_LT(arrow.right(), stops.left());
+        EXPECT_GE(arrow.top(), qMax(task.top(), stops.top()));
+        EXPECT_LE(arrow.bottom(), qMin(task.bottom(), stops.bottom()));
+        EXPECT_GE(arrow.height(), 21);
+    }
+}
+
+TEST(MainWindow, CountGroupAndStripLieInsideTheWindowClearOfTheGroups) {
+    TForm1 form;
+    const QRect count = InForm(form, Find(form, "CountGroup"));
+    const QRect strip = InForm(form, Find(form, "TaskStrip"));
+    EXPECT_EQ(count.size(), QSize(233, 42));
+    for (const QRect& added : {count, strip}) {
+        EXPECT_TRUE(form.rect().contains(added));
+        for (const auto& g : kGroups) EXPECT_FALSE(added.intersects(g.rect)) << g.name;
+        EXPECT_FALSE(added.intersects(QRect(366, 27, 129, 21)));
+    }
+    for (const auto& g : kGroups) EXPECT_GT(strip.top(), g.rect.bottom()) << g.name;
+    for (const char* name : {"TaskProgressBar", "StopButton", "WorkingFolderBox", "WorkingFolderButton"})
+        EXPECT_TRUE(strip.contains(InForm(form, Find(form, name)))) << name;
+}
+
+TEST(MainWindow, WorkingFolderStartsAtTheCurrentFolderAndIsShownReadOnly) {
+    TForm1 form;
+    auto* box = Find<QLineEdit>(form, "WorkingFolderBox");
+    EXPECT_EQ(form.WorkingFolder(), std::filesystem::path(QDir::currentPath().toStdString()));
+    EXPECT_EQ(box->text(), QDir::toNativeSeparators(QDir::currentPath()));
+    EXPECT_TRUE(box->isReadOnly());
+    form.SetWorkingFolder(QDir::tempPath());
+    EXPECT_EQ(form.WorkingFolder(), std::filesystem::path(QDir::tempPath().toStdString()));
+    EXPECT_EQ(box->text(), QDir::toNativeSeparators(QDir::tempPath()));
+}
+
+// ---- Buttons, snapshots and the running state ----------------------------------------------
+
+// Fake drivers that record the snapshot they were handed.
+struct Recorder {
+    std::optional<SimulateFields> simulate;
+    std::optional<LogRegFields> logReg;
+    std::optional<CNetFields> cnet;
+    std::optional<InfectFields> infect;
+    std::optional<CountFields> count;
+    std::function<void(Progress&)> body = [](Progress&) {};
+
+    TaskDrivers Drivers() {
+        TaskDrivers drivers;
+        drivers.Simulate = [this](const SimulateFields& f, Progress& p) { simulate = f, body(p); };
+        drivers.LogReg = [this](const LogRegFields& f, Progress& p) { logReg = f, body(p); };
+        drivers.CNet = [this](const CNetFields& f, Progress& p) { cnet = f, body(p); };
+        drivers.Infect = [this](const InfectFields& f, Progress& p) { infect = f, body(p); };
+        drivers.Count = [this](const CountFields& f, Progress& p) {
+            count = f;
+            body(p);
+            return std::string("12 34 56");
+        };
+        return drivers;
+    }
+};
+
+void Type(const TForm1& form, const char* name, const QString& text) { Find<QLineEdit>(form, name)->setText(text); }
+QString Text(const TForm1& form, const char* name) { return Find<QLineEdit>(form, name)->text(); }
+void Choose(const TForm1& form, const char* name, int item) { Find<RadioGroup>(form, name)->SetItemIndex(item); }
+
+// Clicks and waits for the task to end.
+void ClickAndWait(TForm1& form, const char* button) {
+    QSignalSpy ended(&form, &TForm1::TaskEnded);
+    QTest::mouseClick(Find<QPushButton>(form, button), Qt::LeftButton);
+    ASSERT_TRUE(ended.count() == 1 || ended.wait(testing::kTimeoutMs)) << button;
+}
+
+TEST(MainWindow, ATaskButtonWithoutADriverIsDisabled) {
+    TForm1 none{TaskDrivers{}};
+    for (const char* name : kTaskButtons) EXPECT_FALSE(Find(none, name)->isEnabled()) << name;
+    Recorder recorder;
+    TForm1 all(recorder.Drivers());
+    for (const char* name : kTaskButtons) EXPECT_TRUE(Find(all, name)->isEnabled()) << name;
+    EXPECT_FALSE(Find(all, "StopButton")->isEnabled());
+    EXPECT_TRUE(Find(all, "WorkingFolderButton")->isEnabled());
+}
+
+TEST(MainWindow, EachButtonHandsItsTaskTheFieldsAtTheClick) {
+    Recorder recorder;
+    TForm1 form(recorder.Drivers());
+    form.SetWorkingFolder(QDir::tempPath());
+    const auto folder = std::filesystem::path(QDir::tempPath().toStdString());
+    Type(form, "SParamFileBox", "my params.evn ");  // file names are taken as typed
+    Type(form, "SAttFileBox", "att.txt");
+    Choose(form, "ToggleType", 1);
+    Choose(form, "Results", 0);
+    Type(form, "StarStopEdit", "  4");  // blanks before a number are fine
+    Type(form, "PathStopEdit", "+5");
+    Type(form, "PolyStopEdit", "-1");
+    Type(form, "NestedStarStopEdit", "2");
+    Type(form, "SNetCountBox", "7");
+    Type(form, "LogRegAttFileBox", "latt.txt");
+    Type(form, "CAttFileBox", "catt.txt");
+    Choose(form, "RadioGroup1", 0);
+    Type(form, "CNetFileBox1", "start.txt");
+    Type(form, "CNetFileBox2", "Stem");
+    Type(form, "InfectFileBox", "Evolved");
+    Choose(form, "format", 1);
+    Type(form, "CountStatFileBox", "net.evn");
+
+    ClickAndWait(form, "SimulateButton");
+    ASSERT_TRUE(recorder.simulate);
+    EXPECT_EQ(recorder.simulate->Folder, folder);
+    EXPECT_EQ(recorder.simulate->ParamFile, "my params.evn ");
+    EXPECT_EQ(recorder.simulate->AttFile, "att.txt");
+    EXPECT_TRUE(recorder.simulate->DoubleToggle);
+    EXPECT_FALSE(recorder.simulate->SaveNets);
+    EXPECT_EQ(recorder.simulate->StarStop, 4);
+    EXPECT_EQ(recorder.simulate->PathStop, 5);
+    EXPECT_EQ(recorder.simulate->PolyStop, -1);
+
+    ClickAndWait(form, "LogRegButton");
+    ASSERT_TRUE(recorder.logReg);
+    EXPECT_EQ(recorder.logReg->Folder, folder);
+    EXPECT_EQ(recorder.logReg->NetCount, 7);
+    EXPECT_EQ(recorder.logReg->AttFile, "latt.txt");
+    EXPECT_EQ(recorder.logReg->StarStop, 4);
+    EXPECT_EQ(recorder.logReg->PathStop, 5);
+    EXPECT_EQ(recorder.logReg->PolyStop, -1);
+    EXPECT_EQ(recorder.logReg->NestedStarStop, 2);
+
+    ClickAndWait(form, "SimCNetButton");
+    ASSERT_TRUE(recorder.cnet);
+    EXPECT_EQ(recorder.cnet->Folder, folder);
+    EXPECT_EQ(recorder.cnet->ParamFile, "CParams.evn");
+    EXPECT_EQ(recorder.cnet->AttFile, "catt.txt");
+    EXPECT_FALSE(recorder.cnet->ConsecNets);
+    EXPECT_EQ(recorder.cnet->SingleFile, "start.txt");
+    EXPECT_EQ(recorder.cnet->Stem, "Stem");
+
+    ClickAndWait(form, "InfectEvolButton");
+    ASSERT_TRUE(recorder.infect);
+    EXPECT_EQ(recorder.infect->Folder, folder);
+    EXPECT_EQ(recorder.infect->Stem, "Evolved");
+    EXPECT_EQ(recorder.infect->ParamFile, "IParams.evn");
+    EXPECT_TRUE(recorder.infect->Mega);
+
+    ClickAndWait(form, "StatCountButton");
+    ASSERT_TRUE(recorder.count);
+    EXPECT_EQ(recorder.count->File, "net.evn");
+    EXPECT_EQ(recorder.count->StarStop, 4);
+    EXPECT_EQ(Text(form, "StatusBox"), "12 34 56");
+}
+
+TEST(MainWindow, WithTheDefaultsTheSimulationGetsZeroStopSizesAndReportsItsTime) {
+    Recorder recorder;
+    TForm1 form(recorder.Drivers());
+    Type(form, "StatusBox", "old text");
+    ClickAndWait(form, "SimulateButton");
+    ASSERT_TRUE(recorder.simulate);
+    EXPECT_EQ(recorder.simulate->ParamFile, "SParams.evn");
+    EXPECT_EQ(recorder.simulate->AttFile, "iduy2-attnull.txt");
+    EXPECT_FALSE(recorder.simulate->DoubleToggle);
+    EXPECT_TRUE(recorder.simulate->SaveNets);
+    EXPECT_EQ(recorder.simulate->StarStop, 0);
+    EXPECT_EQ(recorder.simulate->PathStop, 0);
+    EXPECT_EQ(recorder.simulate->PolyStop, 0);
+    const QString status = Text(form, "StatusBox");
+    EXPECT_TRUE(status.startsWith("Done in ") && status.endsWith(" seconds")) << status.toStdString();
+    EXPECT_EQ(Find<QProgressBar>(form, "TaskProgressBar")->value(), Find<QProgressBar>(form, "TaskProgressBar")->maximum());
+}
+
+TEST(MainWindow, OnlyTheSimulationAndTheCountWriteStatusBox) {
+    Recorder recorder;
+    TForm1 form(recorder.Drivers());
+    for (const char* button : {"LogRegButton", "SimCNetButton", "InfectEvolButton"}) {
+        Type(form, "StatusBox", "kept");
+        ClickAndWait(form, button);
+        EXPECT_EQ(Text(form, "StatusBox"), "kept") << button;
+    }
+}
+
+struct BadFieldCase {
+    const char* button;
+    const char* field;
+    QString text;
+};
+
+TEST(MainWindow, ABadIntegerFieldIsRefusedBeforeTheTaskStarts) {
+    const BadFieldCase cases[] = {
+        {"SimulateButton", "StarStopEdit", "2.5"}, {"SimulateButton", "StarStopEdit", "3 "},
+        {"SimulateButton", "StarStopEdit", ""},     {"SimulateButton", "PathStopEdit", "x"},
+        {"SimulateButton", "PolyStopEdit", "99999999999"}, {"LogRegButton", "SNetCountBox", "2OO"},
+        {"LogRegButton", "NestedStarStopEdit", "1e3"},     {"StatCountButton", "PolyStopEdit", "--1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = '" + c.text.toStdString() + "'");
+        Recorder recorder;
+        recorder.body = [](Progress&) { ADD_FAILURE() << "the task started"; };
+        TForm1 form(recorder.Drivers());
+        Type(form, "StatusBox", "before");
+        Type(form, c.field, c.text);
+        testing::MessageBoxCatcher box;
+        QTest::mouseClick(Find<QPushButton>(form, c.button), Qt::LeftButton);
+        EXPECT_TRUE(box.shown);
+        EXPECT_EQ(box.title, "Vellamy");
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+        EXPECT_EQ(box.text, "'" + c.text + "' is not a valid integer value");
+        EXPECT_FALSE(form.TaskRunning());
+        EXPECT_FALSE(recorder.simulate || recorder.logReg || recorder.count);
+        // The simulation clears StatusBox at the click, before it reads its fields.
+        EXPECT_EQ(Text(form, "StatusBox"), QString(c.button) == "SimulateButton" ? "" : "before");
+        EXPECT_TRUE(Find(form, c.button)->isEnabled());
+    }
+}
+
+TEST(MainWindow, WhileATaskRunsEveryControlIsLockedAndStopEndsIt) {
+    Recorder recorder;
+    TForm1 form(recorder.Drivers());
+    testing::Gate gate;
+    QSignalSpy ended(&form, &TForm1::TaskEnded);
+    ASSERT_TRUE(form.StartTask([&](Progress& progress) {
+        progress.Set(0.5);
+        gate.Wait([&] { progress.CheckStop(); });
+    }));
+    EXPECT_TRUE(form.TaskRunning());
+    for (const char* name : kTaskButtons) EXPECT_FALSE(Find(form, name)->isEnabled()) << name;
+    for (QLineEdit* field : form.findChildren<QLineEdit*>())
+        EXPECT_TRUE(field->isReadOnly()) << field->objectName().toStdString();
+    for (RadioGroup* group : form.findChildren<RadioGroup*>())
+        EXPECT_FALSE(group->isEnabled()) << group->objectName().toStdString();
+    EXPECT_FALSE(Find(form, "WorkingFolderButton")->isEnabled());
+    EXPECT_TRUE(Find(form, "StopButton")->isEnabled());
+    EXPECT_FALSE(form.StartTask([](Progress&) { ADD_FAILURE() << "a second task ran"; }));
+
+    auto* bar = Find<QProgressBar>(form, "TaskProgressBar");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == (bar->minimum() + bar->maximum()) / 2; },
+                                testing::kTimeoutMs));
+
+    QTest::mouseClick(Find<QPushButton>(form, "StopButton"), Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(testing::kTimeoutMs));
+    EXPECT_FALSE(form.TaskRunning());
+    EXPECT_EQ(Text(form, "StatusBox"), "Stopped");
+    for (const char* name : kTaskButtons) EXPECT_TRUE(Find(form, name)->isEnabled()) << name;
+    for (const auto& c : kControls) {
+        if (c.kind == Kind::Field) {
+            EXPECT_FALSE(Find<QLineEdit>(form, c.name)->isReadOnly()) << c.name;
+        }
+    }
+    for (RadioGroup* group : form.findChildren<RadioGroup*>()) EXPECT_TRUE(group->isEnabled());
+    EXPECT_FALSE(Find(form, "StopButton")->isEnabled());
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<void(Progress&)> body;
+    QString text;
+};
+
+TEST(MainWindow, AFailedTaskShowsTheErrorBoxAndTheWindowStaysUsable) {
+    const FailureCase cases[] = {
+        {"file error", [](Progress&) { throw FileError(2, "SParams.evn"); },
+         QString::fromStdString(FileError(2, "SParams.evn").DisplayText())},
+        {"other exception", [](Progress&) { throw std::runtime_error("bad_alloc"); }, "bad_alloc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder recorder;
+        recorder.body = c.body;
+        TForm1 form(recorder.Drivers());
+        testing::MessageBoxCatcher box;
+        ClickAndWait(form, "SimulateButton");
+        EXPECT_TRUE(box.shown);
+        EXPECT_EQ(box.title, "Vellamy");
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(Text(form, "StatusBox"), "") << "no elapsed time after a failure";
+        EXPECT_FALSE(form.TaskRunning());
+        for (const char* name : kTaskButtons) EXPECT_TRUE(Find(form, name)->isEnabled()) << name;
+
+        // And the next task runs.
+        recorder.body = [](Progress&) {};
+        ClickAndWait(form, "SimulateButton");
+        EXPECT_TRUE(Text(form, "StatusBox").startsWith("Done in "));
+    }
+}
+
+}  // namespace
+}  // namespace vellamy
