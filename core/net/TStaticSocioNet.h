@@ -15,6 +15,8 @@
 
 namespace vellamy {
 
+class Progress;
+
 // Largest node count of a network made from a parameter file.
 inline constexpr std::int32_t kMaxNodeCount = 1'000'000;
 
@@ -67,37 +69,69 @@ public:
     std::int32_t TriangleClass(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t r) const;
 
     // Single-toggle change statistics of the dyad i < j: the change if the dyad were toggled,
-    // negated counts for a present tie (stats/).
+    // negated counts for a present tie (stats/). Each costs time in the degrees of i and j
+    // (ThreePathChange also reads their neighbours' degrees), never in n.
     std::int64_t EdgeChange(std::int32_t i, std::int32_t j) const;
+    // StarChange[2..starLimit]; NestedStarChange is sized and stays 0 (the term has no definition).
     void ComputeStarChange(std::int32_t i, std::int32_t j, std::int32_t starLimit, std::int32_t nestedStarLimit);
-    std::int64_t TriangleChange(std::int32_t i, std::int32_t j);
-    std::int64_t ThreePathChange(std::int32_t i, std::int32_t j);
+    std::int64_t TriangleChange(std::int32_t i, std::int32_t j) const;
+    std::int64_t ThreePathChange(std::int32_t i, std::int32_t j) const;
+    // PathChange[3..m] and PolyChange[3..m], m the largest limit, by a search of the paths through
+    // the dyad and the cycles it closes; sizes above max(pathLimit, polyLimit) come out 0.
+    // Unlike two full counts it leaves the full-count fields alone.
     void RecountPathPolyChange(std::int32_t i, std::int32_t j, std::int32_t starLimit, std::int32_t pathLimit,
                                std::int32_t polyLimit);
     void ComputeAttrDyadChange(std::int32_t i, std::int32_t j, std::int32_t r);
     void ComputeAttrTwoStarChange(std::int32_t i, std::int32_t j, std::int32_t r);
     void ComputeAttrTriangleChange(std::int32_t i, std::int32_t j, std::int32_t r);
 
-    // Full count (stats/).
+    // Full count (stats/): time in the paths enumerated, memory O(n + ties + size). A progress,
+    // when given, is polled for a stop once per start node of the path enumeration.
     void CountDegrees();
-    void CountStatistics(std::int32_t starLimit, std::int32_t pathLimit, std::int32_t polyLimit);
+    void CountStatistics(std::int32_t starLimit, std::int32_t pathLimit, std::int32_t polyLimit,
+                         const Progress* progress = nullptr);
 
-    // Double-toggle change statistics: dyad (i1, j1) and dyad (i2, j2) toggled together (stats/).
-    std::int64_t StarChangeDouble(std::int32_t i1, std::int32_t j1, std::int32_t i2, std::int32_t j2, std::int32_t k);
-    std::int64_t TriangleChangeDouble(std::int32_t i1, std::int32_t j1, std::int32_t i2, std::int32_t j2);
-    std::int64_t ThreePathChangeDouble(std::int32_t i1, std::int32_t j1, std::int32_t i2, std::int32_t j2);
-    void RecountPathPolyChangeDouble(std::int32_t i1, std::int32_t j1, std::int32_t i2, std::int32_t j2,
+    // Double-toggle change statistics: the present tie (a, b) removed and the absent dyad (c, d)
+    // added together, a < b, c < d, at most one node shared (stats/). Degrees and ties are those
+    // of the current network.
+    std::int64_t StarChangeDouble(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t k) const;
+    std::int64_t TriangleChangeDouble(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) const;
+    // Takes the tie (a, b) out for the part of the added dyad and puts it back.
+    std::int64_t ThreePathChangeDouble(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
+    // PathChangeDouble and PolyChangeDouble [3..m] for the model's own limits (MaxStar, MaxPath,
+    // MaxPoly); the second form takes the limits explicitly.
+    void RecountPathPolyChangeDouble(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
+    void RecountPathPolyChangeDouble(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
                                      std::int32_t starLimit, std::int32_t pathLimit, std::int32_t polyLimit);
-    void ComputeAttrDyadChangeDouble(std::int32_t i1, std::int32_t j1, std::int32_t i2, std::int32_t j2,
-                                     std::int32_t r);
-    void ComputeAttrTwoStarChangeDouble(std::int32_t i1, std::int32_t j1, std::int32_t i2, std::int32_t j2,
+    void ComputeAttrDyadChangeDouble(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, std::int32_t r);
+    // With no shared node AttrTwoStarChange[r] is left holding the counts of (c, d).
+    void ComputeAttrTwoStarChangeDouble(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
                                         std::int32_t r);
-    void ComputeAttrTriangleChangeDouble(std::int32_t i1, std::int32_t j1, std::int32_t i2, std::int32_t j2,
+    void ComputeAttrTriangleChangeDouble(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
                                          std::int32_t r);
 
     // Metropolis steps (sim/).
     void SingleToggleStep();
     void DoubleToggleStep();
+
+private:
+    // Working storage of the path search (stats/), reused so that a step allocates nothing; it
+    // carries no state from one call to the next. onPath_[v] marks the nodes of the path being
+    // extended; a frame is the walk through one node's neighbours.
+    struct PathFrame {
+        const NodeId* Next;
+        const NodeId* End;
+    };
+    mutable std::vector<std::uint8_t> onPath_;
+    mutable std::vector<PathFrame> leftFrames_, rightFrames_;
+    mutable std::vector<std::int64_t> pathWork_, cycleWork_;
+
+    // Counts, with the dyad (i, j) taken as present, the k-paths through it and the k-cycles it
+    // closes into pathWork_[k] and cycleWork_[k], k = 3..maxSize.
+    void CountPathsThroughDyad(std::int32_t i, std::int32_t j, std::int32_t maxSize) const;
+    template <class Visit>
+    void WalkPaths(NodeId start, std::int32_t maxTies, std::vector<PathFrame>& frames, Visit&& visit) const;
+    void PrepareOnPath() const;
 };
 
 }  // namespace vellamy

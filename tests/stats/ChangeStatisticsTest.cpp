@@ -1,0 +1,157 @@
+// The single-toggle change statistics: the hand-worked edge cases, then every dyad of many
+// networks against the literal definitions.
+#include <gtest/gtest.h>
+
+#include "net/TStaticSocioNet.h"
+#include "reference/LiteralStatistics.h"
+#include "stats/NetworkShapes.h"
+
+namespace vellamy {
+namespace {
+
+using testing::MakeNet;
+
+TEST(StructuralChange, EmptyNetwork) {
+    auto net = MakeNet(5, {});
+    net.ComputeStarChange(2, 4, 4, 0);
+    EXPECT_EQ(net.EdgeChange(2, 4), 1);
+    for (int k = 2; k <= 4; ++k) EXPECT_EQ(net.StarChange[k], 0);
+    EXPECT_EQ(net.TriangleChange(2, 4), 0);
+    EXPECT_EQ(net.ThreePathChange(2, 4), 0);
+}
+
+TEST(StructuralChange, HandDrawnNetworks) {
+    // i = 1 tied to 3, 4, 5; j = 2 isolated; dyad absent.
+    auto fan = MakeNet(5, {{1, 3}, {1, 4}, {1, 5}});
+    fan.ComputeStarChange(1, 2, 4, 0);
+    EXPECT_EQ(fan.StarChange[2], 3);
+    EXPECT_EQ(fan.StarChange[3], 3);
+    EXPECT_EQ(fan.StarChange[4], 1);
+    EXPECT_EQ(fan.NestedStarChange.size(), 6u);
+    EXPECT_EQ(fan.NestedStarChange[2], 0.0);
+
+    // Triangle 1-2-3 with the dyad {1, 2} present: one triangle and two 2-stars through it.
+    auto triangle = MakeNet(3, {{1, 2}, {1, 3}, {2, 3}});
+    triangle.ComputeStarChange(1, 2, 2, 0);
+    EXPECT_EQ(triangle.EdgeChange(1, 2), -1);
+    EXPECT_EQ(triangle.TriangleChange(1, 2), -1);
+    EXPECT_EQ(triangle.StarChange[2], -2);
+    EXPECT_EQ(triangle.ThreePathChange(1, 2), 0);
+
+    // 3 - 1   2 - 4: adding {1, 2} makes the one 3-path 3, 1, 2, 4.
+    auto twoTies = MakeNet(4, {{1, 3}, {2, 4}});
+    EXPECT_EQ(twoTies.ThreePathChange(1, 2), 1);
+}
+
+TEST(StructuralChange, RecountLeavesTheNetworkAndLowEntriesAlone) {
+    // The path 1-2-3-4: adding {1, 4} closes the 4-cycle and makes the three 3-paths
+    // 2-3-4-1, 3-4-1-2 and 4-1-2-3 (each the cycle without one of its other ties).
+    auto net = MakeNet(4, {{1, 2}, {2, 3}, {3, 4}});
+    net.PathChange.assign(5, 77);
+    net.PolyChange.assign(5, 77);
+    auto before = net.Adjacency;
+    net.RecountPathPolyChange(1, 4, 0, 4, 4);
+    EXPECT_EQ(net.Adjacency, before);
+    EXPECT_EQ(net.PathChange[3], 3);
+    EXPECT_EQ(net.PathChange[4], 0);
+    EXPECT_EQ(net.PolyChange[3], 0);
+    EXPECT_EQ(net.PolyChange[4], 1);
+    EXPECT_EQ(net.PathChange[2], 77) << "entries below 3 are not results";
+}
+
+// Every fast operation against the literal one, for every dyad of every network.
+TEST(StructuralChange, EqualsTheLiteralDefinitionsOnEveryDyad) {
+    for (auto& [name, net] : testing::OracleNets(30)) {
+        SCOPED_TRACE(name);
+        reference::LiteralNet literal(net);
+        const int n = net.NodeCount;
+        for (int i = 1; i < n; ++i)
+            for (int j = i + 1; j <= n; ++j) {
+                SCOPED_TRACE(std::to_string(i) + " " + std::to_string(j));
+                ASSERT_EQ(net.EdgeChange(i, j), literal.EdgeChange(i, j));
+                net.ComputeStarChange(i, j, n, 0);
+                auto stars = literal.StarChange(i, j, n);
+                for (int k = 2; k <= n; ++k) ASSERT_EQ(net.StarChange[k], stars[k]) << "k " << k;
+                const auto triangles = literal.TriangleChange(i, j);
+                const auto threePaths = literal.ThreePathChange(i, j);
+                ASSERT_EQ(net.TriangleChange(i, j), triangles);
+                ASSERT_EQ(net.ThreePathChange(i, j), threePaths);
+                if (n >= 3) {  // the recount agrees with the closed forms at size 3
+                    net.RecountPathPolyChange(i, j, 2, 3, 3);
+                    ASSERT_EQ(net.PathChange[3], threePaths);
+                    ASSERT_EQ(net.PolyChange[3], triangles);
+                }
+                for (int r = 1; r <= net.AttributeCount; ++r) {
+                    net.ComputeAttrDyadChange(i, j, r);
+                    net.ComputeAttrTwoStarChange(i, j, r);
+                    net.ComputeAttrTriangleChange(i, j, r);
+                    ASSERT_EQ(net.AttrDyadChange[r], literal.AttrDyadChange(i, j, r));
+                    ASSERT_EQ(net.AttrTwoStarChange[r], literal.AttrTwoStarChange(i, j, r));
+                    ASSERT_EQ(net.AttrTriangleChange[r], literal.AttrTriangleChange(i, j, r));
+                }
+            }
+    }
+}
+
+// The path and poly changes of every size against two literal full counts, on the small
+// networks (the literal count stores every path).
+TEST(StructuralChange, RecountEqualsTwoLiteralFullCounts) {
+    struct Limits {
+        int star, path, poly;
+    };
+    for (auto& [name, net] : testing::OracleNets(0)) {
+        SCOPED_TRACE(name);
+        reference::LiteralNet literal(net);
+        const int n = net.NodeCount;
+        const auto before = net.Adjacency;
+        for (Limits limits : {Limits{0, 4, 0}, Limits{0, 0, 5}, Limits{3, 4, 6}, Limits{6, 3, 4}, Limits{n, n, n}}) {
+            limits = {std::min(limits.star, n), std::min(limits.path, n), std::min(limits.poly, n)};
+            const int m = std::max({limits.star, limits.path, limits.poly});
+            for (int i = 1; i < n; ++i)
+                for (int j = i + 1; j <= n; ++j) {
+                    std::vector<std::int64_t> paths, polys;
+                    literal.RecountPathPolyChange(i, j, limits.star, limits.path, limits.poly, paths, polys);
+                    net.RecountPathPolyChange(i, j, limits.star, limits.path, limits.poly);
+                    for (int k = 3; k <= m; ++k) {
+                        ASSERT_EQ(net.PathChange[k], paths[k]) << i << " " << j << " k " << k;
+                        ASSERT_EQ(net.PolyChange[k], polys[k]) << i << " " << j << " k " << k;
+                    }
+                }
+            ASSERT_EQ(net.Adjacency, before);
+        }
+    }
+}
+
+TEST(AttributeChange, HandDrawnNetworks) {
+    // Dyad absent, values 0 and 1: one mixed tie would be added.
+    auto pair = MakeNet(2, {}, 1);
+    pair.Attributes[1] = {0, 0, 1};
+    pair.ComputeAttrDyadChange(1, 2, 1);
+    EXPECT_EQ(pair.AttrDyadChange[1], (std::array<std::int64_t, 3>{0, 0, 1}));
+    // Present, both 1: a both-1 tie would go.
+    auto ones = MakeNet(2, {{1, 2}}, 1);
+    ones.Attributes[1] = {0, 1, 1};
+    ones.ComputeAttrDyadChange(1, 2, 1);
+    EXPECT_EQ(ones.AttrDyadChange[1], (std::array<std::int64_t, 3>{0, -1, 0}));
+
+    // i = 1 (value 1) tied to t = 3 (0); j = 2 (0) isolated: the two-star 3-1-2 has centre 1
+    // and ends 0, 0: class 5.
+    auto centre = MakeNet(3, {{1, 3}}, 1);
+    centre.Attributes[1] = {0, 1, 0, 0};
+    centre.ComputeAttrTwoStarChange(1, 2, 1);
+    EXPECT_EQ(centre.AttrTwoStarChange[1], (std::array<std::int64_t, 8>{0, 0, 0, 0, 0, 1, 0, 0}));
+    // j = 2 (0) tied to t = 3 (1); i = 1 (1): centre 0 with ends 1, 1: class 4.
+    auto other = MakeNet(3, {{2, 3}}, 1);
+    other.Attributes[1] = {0, 1, 0, 1};
+    other.ComputeAttrTwoStarChange(1, 2, 1);
+    EXPECT_EQ(other.AttrTwoStarChange[1], (std::array<std::int64_t, 8>{0, 0, 0, 0, 1, 0, 0, 0}));
+
+    // i = 1 (1), j = 2 (0) share t = 3 (1), dyad present: a triangle with two 1s would go.
+    auto triangle = MakeNet(3, {{1, 2}, {1, 3}, {2, 3}}, 1);
+    triangle.Attributes[1] = {0, 1, 0, 1};
+    triangle.ComputeAttrTriangleChange(1, 2, 1);
+    EXPECT_EQ(triangle.AttrTriangleChange[1], (std::array<std::int64_t, 4>{0, 0, 0, -1}));
+}
+
+}  // namespace
+}  // namespace vellamy
