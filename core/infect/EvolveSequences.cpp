@@ -1,0 +1,251 @@
+// Sequences along the transmission chain and their pairwise distances.
+//
+// The plain method keeps each lineage as a time-sorted list of whole 500-byte sequences and
+// rewrites every later entry on each mutation. Here a lineage is its first sequence plus its
+// site changes (time, new state), made site by site in time order; the sequence in force at
+// time t is the first sequence with every change of time <= t applied, which is what the
+// entry in force at t holds in the plain history. The draws are made in the same order
+// (first sequence, then site by site, then the host's coalescent), so a seed gives the same
+// sequences. Samples are packed two bits a site and compared a word at a time.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <stdexcept>
+
+#include "infect/OrderTree.h"
+#include "infect/TInfectionNet.h"
+#include "io/NumberFormat.h"
+#include "io/TextWriter.h"
+#include "random/Random.h"
+#include "tasks/Progress.h"
+
+namespace vellamy {
+namespace {
+
+constexpr std::uint64_t kLowBits = 0x5555555555555555ULL;
+
+int Hamming(const TInfectionNet::PackedSeq& a, const TInfectionNet::PackedSeq& b) {
+    int count = 0;
+    for (int w = 0; w < TInfectionNet::PackedWords; ++w) {
+        const std::uint64_t x = a[w] ^ b[w];
+        count += std::popcount((x | (x >> 1)) & kLowBits);
+    }
+    return count;
+}
+
+}  // namespace
+
+TInfectionNet::PackedSeq TInfectionNet::Pack(const std::vector<std::uint8_t>& states) {
+    PackedSeq packed{};
+    for (int l = 1; l <= SiteCount; ++l) {
+        const int bit = 2 * (l - 1);
+        packed[bit / 64] |= static_cast<std::uint64_t>(states[l] & 3) << (bit % 64);
+    }
+    return packed;
+}
+
+std::vector<std::uint8_t> TInfectionNet::SampledSeq(std::int32_t node) const {
+    std::vector<std::uint8_t> states(SiteCount + 1, 0);
+    const PackedSeq& packed = Samples.at(static_cast<std::size_t>(OrderPosition.at(node)));
+    for (int l = 1; l <= SiteCount; ++l) {
+        const int bit = 2 * (l - 1);
+        states[l] = static_cast<std::uint8_t>((packed[bit / 64] >> (bit % 64)) & 3);
+    }
+    return states;
+}
+
+void TInfectionNet::EvolveSequences(TextWriter& distanceFile, Progress& progress) {
+    EvolveLineages(progress);
+    ComputeDistances(progress);
+    WriteDistanceLine(distanceFile);
+}
+
+void TInfectionNet::EvolveLineages(Progress& progress) {
+    const std::size_t size = static_cast<std::size_t>(NodeCount) + 1;
+    const auto count = static_cast<std::size_t>(InfectedCount);
+    LineageSource.assign(size, 0);
+    BranchTime.assign(size, 0.0);
+    OrderPosition.assign(size, -1);
+    for (std::size_t p = 0; p < count; ++p) OrderPosition[InfectionOrder[p + 1]] = static_cast<std::int32_t>(p);
+    FirstSeqs.resize(count * SiteCount);
+    Changes.clear();
+    ChangeBegin.resize(count);
+    ChangeEnd.resize(count);
+    Samples.resize(count);
+    Clock = 0;
+
+    for (std::size_t p = 0; p < count; ++p) {
+        progress.CheckStop();
+        const std::int32_t e = InfectionOrder[p + 1];
+        const auto position = static_cast<std::int32_t>(p);
+        StartLineage(position, e);
+        MutateLineage(position, e, progress);
+
+        // The sample: the first sequence with every change applied.
+        std::uint8_t* seq = &FirstSeqs[p * SiteCount];
+        PackedSeq packed{};
+        for (int l = 1; l <= SiteCount; ++l) {
+            const int bit = 2 * (l - 1);
+            packed[bit / 64] |= static_cast<std::uint64_t>(seq[l - 1]) << (bit % 64);
+        }
+        for (std::int64_t k = ChangeBegin[p]; k < ChangeEnd[p]; ++k) {
+            const int bit = 2 * (Changes[k].Site - 1);
+            packed[bit / 64] &= ~(std::uint64_t{3} << (bit % 64));
+            packed[bit / 64] |= static_cast<std::uint64_t>(Changes[k].State) << (bit % 64);
+        }
+        Samples[p] = packed;
+
+        if (InfecteeCount[e] >= 1) CoalesceInHost(e);
+    }
+}
+
+void TInfectionNet::StartLineage(std::int32_t position, std::int32_t e) {
+    std::uint8_t* seq = &FirstSeqs[static_cast<std::size_t>(position) * SiteCount];
+    if (position == 0) {
+        const double f0 = BaseFreqs[0], f01 = BaseFreqs[0] + BaseFreqs[1];
+        const double f012 = BaseFreqs[0] + BaseFreqs[1] + BaseFreqs[2];
+        for (int l = 0; l < SiteCount; ++l) {
+            const double u = Random().UniformReal();
+            seq[l] = u < f0 ? 0 : u < f01 ? 1 : u < f012 ? 2 : 3;
+        }
+        BranchTime[e] = 0;
+        return;
+    }
+    const std::int32_t s = LineageSource[e];
+    const std::int32_t sourcePosition = s >= 1 ? OrderPosition[s] : -1;
+    if (sourcePosition < 0 || sourcePosition >= position) throw std::logic_error("lineage source not yet evolved");
+    const std::uint8_t* source = &FirstSeqs[static_cast<std::size_t>(sourcePosition) * SiteCount];
+    std::copy(source, source + SiteCount, seq);
+    const double t = BranchTime[e];
+    for (std::int64_t k = ChangeBegin[sourcePosition]; k < ChangeEnd[sourcePosition]; ++k)
+        if (Changes[k].Time <= t) seq[Changes[k].Site - 1] = Changes[k].State;
+}
+
+void TInfectionNet::MutateLineage(std::int32_t position, std::int32_t e, Progress& progress) {
+    const std::uint8_t* seq = &FirstSeqs[static_cast<std::size_t>(position) * SiteCount];
+    ChangeBegin[position] = static_cast<std::int64_t>(Changes.size());
+    const long double end = EndTime;
+    std::uint64_t polls = 0;
+    for (int l = 1; l <= SiteCount; ++l) {
+        int c = seq[l - 1];
+        long double leaveRate = -static_cast<long double>(SiteRates[l]) * RateMatrix[c][c] * MutationRate;
+        Clock = BranchTime[e] - std::log(static_cast<long double>(Random().UniformReal())) / leaveRate;
+        while (Clock < end) {
+            const double u = Random().UniformReal();
+            const int d1 = (c + 1) % 4, d2 = (c + 2) % 4, d3 = (c + 3) % 4;
+            const int d = u < JumpProbs[c][d1] ? d1 : u < JumpProbs[c][d1] + JumpProbs[c][d2] ? d2 : d3;
+            Changes.push_back({static_cast<double>(Clock), static_cast<std::uint16_t>(l), static_cast<std::uint8_t>(d)});
+            c = d;
+            leaveRate = -static_cast<long double>(SiteRates[l]) * RateMatrix[d][d] * MutationRate;
+            Clock = Clock - std::log(static_cast<long double>(Random().UniformReal())) / leaveRate;
+            if ((++polls & 4095) == 0) progress.CheckStop();
+        }
+    }
+    ChangeEnd[position] = static_cast<std::int64_t>(Changes.size());
+}
+
+void TInfectionNet::CoalesceInHost(std::int32_t e) {
+    const std::int32_t K = InfecteeCount[e];
+    const std::int32_t* infectees = InfecteesBegin(e);  // Infectees[e][q] at [q - 1]
+    // Lineages in list order: slot 0 is e, then the infectees as they are appended.
+    std::vector<std::int32_t> slotNode(static_cast<std::size_t>(K) + 1);
+    OrderTree lineages;
+    lineages.Reset(slotNode.size());
+    slotNode[0] = e;
+    lineages.Add(0, +1);
+    std::int64_t lineageCount = 1;
+    std::size_t nextSlot = 1;
+    const long double scale = 2.0L * WithinHostSize * 1.5L;
+    const double hostLimit = InfTime[e] + 60.0;
+
+    for (std::int32_t q = K; q >= 1; --q) {
+        const std::int32_t c = infectees[q - 1];
+        slotNode[nextSlot] = c;
+        lineages.Add(nextSlot++, +1);
+        ++lineageCount;
+        long double m = static_cast<long double>(lineageCount);
+        Clock = InfTime[c] + scale * std::log(static_cast<long double>(Random().UniformReal())) / m / (m - 1);
+        const double earlier = q > 1 ? InfTime[infectees[q - 2]] : 0.0;
+        while (Clock > hostLimit && Clock > earlier && lineageCount > 1) {
+            const auto a = static_cast<std::int64_t>(Random().UniformInt(static_cast<std::uint64_t>(lineageCount))) + 1;
+            std::int64_t b;
+            do b = static_cast<std::int64_t>(Random().UniformInt(static_cast<std::uint64_t>(lineageCount))) + 1;
+            while (b == a);
+            std::size_t xSlot = lineages.Select(a), ySlot = lineages.Select(b);
+            // y is the later infected; on equal times the later in the order, so a lineage
+            // never branches off one that is not evolved yet.
+            const std::int32_t x0 = slotNode[xSlot], y0 = slotNode[ySlot];
+            if (InfTime[y0] < InfTime[x0] || (InfTime[y0] == InfTime[x0] && OrderPosition[y0] < OrderPosition[x0]))
+                std::swap(xSlot, ySlot);
+            const std::int32_t x = slotNode[xSlot], y = slotNode[ySlot];
+            LineageSource[y] = x;
+            BranchTime[y] = static_cast<double>(Clock);
+            lineages.Add(ySlot, -1);
+            --lineageCount;
+            if (lineageCount > 1) {
+                m = static_cast<long double>(lineageCount);
+                Clock = Clock + scale * std::log(static_cast<long double>(Random().UniformReal())) / m / (m - 1);
+            }
+        }
+    }
+    for (std::int32_t q = 0; q < K; ++q) {
+        const std::int32_t c = infectees[q];
+        if (LineageSource[c] == 0) {
+            LineageSource[c] = e;
+            BranchTime[c] = InfTime[e];
+        }
+    }
+}
+
+void TInfectionNet::ComputeDistances(Progress& progress) {
+    const auto count = static_cast<std::size_t>(InfectedCount);
+    std::vector<std::int64_t> histogram(SiteCount + 1, 0);
+    for (std::size_t a = 0; a + 1 < count; ++a) {
+        if ((a & 63) == 0) progress.CheckStop();
+        const PackedSeq& u = Samples[a];
+        for (std::size_t b = a + 1; b < count; ++b) ++histogram[Hamming(u, Samples[b])];
+    }
+    MaxDistance = 0;
+    for (int d = SiteCount; d > 0; --d)
+        if (histogram[d] > 0) {
+            MaxDistance = d;
+            break;
+        }
+    DistanceCounts.assign(histogram.begin(), histogram.begin() + MaxDistance + 1);
+    if (count < 2) {
+        DistanceCounts.assign(1, 0);
+        MeanDistance = DistanceVariance = 0;
+        return;
+    }
+    const std::int64_t pairs = static_cast<std::int64_t>(count) * static_cast<std::int64_t>(count - 1) / 2;
+    long double sum = 0;
+    for (int d = 0; d <= MaxDistance; ++d) sum += static_cast<long double>(d) * DistanceCounts[d];
+    MeanDistance = sum / pairs;
+    DistanceVariance = 0;
+    if (count > 2) {
+        long double squares = 0;
+        for (int d = 0; d <= MaxDistance; ++d) {
+            const long double deviation = d - MeanDistance;
+            squares += DistanceCounts[d] * deviation * deviation;
+        }
+        DistanceVariance = squares / (pairs - 1);
+    }
+}
+
+std::string TInfectionNet::DistanceLine() const {
+    std::string line = FormatFixed(static_cast<double>(MeanDistance), 5, 2);
+    line += ' ';
+    line += FormatFixed(static_cast<double>(DistanceVariance), 5, 2);
+    for (std::int64_t count : DistanceCounts) {
+        line += ' ';
+        line += std::to_string(count);
+    }
+    return line;
+}
+
+void TInfectionNet::WriteDistanceLine(TextWriter& distanceFile) const {
+    distanceFile.Text(DistanceLine());
+    distanceFile.EndLine();
+}
+
+}  // namespace vellamy

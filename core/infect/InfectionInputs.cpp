@@ -1,0 +1,239 @@
+// The infection task's inputs:
+//   parameter file, seven lines with 6-character labels: N, networks, runs per network,
+//     sampling time, infection rate, within-host size, index case;
+//   "mumatrix.txt": mutation rate; four base frequencies; a heading line; four matrix rows;
+//   "gammamu.txt": 500 site rates, one a line;
+//   the CNet file of a network: T, the T + 1 period times, then "i j start end" records.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "infect/TInfectionNet.h"
+#include "io/Errors.h"
+#include "io/NumberFormat.h"
+#include "io/TextReader.h"
+
+namespace vellamy {
+namespace {
+
+constexpr int kLabelWidth = 6;
+constexpr std::int32_t kMaxInfectionNodes = 1'000'000;
+
+std::string Number(double value) { return FormatGeneral4(value); }
+
+// Skips lines that hold nothing but blanks, as a number's reader would.
+void SkipEmptyLines(TextReader& reader) {
+    while (!reader.AtEnd() && reader.AtEndOfLine()) reader.SkipLine();
+}
+
+}  // namespace
+
+void TInfectionNet::ReadInfectionParams() {
+    {
+        TextReader reader(ParamFilePath, ParamFileName);
+        int line = 0;
+        auto readInteger = [&]() {
+            line = reader.Line();
+            reader.SkipLabel(kLabelWidth);
+            const std::int32_t value = reader.ReadInteger();
+            reader.SkipLine();
+            return value;
+        };
+        auto fail = [&](const std::string& message) { throw InputError(message, ParamFileName, line); };
+
+        NodeCount = readInteger();
+        if (NodeCount < 1 || NodeCount > kMaxInfectionNodes)
+            fail("The node count " + std::to_string(NodeCount) + " must lie in 1.." +
+                 std::to_string(kMaxInfectionNodes));
+        NetCount = readInteger();
+        if (NetCount < 1) fail("The number of networks " + std::to_string(NetCount) + " must be at least 1");
+        InfReplicates = readInteger();
+        if (InfReplicates < 1)
+            fail("The number of runs per network " + std::to_string(InfReplicates) + " must be at least 1");
+        EndTime = readInteger();
+
+        line = reader.Line();
+        reader.SkipLabel(kLabelWidth);
+        InfectionRate = reader.ReadReal();
+        reader.SkipLine();
+        // An infinite rate gives waits of 0, and a period would rescan without end.
+        if (!(InfectionRate >= 0) || !std::isfinite(InfectionRate))
+            fail("The infection rate " + Number(InfectionRate) + " must be a finite number not below 0");
+
+        WithinHostSize = readInteger();
+        IndexCase = readInteger();
+        if (IndexCase < 0 || IndexCase > NodeCount)
+            fail("The index case " + std::to_string(IndexCase) + " must be 0 (node 1) or a node in 1.." +
+                 std::to_string(NodeCount));
+    }
+
+    {
+        TextReader reader(MuMatrixPath, MuMatrixName);
+        int line = reader.Line();
+        auto fail = [&](const std::string& message) { throw InputError(message, MuMatrixName, line); };
+        MutationRate = reader.ReadReal();
+        reader.SkipLine();
+        // A negative rate makes every wait negative: the sequences would never reach the end time.
+        if (!(MutationRate >= 0) || !std::isfinite(MutationRate))
+            fail("The mutation rate " + Number(MutationRate) + " must be a finite number not below 0");
+        line = reader.Line();
+        for (double& freq : BaseFreqs) freq = reader.ReadReal();
+        reader.SkipLine();
+        reader.SkipLine();  // heading
+        for (int i = 0; i < 4; ++i) {
+            line = reader.Line();
+            for (double& rate : RateMatrix[i]) rate = reader.ReadReal();
+            reader.SkipLine();
+            const std::string row = "Row " + std::to_string(i + 1) + " of the rate matrix";
+            double offDiagonal = 0;
+            for (int j = 0; j < 4; ++j) {
+                const double rate = RateMatrix[i][j];
+                if (!std::isfinite(rate)) fail(row + " holds an entry that is not a finite number");
+                if (j == i) continue;
+                if (rate < 0) fail(row + " has a negative off-diagonal entry " + Number(rate));
+                offDiagonal += rate;
+            }
+            // The diagonal is minus the rate of leaving the state: at 0 or above a site's
+            // clock would never reach the end time.
+            if (!(RateMatrix[i][i] < 0))
+                fail(row + " has the diagonal entry " + Number(RateMatrix[i][i]) + "; it must be negative");
+            if (offDiagonal == 0) fail(row + " has off-diagonal entries that sum to 0");
+            for (int j = 0; j < 4; ++j)
+                if (j != i) JumpProbs[i][j] = RateMatrix[i][j] / offDiagonal;
+        }
+    }
+
+    {
+        TextReader reader(SiteRatePath, SiteRateName);
+        SiteRates.assign(SiteCount + 1, 0.0);
+        for (int l = 1; l <= SiteCount; ++l) {
+            const int expectedLine = reader.Line();
+            SkipEmptyLines(reader);
+            const int line = reader.Line();
+            if (reader.AtEnd())
+                throw InputError("The file holds " + std::to_string(l - 1) + " site rates; " +
+                                     std::to_string(SiteCount) + " are needed",
+                                 SiteRateName, expectedLine);
+            SiteRates[l] = reader.ReadReal();
+            reader.SkipLine();
+            if (!(SiteRates[l] >= 0) || !std::isfinite(SiteRates[l]))
+                throw InputError("The site rate " + Number(SiteRates[l]) + " of site " + std::to_string(l) +
+                                     " must be a finite number not below 0",
+                                 SiteRateName, line);
+        }
+    }
+}
+
+void TInfectionNet::LoadNetFile() {
+    TextReader reader(NetFilePath, NetFileName);
+    const std::int32_t count = reader.ReadInteger();
+    reader.SkipLine();
+    if (count < 0)
+        throw InputError("The period count " + std::to_string(count) + " must not be negative", NetFileName, 1);
+
+    // The times are counted against the file as they are read: a count far above the file's
+    // lines sizes nothing.
+    PeriodTimes.clear();
+    const std::int64_t timeCount = static_cast<std::int64_t>(count) + 1;
+    for (std::int64_t p = 0; p < timeCount; ++p) {
+        const int expectedLine = reader.Line();
+        SkipEmptyLines(reader);
+        const int line = reader.Line();
+        if (reader.AtEnd())
+            throw InputError("The file ends after " + std::to_string(p) + " period times; the period count " +
+                                 std::to_string(count) + " needs " + std::to_string(timeCount),
+                             NetFileName, expectedLine);
+        const double time = reader.ReadReal();
+        reader.SkipLine();
+        if (!std::isfinite(time))
+            throw InputError("The period time " + Number(time) + " is not a finite number", NetFileName, line);
+        if (!PeriodTimes.empty() && time < PeriodTimes.back())
+            throw InputError("The period times decrease: " + Number(time) + " follows " + Number(PeriodTimes.back()),
+                             NetFileName, line);
+        PeriodTimes.push_back(time);
+    }
+    PeriodCount = count;
+
+    // Every dyad starts cleared; only records with i < j are ever consulted.
+    Ties.clear();
+    while (true) {
+        SkipEmptyLines(reader);
+        if (reader.AtEnd()) break;
+        const int line = reader.Line();
+        TieRecord record;
+        record.I = reader.ReadInteger();
+        record.J = reader.ReadInteger();
+        record.Start = reader.ReadReal();
+        record.End = reader.ReadReal();
+        reader.SkipLine();
+        for (std::int32_t node : {record.I, record.J})
+            if (node < 1 || node > NodeCount)
+                throw InputError("The tie record names node " + std::to_string(node) + " outside 1.." +
+                                     std::to_string(NodeCount),
+                                 NetFileName, line);
+        if (record.I < record.J) Ties.push_back(record);
+    }
+    // A later record of a dyad overwrites an earlier one.
+    std::stable_sort(Ties.begin(), Ties.end(),
+                     [](const TieRecord& a, const TieRecord& b) { return a.I != b.I ? a.I < b.I : a.J < b.J; });
+    std::size_t kept = 0;
+    for (std::size_t r = 0; r < Ties.size(); ++r) {
+        if (kept > 0 && Ties[kept - 1].I == Ties[r].I && Ties[kept - 1].J == Ties[r].J)
+            Ties[kept - 1] = Ties[r];
+        else
+            Ties[kept++] = Ties[r];
+    }
+    Ties.resize(kept);
+    BuildPeriodIndex();
+}
+
+void TInfectionNet::BuildPeriodIndex() {
+    const std::int32_t T = PeriodCount;
+    const std::size_t R = Ties.size();
+    FirstPeriod.resize(R);
+    LastPeriod.resize(R);
+    EnterStart.assign(static_cast<std::size_t>(T) + 2, 0);
+    LeaveStart.assign(static_cast<std::size_t>(T) + 2, 0);
+    const auto times = PeriodTimes.begin();
+    for (std::size_t r = 0; r < R; ++r) {
+        // Present in period p when Start <= times[p-1] and End >= times[p]: both hold on one
+        // run of periods, as the times never decrease.
+        FirstPeriod[r] = static_cast<std::int32_t>(std::lower_bound(times, times + T, Ties[r].Start) - times) + 1;
+        LastPeriod[r] = static_cast<std::int32_t>(std::upper_bound(times + 1, times + T + 1, Ties[r].End) - times) - 1;
+        if (FirstPeriod[r] <= LastPeriod[r]) {
+            ++EnterStart[FirstPeriod[r] + 1];
+            ++LeaveStart[LastPeriod[r] + 1];
+        }
+    }
+    for (std::size_t p = 1; p < EnterStart.size(); ++p) {
+        EnterStart[p] += EnterStart[p - 1];
+        LeaveStart[p] += LeaveStart[p - 1];
+    }
+    EnterList.resize(static_cast<std::size_t>(EnterStart.back()));
+    LeaveList.resize(static_cast<std::size_t>(LeaveStart.back()));
+    {
+        std::vector<std::int64_t> enterFill(EnterStart.begin(), EnterStart.end() - 1);
+        std::vector<std::int64_t> leaveFill(LeaveStart.begin(), LeaveStart.end() - 1);
+        for (std::size_t r = 0; r < R; ++r) {
+            if (FirstPeriod[r] > LastPeriod[r]) continue;
+            EnterList[enterFill[FirstPeriod[r]]++] = static_cast<std::int32_t>(r);
+            LeaveList[leaveFill[LastPeriod[r]]++] = static_cast<std::int32_t>(r);
+        }
+    }
+
+    const std::size_t n = static_cast<std::size_t>(NodeCount);
+    NodeTieStart.assign(n + 2, 0);
+    for (const TieRecord& tie : Ties) {
+        ++NodeTieStart[tie.I + 1];
+        ++NodeTieStart[tie.J + 1];
+    }
+    for (std::size_t v = 1; v < NodeTieStart.size(); ++v) NodeTieStart[v] += NodeTieStart[v - 1];
+    NodeTieList.resize(static_cast<std::size_t>(NodeTieStart.back()));
+    std::vector<std::int64_t> fill(NodeTieStart.begin(), NodeTieStart.end() - 1);
+    for (std::size_t r = 0; r < R; ++r) {
+        NodeTieList[fill[Ties[r].I]++] = static_cast<std::int32_t>(r);
+        NodeTieList[fill[Ties[r].J]++] = static_cast<std::int32_t>(r);
+    }
+}
+
+}  // namespace vellamy

@@ -1,0 +1,140 @@
+#pragma once
+// The infection task's object: its settings and sequence model, the evolved network of the
+// current CNet file, the transmission chain of a run, the sequences and the distances.
+//
+// Ties are kept as one record per listed dyad, not as (n+1)^2 matrices, so a CNet file of
+// 100 000 nodes loads in O(n + records). The spread keeps the susceptible-infected pairs
+// in scan order in an order tree instead of rescanning every dyad; the sequences keep, per
+// lineage, the changes of each site instead of a whole sequence per mutation. Both draw in
+// the same order as the plain methods, so a seed gives the same chain and sequences.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vellamy {
+
+class Progress;
+class TextWriter;
+
+// One listed dyad of a CNet file: I < J, the tie present from Start to End.
+struct TieRecord {
+    std::int32_t I = 0, J = 0;
+    double Start = 0, End = 0;
+};
+
+// One change of a site on a lineage: from Time on, the site holds State.
+struct SiteChange {
+    double Time;
+    std::uint16_t Site;  // 1..SiteCount
+    std::uint8_t State;
+};
+
+class TInfectionNet {
+public:
+    static constexpr int SiteCount = 500;
+    static constexpr int PackedWords = (2 * SiteCount + 63) / 64;  // two bits a site
+    using PackedSeq = std::array<std::uint64_t, PackedWords>;
+
+    // Parameter file.
+    std::int32_t NodeCount = 0;
+    std::int32_t NetCount = 0;
+    std::int32_t InfReplicates = 0;
+    std::int32_t EndTime = 0;
+    double InfectionRate = 0;
+    std::int32_t WithinHostSize = 0;
+    std::int32_t IndexCase = 0;  // 0 in the file means node 1
+
+    // Mutation matrix file and site rate file.
+    double MutationRate = 0;
+    std::array<double, 4> BaseFreqs{};
+    std::array<std::array<double, 4>, 4> RateMatrix{};
+    std::array<std::array<double, 4>, 4> JumpProbs{};  // [i][i] unused
+    std::vector<double> SiteRates;                     // [1..SiteCount]
+
+    // Files: paths to open and the names shown in errors.
+    std::string ParamFilePath, ParamFileName = "IParams.evn";
+    std::string MuMatrixPath, MuMatrixName = "mumatrix.txt";
+    std::string SiteRatePath, SiteRateName = "gammamu.txt";
+    std::string NetFilePath, NetFileName;
+
+    // The evolved network of the current CNet file.
+    std::int32_t PeriodCount = 0;
+    std::vector<double> PeriodTimes;  // [0..PeriodCount]
+    std::vector<TieRecord> Ties;      // sorted by (I, J), one per dyad (a later line wins)
+
+    // Transmission chain of the latest run (nodes 1..n).
+    std::vector<std::uint8_t> Infected;
+    std::vector<double> InfTime;
+    std::vector<std::int32_t> Infector;
+    std::vector<std::int32_t> InfecteeCount;
+    std::int32_t InfectedCount = 0;
+    std::vector<std::int32_t> InfectionOrder;  // [1..InfectedCount]
+    long double Clock = 0;
+    // Pairs found by the latest scan of each period [1..T] (kept for tests and reports).
+    std::vector<std::int64_t> SIPairCount;
+
+    // Sequences of the latest run.
+    std::vector<std::int32_t> LineageSource;  // [1..n]
+    std::vector<double> BranchTime;           // [1..n]
+
+    // Distances of the latest run.
+    std::int32_t MaxDistance = 0;
+    std::vector<std::int64_t> DistanceCounts;  // [0..MaxDistance]
+    long double MeanDistance = 0;
+    long double DistanceVariance = 0;
+
+    // Reads the parameter file, "mumatrix.txt" and "gammamu.txt" (paths must be set) and
+    // refuses settings under which a run could not end or would index outside its arrays.
+    void ReadInfectionParams();
+    // Loads the CNet file named in NetFilePath: period times and tie records, every check
+    // made before anything is sized by a count from the file.
+    void LoadNetFile();
+
+    // One infection run over the loaded network (LoadNetFile first).
+    void SpreadInfection(Progress& progress);
+    // Sequences along the latest chain, distances, and the run's line of the distance file.
+    void EvolveSequences(TextWriter& distanceFile, Progress& progress);
+
+    // The Infectees lists of the latest run: node a's infectees in order of infection.
+    const std::int32_t* InfecteesBegin(std::int32_t a) const { return InfecteeList.data() + InfecteeStart[a]; }
+    // The sampled sequence of an infected node, states 0..3 at [1..SiteCount].
+    std::vector<std::uint8_t> SampledSeq(std::int32_t node) const;
+    // The distance line of the latest run, without its line end.
+    std::string DistanceLine() const;
+
+    // Parts of EvolveSequences, public for the benchmarks.
+    void EvolveLineages(Progress& progress);
+    void ComputeDistances(Progress& progress);
+    // Sets the sampled sequences directly (benchmarks): one per node of InfectionOrder.
+    void SetSamples(const std::vector<PackedSeq>& samples) { Samples = samples; }
+    static PackedSeq Pack(const std::vector<std::uint8_t>& states);  // states at [1..SiteCount]
+
+private:
+    void BuildPeriodIndex();
+    void BuildInfecteeLists();
+    void StartLineage(std::int32_t position, std::int32_t node);
+    void MutateLineage(std::int32_t position, std::int32_t node, Progress& progress);
+    void CoalesceInHost(std::int32_t host);
+    void WriteDistanceLine(TextWriter& distanceFile) const;
+
+    // Period index of the tie records: a record is present in periods FirstPeriod..LastPeriod.
+    std::vector<std::int32_t> FirstPeriod, LastPeriod;
+    std::vector<std::int64_t> EnterStart, LeaveStart;  // buckets by period, CSR
+    std::vector<std::int32_t> EnterList, LeaveList;
+    std::vector<std::int64_t> NodeTieStart;  // records incident to each node, CSR
+    std::vector<std::int32_t> NodeTieList;
+
+    std::vector<std::int64_t> InfecteeStart;
+    std::vector<std::int32_t> InfecteeList;
+
+    // Lineage of the infected node at order position p (0-based): its first sequence and the
+    // range of its changes in Changes, sorted by site and, within a site, by time.
+    std::vector<std::int32_t> OrderPosition;  // [node] -> 0-based position in the order
+    std::vector<std::uint8_t> FirstSeqs;      // SiteCount bytes per position, site l at l-1
+    std::vector<SiteChange> Changes;
+    std::vector<std::int64_t> ChangeBegin, ChangeEnd;
+    std::vector<PackedSeq> Samples;  // per position
+};
+
+}  // namespace vellamy
