@@ -1,0 +1,95 @@
+// The CNet parameter file:
+//   lines 1-5 (6-character labels): N, runs of the batch, A, end time, event rate
+//   line 6 (11): edge parameter
+//   lines 7-9 (11): star, path and poly parameters, a list each to the end of the line
+//   then per attribute three lines (11): 2 dyad, 5 two-star and 3 triangle parameters.
+#include <cmath>
+#include <string>
+
+#include "cnet/TCNetRun.h"
+#include "io/Errors.h"
+#include "io/NumberFormat.h"
+#include "io/TextReader.h"
+#include "net/AttributeFile.h"
+#include "net/TermList.h"
+
+namespace vellamy {
+namespace {
+
+constexpr int kCountLabel = 6;
+constexpr int kParamLabel = 11;
+
+}  // namespace
+
+void TCNetRun::ReadCNetParams() {
+    TextReader reader(ParamFilePath, ParamFileName);
+    auto skipLabel = [&reader]() { reader.SkipLabel(kCountLabel); };
+    auto refuse = [this](const std::string& message, int line) { throw InputError(message, ParamFileName, line); };
+
+    skipLabel();
+    const std::int32_t nodeCount = reader.ReadInteger();
+    reader.SkipLine();
+    if (nodeCount < 2 || nodeCount > kMaxNodeCount)
+        refuse("The node count " + std::to_string(nodeCount) + " must lie in 2.." + std::to_string(kMaxNodeCount), 1);
+
+    skipLabel();
+    const std::int32_t netCount = reader.ReadInteger();
+    reader.SkipLine();
+
+    skipLabel();
+    const std::int32_t attributeCount = reader.ReadInteger();
+    reader.SkipLine();
+    if (attributeCount < 0)
+        refuse("The attribute count " + std::to_string(attributeCount) + " must not be negative", 3);
+
+    skipLabel();
+    const std::int32_t endTime = reader.ReadInteger();
+    reader.SkipLine();
+    if (endTime < 0) refuse("The end time " + std::to_string(endTime) + " must not be negative", 4);
+
+    skipLabel();
+    const double eventRate = reader.ReadReal();
+    reader.SkipLine();
+    // An infinite rate makes every wait 0: the clock would never move.
+    if (!(eventRate >= 0) || std::isinf(eventRate))
+        refuse("The event rate " + FormatGeneral4(eventRate) + " must be a finite number not below 0", 5);
+    if (eventRate * endTime > kMaxExpectedArrivals)
+        refuse("The event rate times the end time, " + FormatGeneral4(eventRate * endTime) +
+                   " expected arrivals, must not pass " + FormatGeneral4(kMaxExpectedArrivals),
+               5);
+
+    TModelTerms model;
+    model.SizeFor(nodeCount, attributeCount);
+    reader.SkipLabel(kParamLabel);
+    model.EdgeParam = reader.ReadReal();
+    reader.SkipLine();
+    model.MaxStar = ReadTermList(reader, kParamLabel, 2, model.StarParams, model.StarOn);
+    model.MaxPath = ReadTermList(reader, kParamLabel, 3, model.PathParams, model.PathOn);
+    model.MaxPoly = ReadTermList(reader, kParamLabel, 3, model.PolyParams, model.PolyOn);
+
+    auto readRecord = [&reader](auto& record) {
+        reader.SkipLabel(kParamLabel);
+        for (std::size_t p = 1; p < record.size(); ++p) record[p] = reader.ReadReal();
+        reader.SkipLine();
+    };
+    for (std::int32_t a = 1; a <= attributeCount; ++a) {
+        readRecord(model.AttrDyadParams[a]);
+        readRecord(model.AttrTwoStarParams[a]);
+        readRecord(model.AttrTriangleParams[a]);
+    }
+
+    if (attributeCount > 0) {
+        if (AttFileName.empty())
+            refuse("The model has " + std::to_string(attributeCount) + " attributes but no attribute file is named",
+                   3);
+        ReadAttributeFile(AttFilePath, AttFileName, attributeCount, nodeCount, model.Attributes);
+    }
+
+    Net.SizeFor(nodeCount, attributeCount);
+    Net.CopyModel(model);
+    NetCount = netCount;
+    EndTime = endTime;
+    EventRate = eventRate;
+}
+
+}  // namespace vellamy

@@ -1,0 +1,29 @@
+#include "net/TermList.h"
+
+#include <string>
+
+#include "io/Errors.h"
+#include "io/TextReader.h"
+
+namespace vellamy {
+
+std::int32_t ReadTermList(TextReader& reader, int labelWidth, std::int32_t firstSize, std::vector<double>& params,
+                          std::vector<std::uint8_t>& on) {
+    reader.SkipLabel(labelWidth);
+    params.assign(1, 0.0);
+    std::int32_t maxSize = 0;
+    const int line = reader.Line();
+    for (std::int32_t k = firstSize; !reader.AtEndOfLine(); ++k) {
+        if (k >= static_cast<std::int32_t>(on.size()))
+            throw InputError("The term list has a size above the node count " + std::to_string(on.size() - 1),
+                             reader.DisplayName(), line);
+        params.resize(static_cast<std::size_t>(k) + 1, 0.0);
+        params[k] = reader.ReadReal();
+        maxSize = k;
+        on[k] = 1;
+    }
+    reader.SkipLine();
+    return maxSize;
+}
+
+}  // namespace vellamy
