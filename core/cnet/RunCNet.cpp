@@ -1,0 +1,98 @@
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "cnet/TCNetRun.h"
+#include "io/TextWriter.h"
+#include "random/Random.h"
+#include "tasks/Progress.h"
+
+namespace vellamy {
+namespace {
+
+// Steps between two polls for a stop, also inside the redraws of one arrival.
+constexpr std::uint64_t kPollStride = 4096;
+
+}  // namespace
+
+void TCNetRun::Evolve(Progress& progress, double start, double span) {
+    Adjacency& ties = Net.Adjacency;
+    const auto n = static_cast<std::int64_t>(Net.NodeCount);
+    const auto dyadCount = static_cast<std::size_t>(n * (n - 1) / 2);
+    const long double endTime = EndTime;
+    const long double rate = EventRate;
+    auto nextArrival = [&]() {
+        const long double wait = -std::log(static_cast<long double>(Random().UniformReal())) / rate;
+        NetClock = static_cast<double>(std::min(endTime, NetClock + wait));
+    };
+    std::uint64_t steps = 0;
+    auto poll = [&]() {
+        if (++steps % kPollStride == 0) {
+            progress.CheckStop();
+            progress.Set(start + span * (EndTime > 0 ? NetClock / EndTime : 1.0));
+        }
+    };
+
+    NetClock = 0;
+    PeriodCount = 1;
+    PeriodTimes.assign(1, 0.0);
+    nextArrival();
+    while (NetClock < EndTime) {
+        // No tie left and every dyad used its episode: a step could only re-form a tie, so the
+        // redraws would never end (or, when the model can reject, no arrival would change anything).
+        if (ties.TieCount() == 0 && TieRecords.size() == dyadCount) {
+            Frozen = true;
+            NetClock = EndTime;
+            break;
+        }
+        // A tie formed again on a dyad that used its episode is undone and the step redrawn.
+        for (;;) {
+            Net.SingleToggleStep();
+            poll();
+            if (!Net.Toggled || !ties.Tie(Net.DyadI, Net.DyadJ) || !TieListed.count(DyadKey(Net.DyadI, Net.DyadJ)))
+                break;
+            ties.RemoveTie(Net.DyadI, Net.DyadJ);
+        }
+        if (Net.Toggled) {
+            ++PeriodCount;
+            PeriodTimes.push_back(NetClock);
+            if (ties.Tie(Net.DyadI, Net.DyadJ)) {
+                OpenRecord(Net.DyadI, Net.DyadJ, NetClock);
+                ++Formations;
+            } else {
+                TieRecords[TieListed.at(DyadKey(Net.DyadI, Net.DyadJ))].TieEnd = NetClock;
+                ++Endings;
+            }
+        }
+        nextArrival();
+    }
+    PeriodTimes.push_back(EndTime);
+    for (TieRecord& record : TieRecords)
+        if (ties.Tie(record.I, record.J)) record.TieEnd = EndTime;
+    progress.Set(start + span);
+}
+
+void TCNetRun::WriteCNetFile() const {
+    TextWriter file(CNetFilePath, CNetFileName);
+    file.Integer(PeriodCount).EndLine();
+    for (double time : PeriodTimes) file.Real(time).EndLine();
+    std::vector<std::uint32_t> order(TieRecords.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return DyadKey(TieRecords[a].I, TieRecords[a].J) < DyadKey(TieRecords[b].I, TieRecords[b].J);
+    });
+    for (std::uint32_t r : order) {
+        const TieRecord& record = TieRecords[r];
+        file.Integer(record.I).Text(" ").Integer(record.J).Text(" ");
+        file.Real(record.TieStart).Text(" ").Real(record.TieEnd).EndLine();
+    }
+    file.Close();
+}
+
+void TCNetRun::RunCNet(Progress& progress, double start, double span) {
+    LoadStartNetwork();
+    Evolve(progress, start, span);
+    WriteCNetFile();
+}
+
+}  // namespace vellamy
