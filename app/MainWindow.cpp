@@ -103,15 +103,14 @@ QLabel* Label(QWidget* parent, const QString& text, int x, int y) {
 std::int32_t Integer(const QLineEdit* field) { return ConvertIntegerField(field->text().toStdString()); }
 std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
 
-// "Done in ... seconds" with the user's decimal separator.
-QString LocalDoneMessage(double seconds) {
+}  // namespace
+
+QString ElapsedTimeMessage(double seconds) {
     const QString point = QLocale().decimalPoint();
     if (point.size() == 1 && point.at(0).unicode() < 128)
         return QString::fromStdString(DoneMessage(seconds, static_cast<char>(point.at(0).unicode())));
     return QString::fromStdString(DoneMessage(seconds)).replace(QLatin1Char('.'), point);
 }
-
-}  // namespace
 
 TForm1::TForm1(TaskDrivers drivers, QWidget* parent)
     : QWidget(parent),
@@ -372,7 +371,7 @@ void TForm1::SimulateButtonClick() {
     StartTask([driver = drivers_.Simulate, fields](Progress& progress) { driver(fields, progress); },
               [this, started] {
                   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
-                  StatusBox->setText(LocalDoneMessage(elapsed.count()));
+                  StatusBox->setText(ElapsedTimeMessage(elapsed.count()));
               });
 }
 

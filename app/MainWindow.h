@@ -25,6 +25,9 @@ namespace vellamy {
 class Progress;
 class RadioGroup;
 
+// "Done in " + seconds + " seconds" with the decimal separator of the user's locale.
+QString ElapsedTimeMessage(double seconds);
+
 class TForm1 : public QWidget {
     Q_OBJECT
 

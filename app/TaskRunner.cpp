@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "io/Errors.h"
+#include "platform/FloatingPoint.h"
 #include "tasks/Progress.h"
 
 namespace vellamy {
@@ -25,6 +26,9 @@ bool TaskRunner::Start(Work work) {
     running_ = true;
     progress_ = std::make_unique<Progress>();
     worker_ = std::thread([this, work = std::move(work), &progress = *progress_] {
+        // The floating-point environment is per thread; set it here rather than trust what
+        // the GUI thread's libraries left.
+        SetFloatingPointEnvironment();
         Outcome outcome = Outcome::Done;
         QString text;
         try {

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -372,6 +373,37 @@ TEST(MainWindow, WithTheDefaultsTheSimulationGetsZeroStopSizesAndReportsItsTime)
     const QString status = Text(form, "StatusBox");
     EXPECT_TRUE(status.startsWith("Done in ") && status.endsWith(" seconds")) << status.toStdString();
     EXPECT_EQ(Find<QProgressBar>(form, "TaskProgressBar")->value(), Find<QProgressBar>(form, "TaskProgressBar")->maximum());
+}
+
+TEST(MainWindow, TheElapsedTimeUsesTheUsersDecimalSeparator) {
+    struct RestoreLocale {
+        QLocale saved;
+        ~RestoreLocale() { QLocale::setDefault(saved); }
+    } restore;
+    struct Case {
+        QLocale locale;
+        double seconds;
+        QString message;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), 12.345, "Done in 12.35 seconds"},
+        {QLocale(QLocale::German, QLocale::Germany), 12.345, "Done in 12,35 seconds"},
+        {QLocale(QLocale::German, QLocale::Germany), 12345, "Done in 1,235E4 seconds"},
+        {QLocale(QLocale::German, QLocale::Germany), 312, "Done in 312 seconds"},
+        {QLocale(QLocale::Arabic, QLocale::Egypt), 0.5, QString("Done in 0") + QLocale(QLocale::Arabic, QLocale::Egypt).decimalPoint() + "5 seconds"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        EXPECT_EQ(ElapsedTimeMessage(c.seconds), c.message) << c.locale.name().toStdString();
+    }
+
+    // The button's message goes through it.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Recorder recorder;
+    TForm1 form(recorder.Drivers());
+    ClickAndWait(form, "SimulateButton");
+    const QString status = Text(form, "StatusBox");
+    EXPECT_TRUE(QRegularExpression(R"(^Done in [0-9,E-]+ seconds$)").match(status).hasMatch()) << status.toStdString();
 }
 
 TEST(MainWindow, OnlyTheSimulationAndTheCountWriteStatusBox) {
