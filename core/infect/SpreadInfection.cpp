@@ -56,8 +56,9 @@ void TInfectionNet::SpreadInfection(Progress& progress) {
         while (true) {
             std::int64_t count = pairs.Total();
             if (unlistedAreTies) {
+                // Every dyad with one infected end, less the listed ones that are no tie here.
                 const std::int64_t infected = InfectedCount;
-                count += infected * (n - infected) - (listedSplit - pairs.Total());
+                count = infected * (n - infected) - (listedSplit - pairs.Total());
             }
             SIPairCount[p] = count;
             if (count == 0) break;

@@ -51,11 +51,11 @@ inline std::string CNetText(const std::vector<double>& times, const std::vector<
 // A random evolving network: `periods` periods with random boundaries, each node pair with
 // probability `density` a tie that starts and ends on random boundaries (some off them).
 inline std::string RandomCNetText(int nodes, int periods, double density, std::uint64_t seed,
-                                  bool zeroPeriodsFirst = false) {
+                                  bool zeroPeriodsFirst = false, double meanPeriod = 1) {
     RandomGenerator rng(seed);
     std::vector<double> times = {0};
     if (zeroPeriodsFirst) times.insert(times.end(), {0, 0});
-    while (static_cast<int>(times.size()) <= periods) times.push_back(times.back() + 2 * rng.UniformReal());
+    while (static_cast<int>(times.size()) <= periods) times.push_back(times.back() + 2 * meanPeriod * rng.UniformReal());
     const auto last = times.size() - 1;
     std::vector<TieRecord> ties;
     for (int i = 1; i < nodes; ++i)
