@@ -22,8 +22,6 @@ void TCNetRun::LoadStartNetwork() {
     Net.Adjacency.Reset(n);
     TieRecords.clear();
     TieListed.clear();
-    Formations = Endings = 0;
-    Frozen = false;
 
     // The header line names a node count; the parameter file's is the one that counts.
     TextReader reader(StartNetPath, StartNetName);

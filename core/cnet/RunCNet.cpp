@@ -34,6 +34,8 @@ void TCNetRun::Evolve(Progress& progress, double start, double span) {
     };
 
     NetClock = 0;
+    Arrivals = Formations = Endings = 0;
+    Frozen = false;
     PeriodCount = 1;
     PeriodTimes.assign(1, 0.0);
     nextArrival();
@@ -45,6 +47,7 @@ void TCNetRun::Evolve(Progress& progress, double start, double span) {
             NetClock = EndTime;
             break;
         }
+        ++Arrivals;
         // A tie formed again on a dyad that used its episode is undone and the step redrawn.
         for (;;) {
             Net.SingleToggleStep();
