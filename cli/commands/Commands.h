@@ -8,4 +8,5 @@ namespace vellamy {
 struct GlobalOptions;
 
 void AddSimulateCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
+void AddInfectCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 }  // namespace vellamy
