@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -519,6 +520,25 @@ TEST(MainWindow, AFailedTaskShowsTheErrorBoxAndTheWindowStaysUsable) {
         ClickAndWait(form, "SimulateButton");
         EXPECT_TRUE(Text(form, "StatusBox").startsWith("Done in "));
     }
+}
+
+// The core drivers behind the buttons resolve their files in the working folder: in an empty
+// folder the parameter file is missing, and the box says which.
+TEST(MainWindow, CoreDriversRunInTheWorkingFolder) {
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    TForm1 form;
+    form.SetWorkingFolder(empty.path());
+    const std::pair<const char*, QString> wired[] = {{"InfectEvolButton", "IParams.evn"}};
+    for (const auto& [button, file] : wired) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(Find(form, button)->isEnabled());
+        testing::MessageBoxCatcher box;
+        ClickAndWait(form, button);
+        EXPECT_TRUE(box.text.startsWith("File not found\n")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(file)) << box.text.toStdString();
+    }
+    EXPECT_TRUE(QDir(empty.path()).isEmpty()) << "nothing written before the missing file was found";
 }
 
 }  // namespace
