@@ -1,0 +1,122 @@
+// The two Metropolis steps of the ERGM sampler.
+//
+// Both accept a proposal with probability min(1, exp(S)), S the change in the model's
+// weighted statistics summed in extended precision. One uniform draw per step, always made,
+// so a seed fixes the whole chain.
+#include <cmath>
+
+#include "net/TStaticSocioNet.h"
+#include "random/Random.h"
+#include "stats/AttributeTerms.h"
+
+namespace vellamy {
+namespace {
+
+// exp(S) > u without computing exp when S >= 0 (exp(S) >= 1 > u): most proposals of a
+// sparse network are removals or neutral, and exp dominates the step otherwise.
+bool Accept(long double sum, double u) {
+    if (sum >= 0) return true;
+    return std::exp(static_cast<double>(sum)) > u;  // a NaN fails the comparison and rejects
+}
+
+// Adds the ten attribute terms of row r to the sum, one by one in their order.
+void AddAttributeTerms(long double& sum, const std::array<std::int64_t, kAttributeTermCount>& changes,
+                       const std::array<double, kAttributeTermCount>& params) {
+    for (int t = 0; t < kAttributeTermCount; ++t) sum += static_cast<long double>(changes[t]) * params[t];
+}
+
+}  // namespace
+
+void TStaticSocioNet::SingleToggleStep() {
+    PickRandomDyad();
+    const std::int32_t i = DyadI, j = DyadJ;
+
+    ComputeStarChange(i, j, MaxStar, MaxNestedStar);
+    if (MaxPath > 3 || MaxPoly > 3) {
+        RecountPathPolyChange(i, j, MaxStar, MaxPath, MaxPoly);
+    } else {
+        if (MaxPath == 3) PathChange[3] = ThreePathChange(i, j);
+        if (MaxPoly == 3) PolyChange[3] = TriangleChange(i, j);
+    }
+    for (std::int32_t a = 1; a <= AttributeCount; ++a) {
+        ComputeAttrDyadChange(i, j, a);
+        if (MaxStar > 0) ComputeAttrTwoStarChange(i, j, a);
+        if (MaxPoly > 0) ComputeAttrTriangleChange(i, j, a);
+    }
+
+    long double sum = static_cast<long double>(EdgeChange(i, j)) * EdgeParam;
+    for (std::int32_t k = 2; k <= MaxStar; ++k)
+        if (StarOn[k]) sum += static_cast<long double>(StarChange[k]) * StarParams[k];
+    for (std::int32_t k = 3; k <= MaxPath; ++k)
+        if (PathOn[k]) sum += static_cast<long double>(PathChange[k]) * PathParams[k];
+    for (std::int32_t k = 3; k <= MaxPoly; ++k)
+        if (PolyOn[k]) sum += static_cast<long double>(PolyChange[k]) * PolyParams[k];
+    for (std::int32_t k = 1; k <= MaxNestedStar; ++k)
+        if (NestedStarOn[k]) sum += static_cast<long double>(NestedStarParams[k]) * NestedStarChange[k];
+    for (std::int32_t a = 1; a <= AttributeCount; ++a)
+        AddAttributeTerms(sum, AttributeTermChanges(*this, a), AttributeTermParams(*this, a));
+
+    const double u = Random().UniformReal();
+    Toggled = Accept(sum, u) ? 1 : 0;
+    if (Toggled) Adjacency.Toggle(i, j);
+}
+
+void TStaticSocioNet::DoubleToggleStep() {
+    const std::int64_t n = NodeCount;
+    const std::int64_t dyads = n * (n - 1) / 2;
+    const std::int64_t ties = Adjacency.TieCount();
+    // Without a tie, or without an empty dyad, there is no move: the step ends unchanged.
+    if (ties == 0 || ties == dyads) {
+        Toggled = 0;
+        return;
+    }
+    if (!Adjacency.TieIndexEnabled()) Adjacency.EnableTieIndex();
+
+    PickRandomDyad();
+    std::int32_t a, b, c, d;
+    if (Adjacency.Tie(DyadI, DyadJ)) {
+        a = DyadI, b = DyadJ;
+        // The partner is uniform among the empty dyads: repeated uniform draws, as in a sparse
+        // network nearly every draw is empty.
+        do PickRandomDyad();
+        while (Adjacency.Tie(DyadI, DyadJ));
+        c = DyadI, d = DyadJ;
+    } else {
+        c = DyadI, d = DyadJ;
+        // The partner is uniform among the ties: drawn from the tie index in one draw, the law
+        // of repeated dyad draws without their D/E tries.
+        auto [ti, tj] = Adjacency.TieAt(static_cast<std::int64_t>(Random().UniformInt(static_cast<std::uint64_t>(ties))));
+        a = DyadI = ti, b = DyadJ = tj;
+    }
+
+    if (MaxPath > 3 || MaxPoly > 3) {
+        RecountPathPolyChangeDouble(a, b, c, d, MaxStar, MaxPath, MaxPoly);
+    } else {
+        if (MaxPath == 3) PathChangeDouble[3] = ThreePathChangeDouble(a, b, c, d);
+        if (MaxPoly == 3) PolyChangeDouble[3] = TriangleChangeDouble(a, b, c, d);
+    }
+    for (std::int32_t r = 1; r <= AttributeCount; ++r) {
+        ComputeAttrDyadChangeDouble(a, b, c, d, r);
+        ComputeAttrTwoStarChangeDouble(a, b, c, d, r);
+        ComputeAttrTriangleChangeDouble(a, b, c, d, r);
+    }
+
+    long double sum = 0;
+    for (std::int32_t k = 2; k <= MaxStar; ++k)
+        if (StarOn[k]) sum += static_cast<long double>(StarChangeDouble(a, b, c, d, k)) * StarParams[k];
+    for (std::int32_t k = 3; k <= MaxPath; ++k)
+        if (PathOn[k]) sum += static_cast<long double>(PathChangeDouble[k]) * PathParams[k];
+    for (std::int32_t k = 3; k <= MaxPoly; ++k)
+        if (PolyOn[k]) sum += static_cast<long double>(PolyChangeDouble[k]) * PolyParams[k];
+    for (std::int32_t r = 1; r <= AttributeCount; ++r)
+        AddAttributeTerms(sum, AttributeTermChangesDouble(*this, r), AttributeTermParams(*this, r));
+
+    const double u = Random().UniformReal();
+    Toggled = Accept(sum, u) ? 1 : 0;
+    if (Toggled) {
+        Adjacency.RemoveTie(a, b);
+        Adjacency.AddTie(c, d);
+    }
+}
+
+}  // namespace vellamy

@@ -1,0 +1,60 @@
+#include "LiteralSteps.h"
+
+#include <cmath>
+#include <utility>
+
+#include "net/ModelTerms.h"
+#include "random/Random.h"
+
+namespace vellamy::reference {
+
+LiteralStepResult LiteralSingleToggleStep(LiteralNet& net, const TModelTerms& model) {
+    auto& rng = Random();
+    const auto n = static_cast<std::uint64_t>(net.n);
+    int i = static_cast<int>(rng.UniformInt(n)) + 1, j;
+    do j = static_cast<int>(rng.UniformInt(n)) + 1;
+    while (j == i);
+    if (i > j) std::swap(i, j);
+
+    const auto stars = net.StarChange(i, j, model.MaxStar);
+    std::vector<std::int64_t> pathChange(net.n + 1, 0), polyChange(net.n + 1, 0);
+    if (model.MaxPath > 3 || model.MaxPoly > 3) {
+        net.RecountPathPolyChange(i, j, model.MaxStar, model.MaxPath, model.MaxPoly, pathChange, polyChange);
+    } else {
+        if (model.MaxPath == 3) pathChange[3] = net.ThreePathChange(i, j);
+        if (model.MaxPoly == 3) polyChange[3] = net.TriangleChange(i, j);
+    }
+    long double sum = static_cast<long double>(net.EdgeChange(i, j)) * model.EdgeParam;
+    for (int k = 2; k <= model.MaxStar; ++k)
+        if (model.StarOn[k]) sum += static_cast<long double>(stars[k]) * model.StarParams[k];
+    for (int k = 3; k <= model.MaxPath; ++k)
+        if (model.PathOn[k]) sum += static_cast<long double>(pathChange[k]) * model.PathParams[k];
+    for (int k = 3; k <= model.MaxPoly; ++k)
+        if (model.PolyOn[k]) sum += static_cast<long double>(polyChange[k]) * model.PolyParams[k];
+    for (int a = 1; a <= model.AttributeCount; ++a) {
+        const auto D = net.AttrDyadChange(i, j, a);
+        std::array<std::int64_t, 8> T{};
+        std::array<std::int64_t, 4> R{};
+        if (model.MaxStar > 0) T = net.AttrTwoStarChange(i, j, a);
+        if (model.MaxPoly > 0) R = net.AttrTriangleChange(i, j, a);
+        const auto& p = model.AttrDyadParams[a];
+        const auto& q = model.AttrTwoStarParams[a];
+        const auto& t = model.AttrTriangleParams[a];
+        sum += static_cast<long double>(D[2]) * p[1];
+        sum += static_cast<long double>(D[1]) * p[2];
+        sum += static_cast<long double>(T[4] + T[5] + T[6] + T[7]) * q[1];
+        sum += static_cast<long double>(T[6] + T[7]) * q[2];
+        sum += static_cast<long double>(T[1] + T[5] + T[7]) * q[3];
+        sum += static_cast<long double>(T[7]) * q[4];
+        sum += static_cast<long double>(T[5]) * q[5];
+        sum += static_cast<long double>(R[2] + R[3]) * t[1];
+        sum += static_cast<long double>(R[1] + R[3]) * t[2];
+        sum += static_cast<long double>(R[3]) * t[3];
+    }
+    const double u = rng.UniformReal();
+    LiteralStepResult result{i, j, std::exp(sum) > u};
+    if (result.toggled) net.Adjacency[i][j] = static_cast<std::int16_t>(1 - net.Adjacency[i][j]);
+    return result;
+}
+
+}  // namespace vellamy::reference
