@@ -1,6 +1,7 @@
 #include "net/Adjacency.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace vellamy {
 namespace {
@@ -21,9 +22,15 @@ bool Erase(std::vector<NodeId>& list, NodeId v) {
 
 }  // namespace
 
+std::uint64_t Adjacency::TieStamp::Next() {
+    static std::atomic<std::uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void Adjacency::Reset(NodeId nodeCount) {
     neighbours_.assign(static_cast<std::size_t>(std::max<NodeId>(nodeCount, 0)) + 1, {});
     tieCount_ = 0;
+    stamp_.Value = TieStamp::Next();
     indexed_ = false;
     tieList_.clear();
     tieSlot_.clear();
@@ -32,6 +39,7 @@ void Adjacency::Reset(NodeId nodeCount) {
 void Adjacency::Clear() {
     for (auto& list : neighbours_) list.clear();
     tieCount_ = 0;
+    stamp_.Value = TieStamp::Next();
     tieList_.clear();
     tieSlot_.clear();
 }
@@ -79,6 +87,7 @@ bool Adjacency::AddTie(NodeId a, NodeId b) {
     if (a == b || !Insert(neighbours_[a], b)) return false;
     Insert(neighbours_[b], a);
     ++tieCount_;
+    stamp_.Value = TieStamp::Next();
     if (indexed_) IndexAdd(a, b);
     return true;
 }
@@ -87,6 +96,7 @@ bool Adjacency::RemoveTie(NodeId a, NodeId b) {
     if (!Erase(neighbours_[a], b)) return false;
     Erase(neighbours_[b], a);
     --tieCount_;
+    stamp_.Value = TieStamp::Next();
     if (indexed_) IndexRemove(a, b);
     return true;
 }

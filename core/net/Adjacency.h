@@ -47,6 +47,10 @@ public:
 
     bool operator==(const Adjacency& other) const { return neighbours_ == other.neighbours_; }
 
+    // Changes with every change of the ties and is shared only by copies of the same ties, over
+    // all objects: a result computed from the ties stays valid while the stamp is the same.
+    std::uint64_t Stamp() const { return stamp_.Value; }
+
     // An index of the ties for drawing one uniformly (the double toggle's partner), kept up to
     // date by every change once enabled; off by default, since it costs a hash update per toggle.
     void EnableTieIndex();
@@ -62,8 +66,25 @@ private:
     void IndexAdd(NodeId a, NodeId b);
     void IndexRemove(NodeId a, NodeId b);
 
+    // A fresh value from one process-wide counter at creation and at every change; a copy keeps
+    // the value, a moved-from object takes a fresh one.
+    struct TieStamp {
+        static std::uint64_t Next();
+        std::uint64_t Value = Next();
+        TieStamp() = default;
+        TieStamp(const TieStamp&) = default;
+        TieStamp& operator=(const TieStamp&) = default;
+        TieStamp(TieStamp&& other) noexcept : Value(other.Value) { other.Value = Next(); }
+        TieStamp& operator=(TieStamp&& other) noexcept {
+            Value = other.Value;
+            other.Value = Next();
+            return *this;
+        }
+    };
+
     std::vector<std::vector<NodeId>> neighbours_{1};
     std::int64_t tieCount_ = 0;
+    TieStamp stamp_;
     bool indexed_ = false;
     std::vector<std::pair<NodeId, NodeId>> tieList_;
     std::unordered_map<std::uint64_t, std::uint32_t> tieSlot_;

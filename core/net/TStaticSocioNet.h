@@ -132,6 +132,23 @@ private:
     template <class Visit>
     void WalkPaths(NodeId start, std::int32_t maxTies, std::vector<PathFrame>& frames, Visit&& visit) const;
     void PrepareOnPath() const;
+
+    // What the single-toggle operations of one dyad share, found once per dyad and state of
+    // the ties (Adjacency.Stamp()), so that a step's several operations walk the two
+    // neighbour lists once: the tie, the common neighbours, and the sum over the neighbours of
+    // their degree less one that the 3-path change needs. Parts are filled when first asked for.
+    struct DyadSummary {
+        std::uint64_t Stamp = 0;  // stamps start at 1: nothing summarised yet
+        NodeId I = 0, J = 0;
+        bool Tie = false;
+        bool HasCommon = false, HasEnds = false;
+        std::vector<NodeId> Common;
+        std::int64_t Ends = 0;
+    };
+    mutable DyadSummary dyad_;
+    const DyadSummary& Summarise(NodeId i, NodeId j) const;  // tie only
+    const DyadSummary& SummariseCommon(NodeId i, NodeId j) const;
+    const DyadSummary& SummariseEnds(NodeId i, NodeId j) const;
 };
 
 }  // namespace vellamy

@@ -7,11 +7,6 @@
 namespace vellamy {
 namespace {
 
-template <std::size_t N>
-void Negate(std::array<std::int64_t, N>& counts) {
-    for (auto& count : counts) count = -count;
-}
-
 // Adds `sign` times the two-stars centred at `centre` with ends `end` and every neighbour of
 // the centre other than `skip` (0: none), at their classes.
 void AddTwoStars(const Adjacency& ties, const std::uint8_t* x, NodeId centre, NodeId end, NodeId skip,
@@ -19,7 +14,7 @@ void AddTwoStars(const Adjacency& ties, const std::uint8_t* x, NodeId centre, No
     const auto list = ties.Neighbours(centre);
     std::int64_t ones = CountOnes(list, x);
     std::int64_t all = static_cast<std::int64_t>(list.size());
-    if (skip != 0 && ties.Tie(centre, skip)) {
+    if (skip != 0 && TieOf(ties, centre, skip)) {
         ones -= x[skip];
         all -= 1;
     }
@@ -45,24 +40,36 @@ void AddTriangles(const Adjacency& ties, const std::uint8_t* x, NodeId a, NodeId
 void TStaticSocioNet::ComputeAttrDyadChange(std::int32_t i, std::int32_t j, std::int32_t r) {
     const auto* x = Attributes[r].data();
     AttrDyadChange[r] = {0, 0, 0};
-    AttrDyadChange[r][kDyadClass[x[i]][x[j]]] = Adjacency.Tie(i, j) ? -1 : 1;
+    AttrDyadChange[r][kDyadClass[x[i]][x[j]]] = Summarise(i, j).Tie ? -1 : 1;
 }
 
 void TStaticSocioNet::ComputeAttrTwoStarChange(std::int32_t i, std::int32_t j, std::int32_t r) {
     const auto* x = Attributes[r].data();
     auto& counts = AttrTwoStarChange[r];
+    // Two-stars centred at i with ends j and a neighbour t != j of i, and likewise at j.
+    const auto ni = Adjacency.Neighbours(i), nj = Adjacency.Neighbours(j);
+    const std::int64_t x1 = Summarise(i, j).Tie ? 1 : 0;
+    const std::int64_t onesI = CountOnes(ni, x) - x1 * x[j], onesJ = CountOnes(nj, x) - x1 * x[i];
+    const std::int64_t allI = static_cast<std::int64_t>(ni.size()) - x1, allJ = static_cast<std::int64_t>(nj.size()) - x1;
+    const std::int64_t sign = 1 - 2 * x1;
     counts = {};
-    AddTwoStars(Adjacency, x, i, j, j, 1, counts);
-    AddTwoStars(Adjacency, x, j, i, i, 1, counts);
-    if (Adjacency.Tie(i, j)) Negate(counts);
+    counts[kTwoStarClass[x[i]][x[j]][1]] += sign * onesI;
+    counts[kTwoStarClass[x[i]][x[j]][0]] += sign * (allI - onesI);
+    counts[kTwoStarClass[x[j]][x[i]][1]] += sign * onesJ;
+    counts[kTwoStarClass[x[j]][x[i]][0]] += sign * (allJ - onesJ);
 }
 
 void TStaticSocioNet::ComputeAttrTriangleChange(std::int32_t i, std::int32_t j, std::int32_t r) {
     const auto* x = Attributes[r].data();
     auto& counts = AttrTriangleChange[r];
+    const DyadSummary& d = SummariseCommon(i, j);
+    const std::int64_t common = static_cast<std::int64_t>(d.Common.size());
+    const std::int64_t ones = CountOnes(d.Common, x);
+    const std::int64_t sign = d.Tie ? -1 : 1;
+    const int base = x[i] + x[j];
     counts = {};
-    AddTriangles(Adjacency, x, i, j, 0, 0, 1, counts);
-    if (Adjacency.Tie(i, j)) Negate(counts);
+    counts[kTriangleClass[base]] += sign * (common - ones);
+    counts[kTriangleClass[base + 1]] += sign * ones;
 }
 
 void TStaticSocioNet::ComputeAttrDyadChangeDouble(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
@@ -106,10 +113,10 @@ void TStaticSocioNet::ComputeAttrTriangleChangeDouble(std::int32_t a, std::int32
     AddTriangles(Adjacency, x, c, d, a, b, 1, counts);
     if (a == c || a == d || b == c || b == d) return;  // the triangle on the three nodes exists neither before nor after
     auto at = [&](NodeId u, NodeId v, NodeId w) -> std::int64_t& { return counts[kTriangleClass[x[u] + x[v] + x[w]]]; };
-    if (Adjacency.Tie(a, c) && Adjacency.Tie(b, c)) at(a, b, c) -= 1;
-    if (Adjacency.Tie(a, d) && Adjacency.Tie(b, d)) at(a, b, d) -= 1;
-    if (Adjacency.Tie(a, c) && Adjacency.Tie(a, d)) at(a, c, d) += 1;
-    if (Adjacency.Tie(b, c) && Adjacency.Tie(b, d)) at(b, c, d) += 1;
+    if (TieOf(Adjacency, a, c) && TieOf(Adjacency, b, c)) at(a, b, c) -= 1;
+    if (TieOf(Adjacency, a, d) && TieOf(Adjacency, b, d)) at(a, b, d) -= 1;
+    if (TieOf(Adjacency, a, c) && TieOf(Adjacency, a, d)) at(a, c, d) += 1;
+    if (TieOf(Adjacency, b, c) && TieOf(Adjacency, b, d)) at(b, c, d) += 1;
 }
 
 }  // namespace vellamy

@@ -1,31 +1,38 @@
 #include "stats/AttributeTerms.h"
 
+#include <utility>
+
 #include "net/TStaticSocioNet.h"
 
 namespace vellamy {
 namespace {
 
-template <std::size_t N>
-std::int64_t ClassSum(const std::array<std::int64_t, N>& counts, std::uint8_t classes) {
+// The sum of the classes of term t, unrolled at compile time from the table.
+template <int t, std::size_t N>
+std::int64_t ClassSum(const std::array<std::int64_t, N>& counts) {
+    constexpr std::uint8_t classes = kAttributeTerms[t].Classes;
     std::int64_t sum = 0;
-    for (std::size_t c = 0; c < N; ++c)
-        if (classes & (1u << c)) sum += counts[c];
+    [&]<std::size_t... c>(std::index_sequence<c...>) {
+        ((sum += (classes & (1u << c)) ? counts[c] : 0), ...);
+    }(std::make_index_sequence<N>{});
     return sum;
+}
+
+template <int t>
+std::int64_t TermValue(const std::array<std::int64_t, 3>& dyad, const std::array<std::int64_t, 8>& twoStar,
+                       const std::array<std::int64_t, 4>& triangle) {
+    constexpr auto kind = kAttributeTerms[t].Kind;
+    if constexpr (kind == AttributeTerm::Family::Dyad) return ClassSum<t>(dyad);
+    if constexpr (kind == AttributeTerm::Family::TwoStar) return ClassSum<t>(twoStar);
+    if constexpr (kind == AttributeTerm::Family::Triangle) return ClassSum<t>(triangle);
 }
 
 std::array<std::int64_t, kAttributeTermCount> TermValues(const std::array<std::int64_t, 3>& dyad,
                                                          const std::array<std::int64_t, 8>& twoStar,
                                                          const std::array<std::int64_t, 4>& triangle) {
-    std::array<std::int64_t, kAttributeTermCount> values{};
-    for (int t = 0; t < kAttributeTermCount; ++t) {
-        const AttributeTerm& term = kAttributeTerms[t];
-        switch (term.Kind) {
-            case AttributeTerm::Family::Dyad: values[t] = ClassSum(dyad, term.Classes); break;
-            case AttributeTerm::Family::TwoStar: values[t] = ClassSum(twoStar, term.Classes); break;
-            case AttributeTerm::Family::Triangle: values[t] = ClassSum(triangle, term.Classes); break;
-        }
-    }
-    return values;
+    return [&]<int... t>(std::integer_sequence<int, t...>) {
+        return std::array<std::int64_t, kAttributeTermCount>{TermValue<t>(dyad, twoStar, triangle)...};
+    }(std::make_integer_sequence<int, kAttributeTermCount>{});
 }
 
 }  // namespace
@@ -36,6 +43,12 @@ std::array<std::int64_t, kAttributeTermCount> AttributeTermChanges(const TStatic
 
 std::array<std::int64_t, kAttributeTermCount> AttributeTermChangesDouble(const TStaticSocioNet& net, int r) {
     return TermValues(net.AttrDyadChangeDouble[r], net.AttrTwoStarChangeDouble[r], net.AttrTriangleChangeDouble[r]);
+}
+
+std::array<double, kAttributeTermCount> AttributeTermParams(const TModelTerms& model, int r) {
+    std::array<double, kAttributeTermCount> params{};
+    for (int t = 1; t <= kAttributeTermCount; ++t) params[t - 1] = AttributeTermParam(model, r, t);
+    return params;
 }
 
 double AttributeTermParam(const TModelTerms& model, int r, int t) {

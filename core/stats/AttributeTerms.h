@@ -42,7 +42,9 @@ std::array<std::int64_t, kAttributeTermCount> AttributeTermChanges(const TStatic
 // The same from the double-toggle arrays.
 std::array<std::int64_t, kAttributeTermCount> AttributeTermChangesDouble(const TStaticSocioNet& net, int r);
 
-// The parameter of term t (1..10) of row r.
+// The parameter of term t (1..10) of row r, and the ten of row r at once (index t - 1), for a
+// caller that weighs many dyads with the same parameters.
 double AttributeTermParam(const TModelTerms& model, int r, int t);
+std::array<double, kAttributeTermCount> AttributeTermParams(const TModelTerms& model, int r);
 
 }  // namespace vellamy

@@ -30,10 +30,10 @@ std::int64_t TStaticSocioNet::TriangleChangeDouble(std::int32_t a, std::int32_t 
     });
     if (a == c || a == d || b == c || b == d) return value;
     const auto& ties = Adjacency;
-    if (ties.Tie(a, c) && ties.Tie(b, c)) --value;
-    if (ties.Tie(a, d) && ties.Tie(b, d)) --value;
-    if (ties.Tie(a, c) && ties.Tie(a, d)) ++value;
-    if (ties.Tie(b, c) && ties.Tie(b, d)) ++value;
+    if (TieOf(ties, a, c) && TieOf(ties, b, c)) --value;
+    if (TieOf(ties, a, d) && TieOf(ties, b, d)) --value;
+    if (TieOf(ties, a, c) && TieOf(ties, a, d)) ++value;
+    if (TieOf(ties, b, c) && TieOf(ties, b, d)) ++value;
     return value;
 }
 

@@ -6,6 +6,7 @@
 
 #include "net/TStaticSocioNet.h"
 #include "stats/MyMath.h"
+#include "stats/NeighbourSets.h"
 #include "tasks/Progress.h"
 
 namespace vellamy {
@@ -61,7 +62,7 @@ void TStaticSocioNet::CountPathsThroughDyad(std::int32_t i, std::int32_t j, std:
     const std::int32_t longest = maxSize - 1;  // ties besides the dyad
     WalkPaths(j, longest, rightFrames_, [&](std::int32_t b, NodeId w) {
         ++paths[b + 1];
-        if (b >= 1 && b + 2 <= maxSize && Adjacency.Tie(w, i)) ++cycles[b + 2];
+        if (b >= 1 && b + 2 <= maxSize && TieOf(Adjacency, w, i)) ++cycles[b + 2];
     });
     WalkPaths(i, longest, leftFrames_, [&](std::int32_t a, NodeId) {
         ++paths[a + 1];
@@ -78,7 +79,7 @@ void TStaticSocioNet::RecountPathPolyChange(std::int32_t i, std::int32_t j, std:
     // No path or cycle has more than n ties.
     const std::int32_t last = std::min({std::max({starLimit, pathLimit, polyLimit}), NodeCount});
     const std::int32_t counted = std::min(std::max(pathLimit, polyLimit), NodeCount);
-    const int sign = Adjacency.Tie(i, j) ? -1 : 1;
+    const int sign = TieOf(Adjacency, i, j) ? -1 : 1;
     if (counted >= 3) CountPathsThroughDyad(i, j, counted);
     for (std::int32_t k = 3; k <= last; ++k) {
         PathChange[k] = k <= counted ? sign * pathWork_[k] : 0;
@@ -159,7 +160,7 @@ void TStaticSocioNet::CountStatistics(std::int32_t starLimit, std::int32_t pathL
             onPath_[f] = 1;
             WalkPaths(f, counted, leftFrames_, [&](std::int32_t ties, NodeId w) {
                 ++paths[ties];
-                if (ties >= 2 && ties + 1 <= counted && Adjacency.Tie(w, f)) ++cycles[ties + 1];
+                if (ties >= 2 && ties + 1 <= counted && TieOf(Adjacency, w, f)) ++cycles[ties + 1];
             });
             onPath_[f] = 0;
         }

@@ -6,7 +6,43 @@
 
 namespace vellamy {
 
-std::int64_t TStaticSocioNet::EdgeChange(std::int32_t i, std::int32_t j) const { return Adjacency.Tie(i, j) ? -1 : 1; }
+const TStaticSocioNet::DyadSummary& TStaticSocioNet::Summarise(NodeId i, NodeId j) const {
+    DyadSummary& d = dyad_;
+    if (d.Stamp == Adjacency.Stamp() && d.I == i && d.J == j) return d;
+    d.Stamp = Adjacency.Stamp();
+    d.I = i;
+    d.J = j;
+    d.Tie = TieOf(Adjacency, i, j);
+    d.HasCommon = d.HasEnds = false;
+    return d;
+}
+
+const TStaticSocioNet::DyadSummary& TStaticSocioNet::SummariseCommon(NodeId i, NodeId j) const {
+    Summarise(i, j);
+    DyadSummary& d = dyad_;
+    if (d.HasCommon) return d;
+    CollectCommon(Adjacency.Neighbours(i), Adjacency.Neighbours(j), d.Common);
+    d.HasCommon = true;
+    return d;
+}
+
+const TStaticSocioNet::DyadSummary& TStaticSocioNet::SummariseEnds(NodeId i, NodeId j) const {
+    SummariseCommon(i, j);
+    DyadSummary& d = dyad_;
+    if (d.HasEnds) return d;
+    // The degrees of the neighbours are independent loads: the misses overlap.
+    std::int64_t ends = 0;
+    const auto ni = Adjacency.Neighbours(i), nj = Adjacency.Neighbours(j);
+    for (NodeId s : ni) ends += Adjacency.Degree(s) - 1;
+    for (NodeId s : nj) ends += Adjacency.Degree(s) - 1;
+    // With the tie present, j is among i's neighbours and i among j's: leave them out.
+    if (d.Tie) ends -= static_cast<std::int64_t>(ni.size()) + static_cast<std::int64_t>(nj.size()) - 2;
+    d.Ends = ends;
+    d.HasEnds = true;
+    return d;
+}
+
+std::int64_t TStaticSocioNet::EdgeChange(std::int32_t i, std::int32_t j) const { return Summarise(i, j).Tie ? -1 : 1; }
 
 void TStaticSocioNet::ComputeStarChange(std::int32_t i, std::int32_t j, std::int32_t starLimit,
                                         std::int32_t nestedStarLimit) {
@@ -14,20 +50,19 @@ void TStaticSocioNet::ComputeStarChange(std::int32_t i, std::int32_t j, std::int
     const auto n1 = static_cast<std::size_t>(NodeCount) + 1;
     if (StarChange.size() < n1) StarChange.resize(n1, 0);
     if (NestedStarChange.size() < n1) NestedStarChange.resize(n1, 0.0);
-    const int x = Adjacency.Tie(i, j) ? 1 : 0;
+    const int x = Summarise(i, j).Tie ? 1 : 0;
+    const std::int64_t sign = 1 - 2 * x;
     // Ties of i and of j other than {i, j}: a k-star through the dyad is centred at one end
     // with the other end among its k ends.
     const std::int32_t di = Degree(i) - x, dj = Degree(j) - x;
     const std::int32_t last = std::min<std::int64_t>(starLimit, static_cast<std::int64_t>(StarChange.size()) - 1);
-    for (std::int32_t k = 2; k <= last; ++k) {
-        std::int64_t change = Binomial(di, k - 1) + Binomial(dj, k - 1);
-        StarChange[k] = x ? -change : change;
-    }
+    for (std::int32_t k = 2; k <= last; ++k) StarChange[k] = sign * (Binomial(di, k - 1) + Binomial(dj, k - 1));
 }
 
 std::int64_t TStaticSocioNet::TriangleChange(std::int32_t i, std::int32_t j) const {
-    std::int64_t common = CountCommon(Adjacency.Neighbours(i), Adjacency.Neighbours(j));
-    return Adjacency.Tie(i, j) ? -common : common;
+    const DyadSummary& d = SummariseCommon(i, j);
+    const auto common = static_cast<std::int64_t>(d.Common.size());
+    return d.Tie ? -common : common;
 }
 
 std::int64_t TStaticSocioNet::ThreePathChange(std::int32_t i, std::int32_t j) const {
@@ -35,16 +70,10 @@ std::int64_t TStaticSocioNet::ThreePathChange(std::int32_t i, std::int32_t j) co
     //   middle tie:  s - i - j - t, s a neighbour of i, t one of j, s != t: di * dj - c;
     //   end tie at i: j - i - s - t: for each neighbour s of i, t a neighbour of s other than
     //   i and j: sum of (deg s - 1) - c; likewise at j.
-    const int x = Adjacency.Tie(i, j) ? 1 : 0;
-    const auto ni = Adjacency.Neighbours(i), nj = Adjacency.Neighbours(j);
-    const std::int64_t common = CountCommon(ni, nj);
-    const std::int64_t di = static_cast<std::int64_t>(ni.size()) - x, dj = static_cast<std::int64_t>(nj.size()) - x;
-    std::int64_t ends = 0;
-    for (NodeId s : ni)
-        if (s != j) ends += Adjacency.Degree(s) - 1;
-    for (NodeId s : nj)
-        if (s != i) ends += Adjacency.Degree(s) - 1;
-    const std::int64_t count = di * dj + ends - 3 * common;
+    const DyadSummary& d = SummariseEnds(i, j);
+    const int x = d.Tie ? 1 : 0;
+    const std::int64_t di = Degree(i) - x, dj = Degree(j) - x;
+    const std::int64_t count = di * dj + d.Ends - 3 * static_cast<std::int64_t>(d.Common.size());
     return x ? -count : count;
 }
 
