@@ -9,6 +9,7 @@ namespace vellamy {
 void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     (void)app, (void)options, (void)exitStatus;
     AddInfectCommand(app, options, exitStatus);
+    AddCountCommand(app, options, exitStatus);
 }
 
 }  // namespace vellamy

@@ -1,0 +1,29 @@
+// `vellamy count`: "Count stats in", the statistics line of one network file.
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+
+#include "CommandLine.h"
+#include "commands/Commands.h"
+#include "tasks/CountStatsTask.h"
+
+namespace vellamy {
+
+void AddCountCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
+    auto inputs = std::make_shared<CountStatsInputs>();
+    CLI::App* command = app.add_subcommand(
+        "count", "Count the ties, stars, paths and polys of a network file; prints a line as in SStats.evn");
+    command->add_option("FILE", inputs->FileName, "Network file")->capture_default_str();
+    command->add_option("--star-stop", inputs->StarStopText, "Largest star size counted")->capture_default_str();
+    command->add_option("--path-stop", inputs->PathStopText, "Largest path size counted")->capture_default_str();
+    command->add_option("--poly-stop", inputs->PolyStopText, "Largest poly size counted")->capture_default_str();
+    command->callback([&options, &exitStatus, inputs] {
+        inputs->Folder = options.Folder();
+        exitStatus = RunCliTask(options, [&](Progress& progress) {
+            const std::string line = RunCountStats(*inputs, progress);
+            std::cout << line << "\n" << std::flush;
+        });
+    });
+}
+
+}  // namespace vellamy

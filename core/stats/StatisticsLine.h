@@ -1,0 +1,16 @@
+#pragma once
+// The statistics line of "SStats.evn", without its CR LF:
+//   edge count, " /", the star counts of sizes 2..starStop each with a blank after it, "/ ",
+//   the path counts of sizes 3..pathStop, "/ ", the poly counts of sizes 3..polyStop.
+// With every stop size 0: "E // / ".
+#include <string>
+
+namespace vellamy {
+
+class TStaticSocioNet;
+
+// From the counts CountStatistics left in the network object. A size beyond the count arrays
+// (a stop size above the node count) is written as 0.
+std::string FormatStatisticsLine(const TStaticSocioNet& net, int starStop, int pathStop, int polyStop);
+
+}  // namespace vellamy
