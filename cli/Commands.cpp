@@ -10,6 +10,7 @@ void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     (void)app, (void)options, (void)exitStatus;
     AddInfectCommand(app, options, exitStatus);
     AddCountCommand(app, options, exitStatus);
+    AddCNetCommand(app, options, exitStatus);
 }
 
 }  // namespace vellamy

@@ -10,4 +10,5 @@ struct GlobalOptions;
 void AddSimulateCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddInfectCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddCountCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
+void AddCNetCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 }  // namespace vellamy

@@ -1,9 +1,5 @@
-#include <algorithm>
-#include <string>
-
 #include "cnet/TCNetRun.h"
-#include "io/Errors.h"
-#include "io/TextReader.h"
+#include "net/NetworkFile.h"
 
 namespace vellamy {
 
@@ -18,29 +14,14 @@ void TCNetRun::OpenRecord(NodeId i, NodeId j, double start) {
 }
 
 void TCNetRun::LoadStartNetwork() {
-    const NodeId n = Net.NodeCount;
-    Net.Adjacency.Reset(n);
+    Net.Adjacency.Reset(Net.NodeCount);
     TieRecords.clear();
     TieListed.clear();
-
-    // The header line names a node count; the parameter file's is the one that counts.
-    TextReader reader(StartNetPath, StartNetName);
-    reader.SkipLine();
-    while (!reader.AtEnd()) {
-        const std::int32_t a = reader.ReadInteger();
-        const int line = reader.Line();
-        const std::int32_t b = reader.ReadInteger();
-        if (a == 0 && b == 0 && reader.AtEnd()) break;  // the empty last line
-        if (a < 1 || a > n || b < 1 || b > n)
-            throw InputError("The tie " + std::to_string(a) + " " + std::to_string(b) + " names a node outside 1.." +
-                                 std::to_string(n),
-                             StartNetName, line);
-        if (a == b) throw InputError("The tie " + std::to_string(a) + " " + std::to_string(b) + " is a self-tie",
-                                     StartNetName, line);
-        reader.SkipLine();
-        const NodeId i = std::min(a, b), j = std::max(a, b);
-        if (Net.Adjacency.AddTie(i, j)) OpenRecord(i, j, 0.0);
-    }
+    // The header line's node count is skipped: the parameter file's is the one that counts.
+    ReadNetworkFileTies(StartNetPath, StartNetName, Net.NodeCount, Net.Adjacency);
+    TieRecords.reserve(static_cast<std::size_t>(Net.Adjacency.TieCount()));
+    TieListed.reserve(static_cast<std::size_t>(Net.Adjacency.TieCount()));
+    Net.Adjacency.ForEachTie([this](NodeId i, NodeId j) { OpenRecord(i, j, 0.0); });
 }
 
 }  // namespace vellamy

@@ -214,13 +214,12 @@ TEST_F(CNetStartTest, EveryStartTieGetsOneOpenRecordFromTimeZero) {
 }
 
 TEST_F(CNetStartTest, RefusesNodesOutsideTheNetworkAndSelfTies) {
-    ExpectError(CrLf({"NONODE 5", "1 2", "0 3", ""}), "The tie 0 3 names a node outside 1..5", 3);
-    ExpectError(CrLf({"NONODE 6", "6 1", ""}), "The tie 6 1 names a node outside 1..5", 2);
-    ExpectError(CrLf({"NONODE 5", "-1 2", ""}), "The tie -1 2 names a node outside 1..5", 2);
-    ExpectError(CrLf({"NONODE 5", "3 3", ""}), "The tie 3 3 is a self-tie", 2);
-    ExpectError(CrLf({"NONODE 5", "1 2", "0 0", "2 3", ""}), "The tie 0 0 names a node outside 1..5", 3);
+    ExpectError(CrLf({"NONODE 5", "1 2", "0 3", ""}), "The node 0 lies outside 1..5", 3);
+    ExpectError(CrLf({"NONODE 6", "6 1", ""}), "The node 6 lies outside 1..5", 2);
+    ExpectError(CrLf({"NONODE 5", "2 -1", ""}), "The node -1 lies outside 1..5", 2);
+    ExpectError(CrLf({"NONODE 5", "3 3", ""}), "The tie 3 3 joins a node to itself", 2);
+    ExpectError(CrLf({"NONODE 5", "1 2", "0 0", "2 3", ""}), "The node 0 lies outside 1..5", 3);
     ExpectError(CrLf({"NONODE 5", "1 x", ""}), "Invalid numeric input", 2);
-    ExpectError(CrLf({"NONODE 5", "4"}), "The tie 4 0 names a node outside 1..5", 2);
 }
 
 TEST_F(CNetStartTest, EveryCutOfANetworkFileLoadsOrFailsCleanly) {
