@@ -8,8 +8,8 @@
 // (first sequence, then site by site, then the host's coalescent), so a seed gives the same
 // sequences. Samples are packed two bits a site and compared a word at a time.
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <immintrin.h>
 #include <stdexcept>
 
 #include "infect/OrderTree.h"
@@ -22,35 +22,109 @@
 namespace vellamy {
 namespace {
 
-constexpr std::uint64_t kLowBits = 0x5555555555555555ULL;
+using PackedSeq = TInfectionNet::PackedSeq;
+constexpr int kPlane = TInfectionNet::PlaneWords;
 
-int Hamming(const TInfectionNet::PackedSeq& a, const TInfectionNet::PackedSeq& b) {
-    int count = 0;
-    for (int w = 0; w < TInfectionNet::PackedWords; ++w) {
-        const std::uint64_t x = a[w] ^ b[w];
-        count += std::popcount((x | (x >> 1)) & kLowBits);
+void SetState(PackedSeq& packed, int site, unsigned state) {
+    const int word = (site - 1) / 64;
+    const std::uint64_t bit = std::uint64_t{1} << ((site - 1) % 64);
+    packed[word] = (packed[word] & ~bit) | (state & 1 ? bit : 0);
+    packed[kPlane + word] = (packed[kPlane + word] & ~bit) | (state & 2 ? bit : 0);
+}
+
+unsigned GetState(const PackedSeq& packed, int site) {
+    const int word = (site - 1) / 64, shift = (site - 1) % 64;
+    return static_cast<unsigned>(((packed[word] >> shift) & 1) | (((packed[kPlane + word] >> shift) & 1) << 1));
+}
+
+// Adds the distances of sample a to every later sample to the histogram. A site differs
+// when either plane differs: one OR and one popcount per 64 sites. Built for the
+// processor's popcount instruction where it has one.
+__attribute__((target_clones("popcnt", "default"))) void AddDistanceRowScalar(const PackedSeq* samples,
+                                                                               std::size_t a, std::size_t count,
+                                                                               std::int64_t* histogram) {
+    std::uint64_t u[TInfectionNet::PackedWords];
+    for (int w = 0; w < TInfectionNet::PackedWords; ++w) u[w] = samples[a][w];
+    for (std::size_t b = a + 1; b < count; ++b) {
+        const PackedSeq& v = samples[b];
+        int d = 0;
+        for (int w = 0; w < kPlane; ++w) d += __builtin_popcountll((u[w] ^ v[w]) | (u[kPlane + w] ^ v[kPlane + w]));
+        ++histogram[d];
     }
-    return count;
+}
+
+// The same with AVX2: the 512 site bits of a pair in two registers, counted by nibble
+// lookup, four pairs summed at once in 16-bit fields of one horizontal add. Called only
+// where the processor has AVX2.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+inline __m256i LoadWords(const PackedSeq& seq, int word) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(seq.data() + word));
+}
+
+// Bits set in each byte.
+inline __m256i ByteBits(__m256i x) {
+    const __m256i nibble = _mm256_set1_epi8(0x0f);
+    const __m256i table = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2, 2, 3, 1, 2,
+                                           2, 3, 2, 3, 3, 4);
+    return _mm256_add_epi8(_mm256_shuffle_epi8(table, _mm256_and_si256(x, nibble)),
+                           _mm256_shuffle_epi8(table, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
+}
+
+// Sum of the four 64-bit lanes.
+inline std::uint64_t LaneSum(__m256i x) {
+    const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1));
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_add_epi64(half, _mm_unpackhi_epi64(half, half))));
+}
+
+void AddDistanceRowAvx2(const PackedSeq* samples, std::size_t a, std::size_t count, std::int64_t* histogram) {
+    static_assert(kPlane == 8, "two 256-bit registers a plane");
+    const PackedSeq& u = samples[a];
+    const __m256i u0 = LoadWords(u, 0), u1 = LoadWords(u, 4), u2 = LoadWords(u, 8), u3 = LoadWords(u, 12);
+    // Per 64-bit lane the differing sites of the pair (a, b), at most 128 a lane.
+#define VELLAMY_LANES(v)                                                                                        \
+    _mm256_sad_epu8(                                                                                            \
+        _mm256_add_epi8(                                                                                        \
+            ByteBits(_mm256_or_si256(_mm256_xor_si256(u0, LoadWords(v, 0)), _mm256_xor_si256(u2, LoadWords(v, 8)))), \
+            ByteBits(_mm256_or_si256(_mm256_xor_si256(u1, LoadWords(v, 4)), _mm256_xor_si256(u3, LoadWords(v, 12))))), \
+        _mm256_setzero_si256())
+    std::size_t b = a + 1;
+    for (; b + 3 < count; b += 4) {
+        __m256i packed = VELLAMY_LANES(samples[b]);
+        packed = _mm256_or_si256(packed, _mm256_slli_epi64(VELLAMY_LANES(samples[b + 1]), 16));
+        packed = _mm256_or_si256(packed, _mm256_slli_epi64(VELLAMY_LANES(samples[b + 2]), 32));
+        packed = _mm256_or_si256(packed, _mm256_slli_epi64(VELLAMY_LANES(samples[b + 3]), 48));
+        const std::uint64_t sums = LaneSum(packed);
+        ++histogram[sums & 0xffff];
+        ++histogram[(sums >> 16) & 0xffff];
+        ++histogram[(sums >> 32) & 0xffff];
+        ++histogram[sums >> 48];
+    }
+    for (; b < count; ++b) ++histogram[LaneSum(VELLAMY_LANES(samples[b]))];
+#undef VELLAMY_LANES
+}
+#pragma GCC pop_options
+
+void AddDistanceRow(const PackedSeq* samples, std::size_t a, std::size_t count, std::int64_t* histogram) {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        AddDistanceRowAvx2(samples, a, count, histogram);
+    else
+        AddDistanceRowScalar(samples, a, count, histogram);
 }
 
 }  // namespace
 
 TInfectionNet::PackedSeq TInfectionNet::Pack(const std::vector<std::uint8_t>& states) {
     PackedSeq packed{};
-    for (int l = 1; l <= SiteCount; ++l) {
-        const int bit = 2 * (l - 1);
-        packed[bit / 64] |= static_cast<std::uint64_t>(states[l] & 3) << (bit % 64);
-    }
+    for (int l = 1; l <= SiteCount; ++l) SetState(packed, l, states[l]);
     return packed;
 }
 
 std::vector<std::uint8_t> TInfectionNet::SampledSeq(std::int32_t node) const {
     std::vector<std::uint8_t> states(SiteCount + 1, 0);
     const PackedSeq& packed = Samples.at(static_cast<std::size_t>(OrderPosition.at(node)));
-    for (int l = 1; l <= SiteCount; ++l) {
-        const int bit = 2 * (l - 1);
-        states[l] = static_cast<std::uint8_t>((packed[bit / 64] >> (bit % 64)) & 3);
-    }
+    for (int l = 1; l <= SiteCount; ++l) states[l] = static_cast<std::uint8_t>(GetState(packed, l));
     return states;
 }
 
@@ -84,15 +158,8 @@ void TInfectionNet::EvolveLineages(Progress& progress) {
         // The sample: the first sequence with every change applied.
         std::uint8_t* seq = &FirstSeqs[p * SiteCount];
         PackedSeq packed{};
-        for (int l = 1; l <= SiteCount; ++l) {
-            const int bit = 2 * (l - 1);
-            packed[bit / 64] |= static_cast<std::uint64_t>(seq[l - 1]) << (bit % 64);
-        }
-        for (std::int64_t k = ChangeBegin[p]; k < ChangeEnd[p]; ++k) {
-            const int bit = 2 * (Changes[k].Site - 1);
-            packed[bit / 64] &= ~(std::uint64_t{3} << (bit % 64));
-            packed[bit / 64] |= static_cast<std::uint64_t>(Changes[k].State) << (bit % 64);
-        }
+        for (int l = 1; l <= SiteCount; ++l) SetState(packed, l, seq[l - 1]);
+        for (std::int64_t k = ChangeBegin[p]; k < ChangeEnd[p]; ++k) SetState(packed, Changes[k].Site, Changes[k].State);
         Samples[p] = packed;
 
         if (InfecteeCount[e] >= 1) CoalesceInHost(e);
@@ -202,8 +269,7 @@ void TInfectionNet::ComputeDistances(Progress& progress) {
     std::vector<std::int64_t> histogram(SiteCount + 1, 0);
     for (std::size_t a = 0; a + 1 < count; ++a) {
         if ((a & 63) == 0) progress.CheckStop();
-        const PackedSeq& u = Samples[a];
-        for (std::size_t b = a + 1; b < count; ++b) ++histogram[Hamming(u, Samples[b])];
+        AddDistanceRow(Samples.data(), a, count, histogram.data());
     }
     MaxDistance = 0;
     for (int d = SiteCount; d > 0; --d)

@@ -33,7 +33,10 @@ struct SiteChange {
 class TInfectionNet {
 public:
     static constexpr int SiteCount = 500;
-    static constexpr int PackedWords = (2 * SiteCount + 63) / 64;  // two bits a site
+    // A sample packed two bits a site, as two bit planes: site l's low bit in word (l-1)/64
+    // of the first plane, its high bit in the same place of the second.
+    static constexpr int PlaneWords = (SiteCount + 63) / 64;
+    static constexpr int PackedWords = 2 * PlaneWords;
     using PackedSeq = std::array<std::uint64_t, PackedWords>;
 
     // Parameter file.
