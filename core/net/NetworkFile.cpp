@@ -44,7 +44,7 @@ void ReadNetworkTies(TextReader& reader, NodeId nodeCount, Adjacency& ties) {
         const NodeId a = reader.ReadInteger();
         const int lineA = reader.Line();
         const NodeId b = reader.ReadInteger();
-        const int lineB = reader.Line();
+        const int lineB = reader.AtEnd() ? lineA : reader.Line();  // a missing b belongs to a's line
         // The empty last line (and blanks at the end) read as the pair 0 0: no tie.
         if (a == 0 && b == 0 && reader.AtEnd()) break;
         auto check = [&](NodeId v, int line) {

@@ -122,6 +122,38 @@ TEST(StructuralChange, RecountEqualsTwoLiteralFullCounts) {
     }
 }
 
+// The operations of one dyad share what they found while the ties stay the same: a change of
+// any tie, elsewhere too, or of an attribute, or a copy or move of the ties, must show at once.
+TEST(StructuralChange, SharedDyadResultsFollowEveryChange) {
+    auto net = MakeNet(6, {{1, 3}, {2, 3}, {3, 4}}, 1);
+    auto expectLiteral = [&net](const char* when) {
+        SCOPED_TRACE(when);
+        reference::LiteralNet literal(net);
+        EXPECT_EQ(net.EdgeChange(1, 2), literal.EdgeChange(1, 2));
+        EXPECT_EQ(net.TriangleChange(1, 2), literal.TriangleChange(1, 2));
+        EXPECT_EQ(net.ThreePathChange(1, 2), literal.ThreePathChange(1, 2));
+        net.ComputeAttrTriangleChange(1, 2, 1);
+        net.ComputeAttrTwoStarChange(1, 2, 1);
+        EXPECT_EQ(net.AttrTriangleChange[1], literal.AttrTriangleChange(1, 2, 1));
+        EXPECT_EQ(net.AttrTwoStarChange[1], literal.AttrTwoStarChange(1, 2, 1));
+    };
+    expectLiteral("start");
+    net.Adjacency.AddTie(4, 5);  // a neighbour's degree only
+    expectLiteral("tie away from the dyad");
+    net.Adjacency.AddTie(1, 6);
+    net.Adjacency.AddTie(2, 6);
+    expectLiteral("new common neighbour");
+    net.Adjacency.AddTie(1, 2);
+    expectLiteral("dyad present");
+    net.Attributes[1][6] = 1;
+    expectLiteral("attribute changed");
+    auto copy = net;
+    copy.Adjacency.RemoveTie(2, 6);
+    expectLiteral("copy changed, original not");
+    net = std::move(copy);
+    expectLiteral("changed copy moved in");
+}
+
 TEST(AttributeChange, HandDrawnNetworks) {
     // Dyad absent, values 0 and 1: one mixed tie would be added.
     auto pair = MakeNet(2, {}, 1);
