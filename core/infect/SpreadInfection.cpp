@@ -19,6 +19,10 @@ namespace vellamy {
 void TInfectionNet::SpreadInfection(Progress& progress) {
     const std::int32_t n = NodeCount;
     const std::int32_t T = PeriodCount;
+    // A network set up in memory (no file loaded) gets its index here.
+    if (NodeTieStart.size() != static_cast<std::size_t>(n) + 2 || FirstPeriod.size() != Ties.size() ||
+        EnterStart.size() != static_cast<std::size_t>(T) + 2)
+        BuildPeriodIndex();
     const std::size_t size = static_cast<std::size_t>(n) + 1;
     Infected.assign(size, 0);
     InfTime.assign(size, 0.0);
