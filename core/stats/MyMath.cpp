@@ -22,13 +22,8 @@ std::int64_t RoundToInt64(double x) {
 
 }  // namespace
 
-std::int64_t Binomial(std::int32_t a, std::int32_t b) {
-    // The star statistics ask for sizes 1 to 3 on every step; within these ranges the loop's
-    // rounding errors stay far below one half, so the integer forms give its value.
+std::int64_t detail::BinomialLoop(std::int32_t a, std::int32_t b) {
     const std::int64_t x = a;
-    if (b == 1) return x;
-    if (b == 2 && std::llabs(x) <= (1 << 25)) return x * (x - 1) / 2;
-    if (b == 3 && std::llabs(x) <= (1 << 16)) return x * (x - 1) * (x - 2) / 6;
     double value = 1;
     for (std::int64_t c = 0; c < b; ++c)
         value = static_cast<double>(static_cast<long double>(x - c) * value / static_cast<long double>(b - c));
