@@ -9,7 +9,7 @@ const TCNetRun::TieRecord* TCNetRun::RecordOf(NodeId i, NodeId j) const {
 }
 
 void TCNetRun::OpenRecord(NodeId i, NodeId j, double start) {
-    TieListed.emplace(DyadKey(i, j), static_cast<std::uint32_t>(TieRecords.size()));
+    TieListed.emplace(DyadKey(i, j), TieRecords.size());
     TieRecords.push_back({i, j, start, 0.0});
 }
 

@@ -283,14 +283,14 @@ TEST_F(CNetRunTest, WithEveryProposalAcceptedTheChangesArePoisson) {
 }
 
 TEST_F(CNetRunTest, StopWorksInsideTheRedrawsOfOneArrival) {
-    // 1000 nodes, one tie, every other dyad already used: an arrival redraws about 500 000
-    // times before it meets the one tie; one arrival falls inside the run.
-    Setup(Model(1000, 1, "3", "0"), CrLf({"NONODE 1000", "1 2", ""}));
+    // 500 nodes, one tie, every other dyad already used: an arrival redraws about 125 000
+    // times before it meets the one tie, far past the first poll.
+    Setup(Model(500, 1, "3", "0"), CrLf({"NONODE 500", "1 2", ""}));
     run_.LoadStartNetwork();
-    for (NodeId i = 1; i < 1000; ++i)
-        for (NodeId j = i + 1; j <= 1000; ++j)
+    for (NodeId i = 1; i < 500; ++i)
+        for (NodeId j = i + 1; j <= 500; ++j)
             if (i != 1 || j != 2) {
-                run_.TieListed.emplace(TCNetRun::DyadKey(i, j), static_cast<std::uint32_t>(run_.TieRecords.size()));
+                run_.TieListed.emplace(TCNetRun::DyadKey(i, j), run_.TieRecords.size());
                 run_.TieRecords.push_back({i, j, 0.0, 0.0});
             }
     Random().Seed(3);
