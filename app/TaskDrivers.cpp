@@ -1,5 +1,7 @@
 #include "TaskDrivers.h"
 
+#include "tasks/CNetTask.h"
+#include "tasks/CountStatsTask.h"
 #include "tasks/InfectTask.h"
 
 namespace vellamy {
@@ -8,6 +10,16 @@ namespace vellamy {
 // filled in when its driver exists.
 TaskDrivers CoreDrivers() {
     TaskDrivers drivers;
+    drivers.CNet = [](const CNetFields& fields, Progress& progress) {
+        CNetInputs inputs;
+        inputs.Folder = fields.Folder;
+        inputs.ParamFile = fields.ParamFile;
+        inputs.AttFile = fields.AttFile;
+        inputs.ConsecutiveNets = fields.ConsecNets;
+        inputs.SingleFile = fields.SingleFile;
+        inputs.Stem = fields.Stem;
+        RunCNetTask(inputs, progress);
+    };
     drivers.Infect = [](const InfectFields& fields, Progress& progress) {
         InfectInputs inputs;
         inputs.Folder = fields.Folder;
@@ -15,6 +27,16 @@ TaskDrivers CoreDrivers() {
         inputs.ParamFile = fields.ParamFile;
         inputs.Format = fields.Mega ? 1 : 0;
         RunInfect(inputs, progress);
+    };
+    drivers.Count = [](const CountFields& fields, Progress& progress) {
+        CountStatsInputs inputs;
+        inputs.Folder = fields.Folder;
+        inputs.FileName = fields.File;
+        // Already converted at the click; the driver takes the texts the command line passes.
+        inputs.StarStopText = std::to_string(fields.StarStop);
+        inputs.PathStopText = std::to_string(fields.PathStop);
+        inputs.PolyStopText = std::to_string(fields.PolyStop);
+        return RunCountStats(inputs, progress);
     };
     return drivers;
 }

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QFile>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -529,7 +530,9 @@ TEST(MainWindow, CoreDriversRunInTheWorkingFolder) {
     ASSERT_TRUE(empty.isValid());
     TForm1 form;
     form.SetWorkingFolder(empty.path());
-    const std::pair<const char*, QString> wired[] = {{"InfectEvolButton", "IParams.evn"}};
+    const std::pair<const char*, QString> wired[] = {{"SimCNetButton", "CParams.evn"},
+                                                     {"InfectEvolButton", "IParams.evn"},
+                                                     {"StatCountButton", "SCountNet.evn"}};
     for (const auto& [button, file] : wired) {
         SCOPED_TRACE(button);
         ASSERT_TRUE(Find(form, button)->isEnabled());
@@ -539,6 +542,25 @@ TEST(MainWindow, CoreDriversRunInTheWorkingFolder) {
         EXPECT_TRUE(box.text.contains(file)) << box.text.toStdString();
     }
     EXPECT_TRUE(QDir(empty.path()).isEmpty()) << "nothing written before the missing file was found";
+}
+
+TEST(MainWindow, CountStatsInShowsTheStatisticsLineOfTheNamedFile) {
+    // 1-2-3-4-1 with the chord 1-3: 5 ties, 8 two-stars, 2 three-stars, 6 three-paths,
+    // 2 triangles, 1 four-cycle.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath("house.evn"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("NONODE 5\r\n1 2\r\n2 3\r\n3 4\r\n1 4\r\n1 3\r\n\r\n");
+    file.close();
+    TForm1 form;
+    form.SetWorkingFolder(folder.path());
+    Type(form, "CountStatFileBox", "house.evn");
+    Type(form, "StarStopEdit", "3");
+    Type(form, "PathStopEdit", "3");
+    Type(form, "PolyStopEdit", "4");
+    ClickAndWait(form, "StatCountButton");
+    EXPECT_EQ(Text(form, "StatusBox"), "5 /8 2 / 6 / 2 1 ");
 }
 
 }  // namespace
