@@ -11,6 +11,16 @@
 
 namespace vellamy {
 
+namespace {
+// Marks of onPath_: on the current path; a neighbour of the node the cycles must return to.
+constexpr std::uint8_t kOnPath = 1;
+constexpr std::uint8_t kNearStart = 2;
+
+void MarkNeighbours(std::vector<std::uint8_t>& marks, std::span<const NodeId> list, bool on) {
+    for (NodeId v : list) marks[v] = on ? (marks[v] | kNearStart) : (marks[v] & ~kNearStart);
+}
+}  // namespace
+
 void TStaticSocioNet::PrepareOnPath() const {
     const auto n1 = static_cast<std::size_t>(NodeCount) + 1;
     if (onPath_.size() != n1) onPath_.assign(n1, 0);
@@ -31,19 +41,19 @@ void TStaticSocioNet::WalkPaths(NodeId start, std::int32_t maxTies, std::vector<
         PathFrame& frame = frames[depth];
         if (frame.Next == frame.End) {
             // Done with this node: unmark it (the start stays marked).
-            if (depth > 0) onPath_[*(frames[depth - 1].Next - 1)] = 0;
+            if (depth > 0) onPath_[*(frames[depth - 1].Next - 1)] &= ~kOnPath;
             --depth;
             continue;
         }
         const NodeId w = *frame.Next++;
-        if (onPath_[w]) continue;
-        onPath_[w] = 1;
+        if (onPath_[w] & kOnPath) continue;
+        onPath_[w] |= kOnPath;
         visit(depth + 1, w);
         if (depth + 1 < maxTies) {
             auto next = Adjacency.Neighbours(w);
             frames[++depth] = {next.data(), next.data() + next.size()};
         } else {
-            onPath_[w] = 0;
+            onPath_[w] &= ~kOnPath;
         }
     }
 }
@@ -58,17 +68,21 @@ void TStaticSocioNet::CountPathsThroughDyad(std::int32_t i, std::int32_t j, std:
     std::int64_t* cycles = cycleWork_.data();
     if (maxSize < 2) return;
     PrepareOnPath();
-    onPath_[i] = onPath_[j] = 1;
+    onPath_[i] |= kOnPath;
+    onPath_[j] |= kOnPath;
     const std::int32_t longest = maxSize - 1;  // ties besides the dyad
+    MarkNeighbours(onPath_, Adjacency.Neighbours(i), true);
     WalkPaths(j, longest, rightFrames_, [&](std::int32_t b, NodeId w) {
         ++paths[b + 1];
-        if (b >= 1 && b + 2 <= maxSize && TieOf(Adjacency, w, i)) ++cycles[b + 2];
+        if (b >= 1 && b + 2 <= maxSize && (onPath_[w] & kNearStart)) ++cycles[b + 2];
     });
+    MarkNeighbours(onPath_, Adjacency.Neighbours(i), false);
     WalkPaths(i, longest, leftFrames_, [&](std::int32_t a, NodeId) {
         ++paths[a + 1];
         WalkPaths(j, longest - a, rightFrames_, [&](std::int32_t b, NodeId) { ++paths[a + b + 1]; });
     });
-    onPath_[i] = onPath_[j] = 0;
+    onPath_[i] &= ~kOnPath;
+    onPath_[j] &= ~kOnPath;
 }
 
 void TStaticSocioNet::RecountPathPolyChange(std::int32_t i, std::int32_t j, std::int32_t starLimit,
@@ -157,12 +171,14 @@ void TStaticSocioNet::CountStatistics(std::int32_t starLimit, std::int32_t pathL
         std::int64_t* cycles = PolyCounts.data();
         for (NodeId f = 1; f <= n; ++f) {
             if (progress) progress->CheckStop();
-            onPath_[f] = 1;
+            onPath_[f] |= kOnPath;
+            MarkNeighbours(onPath_, Adjacency.Neighbours(f), true);
             WalkPaths(f, counted, leftFrames_, [&](std::int32_t ties, NodeId w) {
                 ++paths[ties];
-                if (ties >= 2 && ties + 1 <= counted && TieOf(Adjacency, w, f)) ++cycles[ties + 1];
+                if (ties >= 2 && ties + 1 <= counted && (onPath_[w] & kNearStart)) ++cycles[ties + 1];
             });
-            onPath_[f] = 0;
+            MarkNeighbours(onPath_, Adjacency.Neighbours(f), false);
+            onPath_[f] &= ~kOnPath;
         }
         for (std::int32_t k = 3; k <= counted; ++k) {
             PathCounts[k] /= 2;
