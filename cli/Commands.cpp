@@ -7,7 +7,7 @@
 namespace vellamy {
 
 void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus) {
-    (void)app, (void)options, (void)exitStatus;
+    AddSimulateCommand(app, options, exitStatus);
     AddInfectCommand(app, options, exitStatus);
     AddCountCommand(app, options, exitStatus);
     AddCNetCommand(app, options, exitStatus);

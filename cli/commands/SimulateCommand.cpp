@@ -1,0 +1,37 @@
+// vellamy simulate: the simulation group's "Simulate" button.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "CommandLine.h"
+#include "commands/Commands.h"
+#include "io/NumberFormat.h"
+#include "tasks/SimulateTask.h"
+
+namespace vellamy {
+
+void AddSimulateCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
+    auto inputs = std::make_shared<SimulateInputs>();
+    auto toggle = std::make_shared<std::string>("single");
+    auto save = std::make_shared<std::string>("nets");
+    CLI::App* command = app.add_subcommand("simulate", "Sample networks from the model by a Metropolis chain");
+    command->add_option("--param", inputs->ParamFile, "Simulation parameter file")->capture_default_str();
+    command->add_option("--att", inputs->AttFile, "Attribute file")->capture_default_str();
+    command->add_option("--toggle", *toggle, "Step kind")->check(CLI::IsMember({"single", "double"}))
+        ->capture_default_str();
+    command->add_option("--save", *save, "stats: statistics only; nets: networks and statistics")
+        ->check(CLI::IsMember({"stats", "nets"}))->capture_default_str();
+    command->add_option("--star-stop", inputs->StarStop, "Largest star size counted per sample")->capture_default_str();
+    command->add_option("--path-stop", inputs->PathStop, "Largest path size counted per sample")->capture_default_str();
+    command->add_option("--poly-stop", inputs->PolyStop, "Largest poly size counted per sample")->capture_default_str();
+    command->callback([&options, &exitStatus, inputs, toggle, save] {
+        inputs->Folder = options.Folder();
+        inputs->DoubleToggle = *toggle == "double";
+        inputs->SaveNets = *save == "nets";
+        exitStatus = RunCliTask(options, [&](Progress& progress) {
+            double seconds = RunSimulate(*inputs, progress);
+            std::cout << DoneMessage(seconds) << "\n";
+        });
+    });
+}
+
+}  // namespace vellamy

@@ -1,0 +1,119 @@
+// The simulation run: start network, burn-in, then per sample the steps, the full count and
+// the outputs ("SNet" + k + ".txt" and one line of "SStats.evn").
+#include <algorithm>
+
+#include "io/Errors.h"
+#include "io/TextWriter.h"
+#include "io/WorkingFolder.h"
+#include "net/NetworkFile.h"
+#include "random/Random.h"
+#include "sim/TSSimNet.h"
+#include "stats/StatisticsLine.h"
+#include "tasks/Progress.h"
+
+namespace vellamy {
+
+
+void TSSimNet::CheckBeforeRun() const {
+    auto checkStop = [this](std::int32_t size, const char* what) {
+        if (size > NodeCount)
+            throw InputError(std::string("The ") + what + " stop size " + std::to_string(size) +
+                                 " is above the node count " + std::to_string(NodeCount),
+                             ParamFileName);
+    };
+    checkStop(StarStop, "star");
+    checkStop(PathStop, "path");
+    checkStop(PolyStop, "poly");
+    if (DoubleToggle) {
+        const std::int64_t dyads = static_cast<std::int64_t>(NodeCount) * (NodeCount - 1) / 2;
+        if (StartTieCount < 1 || StartTieCount > dyads - 1)
+            throw InputError("In double-toggle mode line 6 must hold the number of ties of the start network, 1.." +
+                                 std::to_string(dyads - 1) + "; it holds " + std::to_string(StartTieCount),
+                             ParamFileName, 6);
+    }
+}
+
+void TSSimNet::CreateStartNet() {
+    Current = std::make_unique<TStaticSocioNet>();
+    Current->SizeFor(NodeCount, Model.AttributeCount);
+    Current->CopyModel(Model);
+    if (DoubleToggle) PlaceStartTies();
+}
+
+// The double toggle keeps the tie count, so its start network has StartTieCount ties on dyads
+// drawn uniformly without repetition.
+void TSSimNet::PlaceStartTies() {
+    TStaticSocioNet& net = *Current;
+    const std::int64_t dyads = static_cast<std::int64_t>(NodeCount) * (NodeCount - 1) / 2;
+    const bool fillUp = StartTieCount > dyads / 2;  // then remove ties from the complete network instead
+    if (fillUp)
+        for (std::int32_t i = 1; i < NodeCount; ++i)
+            for (std::int32_t j = i + 1; j <= NodeCount; ++j) net.Adjacency.AddTie(i, j);
+    const std::int64_t changes = fillUp ? dyads - StartTieCount : StartTieCount;
+    for (std::int64_t placed = 0; placed < changes;) {
+        net.PickRandomDyad();
+        if (net.Adjacency.Tie(net.DyadI, net.DyadJ) == fillUp) {
+            net.Adjacency.Toggle(net.DyadI, net.DyadJ);
+            ++placed;
+        }
+    }
+    net.DyadI = net.DyadJ = 0;
+}
+
+void TSSimNet::CreateNextNet(std::int32_t) {
+    auto next = std::make_unique<TStaticSocioNet>();
+    next->SizeFor(NodeCount, Model.AttributeCount);
+    next->CopyModel(*Current);
+    next->Adjacency = Current->Adjacency;
+    Current = std::move(next);  // the previous network is not needed any more
+}
+
+void TSSimNet::RunSteps(std::int64_t count, ProgressCounter& counter) {
+    TStaticSocioNet& net = *Current;
+    constexpr std::int64_t chunk = 1 << 14;
+    for (std::int64_t done = 0; done < count;) {
+        const std::int64_t n = std::min(chunk, count - done);
+        if (DoubleToggle)
+            for (std::int64_t s = 0; s < n; ++s) net.DoubleToggleStep();
+        else
+            for (std::int64_t s = 0; s < n; ++s) net.SingleToggleStep();
+        done += n;
+        counter.Advance(static_cast<std::uint64_t>(n));
+    }
+}
+
+void TSSimNet::WriteSampleOutputs([[maybe_unused]] std::int32_t k, const std::string& netFileName) {
+    const TStaticSocioNet& net = *Current;
+    if (SaveNets) {
+        TextWriter out(ResolveIn(NetFileFolder, netFileName), netFileName);
+        WriteNetworkFile(out, net);
+        out.Close();
+    }
+    StatsFile->Text(FormatStatisticsLine(net, StarStop, PathStop, PolyStop)).EndLine();
+}
+
+void TSSimNet::RunSimulation(Progress& progress) {
+    ReadSimParams();
+    CheckBeforeRun();
+    // Appending never creates the statistics file; find out before hours of computing.
+    StatsFile = std::make_unique<TextWriter>(StatsFilePath, StatsFileName, TextWriter::Mode::Append);
+
+    const std::int64_t burnIn = std::max<std::int32_t>(BurnInSteps, 0);
+    const std::int64_t sampleSteps = std::max<std::int32_t>(SampleSteps, 0);
+    ProgressCounter counter(progress, 0, 1, static_cast<std::uint64_t>(burnIn + sampleSteps * SampleCount + SampleCount));
+
+    CreateStartNet();
+    RunSteps(burnIn, counter);
+    for (std::int32_t k = 1; k <= SampleCount; ++k) {
+        CreateNextNet(k);
+        RunSteps(sampleSteps, counter);
+        Current->CountStatistics(StarStop, PathStop, PolyStop);
+        WriteSampleOutputs(k, BatchFileName("SNet", k));
+        counter.Advance(1);
+    }
+    StatsFile->Close();
+    StatsFile.reset();
+    Current.reset();
+}
+
+}  // namespace vellamy

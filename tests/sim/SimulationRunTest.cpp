@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "io/Errors.h"
+#include "random/Random.h"
+#include "support/TempFolder.h"
+#include "tasks/Progress.h"
+#include "tasks/SimulateTask.h"
+
+namespace vellamy {
+namespace {
+
+using testing::CrLf;
+
+class SimulationRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { Random().Seed(77); }
+
+    // A model on `n` nodes: edge, 2-star and triangle, no attribute.
+    void WriteParams(int n, int burnIn, int steps, int samples, const std::string& edgeLine = "EDGE:      -1.0") {
+        folder_.Write("SParams.evn", CrLf({"NODES " + std::to_string(n), "BURN  " + std::to_string(burnIn),
+                                           "STEPS " + std::to_string(steps), "SAMPL " + std::to_string(samples),
+                                           "ATTRS 0", edgeLine, "STARS:     -0.1", "PATHS:     ",
+                                           "POLYS:     0.2"}));
+    }
+    double Run(SimulateInputs inputs = {}) {
+        inputs.Folder = folder_.Path();
+        Progress progress;
+        return RunSimulate(inputs, progress);
+    }
+    std::vector<std::string> Lines(const std::string& name) {
+        std::vector<std::string> lines;
+        std::string text = folder_.Read(name);
+        for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+            lines.push_back(text.substr(start, end - start));
+        return lines;
+    }
+    testing::TempFolder folder_;
+};
+
+TEST_F(SimulationRunTest, WritesNetworkFilesAndAppendsStatisticsLines) {
+    WriteParams(12, 500, 50, 3);
+    folder_.Write("SStats.evn", "earlier run\r\n");
+    SimulateInputs inputs;
+    inputs.StarStop = "3";
+    inputs.PathStop = "3";
+    inputs.PolyStop = "3";
+    Run(inputs);
+    auto stats = Lines("SStats.evn");
+    ASSERT_EQ(stats.size(), 4u);
+    EXPECT_EQ(stats[0], "earlier run");
+    for (int k = 1; k <= 3; ++k) {
+        auto net = Lines("SNet" + std::to_string(k) + ".txt");
+        ASSERT_GE(net.size(), 2u);
+        EXPECT_EQ(net.front(), "NONODE 12");
+        EXPECT_EQ(net.back(), "") << "a network file ends with an empty line";
+        // Ties in dyad order, each "i j" with i < j.
+        std::pair<int, int> previous{0, 0};
+        for (std::size_t l = 1; l + 1 < net.size(); ++l) {
+            int i = 0, j = 0;
+            ASSERT_EQ(std::sscanf(net[l].c_str(), "%d %d", &i, &j), 2);
+            EXPECT_LT(i, j);
+            EXPECT_LT(previous, std::make_pair(i, j));
+            previous = {i, j};
+        }
+        // The line's tie count is the file's; the shape is "E /s2 s3 / p3 / t3 ".
+        const std::string& line = stats[k];
+        EXPECT_EQ(line.substr(0, line.find(' ')), std::to_string(net.size() - 2));
+        int e, s2, s3, p3, t3;
+        char tail[8] = {};
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d /%d %d / %d / %d %7s", &e, &s2, &s3, &p3, &t3, tail), 5) << line;
+        EXPECT_EQ(line.back(), ' ');
+    }
+}
+
+TEST_F(SimulationRunTest, DefaultStopSizesAndStatsOnly) {
+    WriteParams(6, 100, 10, 2);
+    folder_.Write("SStats.evn", "");
+    folder_.Write("SNet1.txt", "keep me");
+    SimulateInputs inputs;
+    inputs.SaveNets = false;
+    Run(inputs);
+    auto stats = Lines("SStats.evn");
+    ASSERT_EQ(stats.size(), 2u);
+    for (const auto& line : stats) EXPECT_EQ(line.substr(line.find(' ')), " // / ");
+    EXPECT_EQ(folder_.Read("SNet1.txt"), "keep me");
+    EXPECT_FALSE(folder_.Exists("SNet2.txt"));
+}
+
+TEST_F(SimulationRunTest, SampleStepsZeroRepeatsTheBurnInNetwork) {
+    WriteParams(8, 300, 0, 3);
+    folder_.Write("SStats.evn", "");
+    Run();
+    EXPECT_EQ(folder_.Read("SNet1.txt"), folder_.Read("SNet2.txt"));
+    EXPECT_EQ(folder_.Read("SNet2.txt"), folder_.Read("SNet3.txt"));
+}
+
+TEST_F(SimulationRunTest, SameSeedSameFiles) {
+    WriteParams(10, 200, 20, 2);
+    std::string first[3];
+    for (int round = 0; round < 2; ++round) {
+        folder_.Write("SStats.evn", "");
+        Random().Seed(99);
+        Run();
+        std::string now[3] = {folder_.Read("SStats.evn"), folder_.Read("SNet1.txt"), folder_.Read("SNet2.txt")};
+        if (round == 0)
+            std::copy(now, now + 3, first);
+        else
+            for (int f = 0; f < 3; ++f) EXPECT_EQ(now[f], first[f]);
+    }
+}
+
+TEST_F(SimulationRunTest, MissingStatisticsFileStopsBeforeAnyOutput) {
+    for (int samples : {0, 2}) {
+        WriteParams(6, 100, 10, samples);
+        try {
+            Run();
+            ADD_FAILURE();
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.DisplayText(), "File not found\nSStats.evn");
+        }
+        EXPECT_FALSE(folder_.Exists("SNet1.txt"));
+        EXPECT_FALSE(folder_.Exists("SStats.evn"));
+    }
+}
+
+TEST_F(SimulationRunTest, SampleCountZeroStillNeedsTheStatisticsFile) {
+    WriteParams(6, 100, 10, 0);
+    folder_.Write("SStats.evn", "x\r\n");
+    Run();
+    EXPECT_EQ(folder_.Read("SStats.evn"), "x\r\n");
+}
+
+TEST_F(SimulationRunTest, RefusedBeforeAnyFileIsTouched) {
+    WriteParams(6, 100, 10, 2);
+    folder_.Write("SStats.evn", "");
+    struct Case {
+        std::string star, path, poly;
+        std::string message;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"1.5", "0", "0", "'1.5' is not a valid integer value"},
+             {"0", "3 ", "0", "'3 ' is not a valid integer value"},
+             {"7", "0", "0", "The star stop size 7 is above the node count 6"},
+             {"0", "0", "9", "The poly stop size 9 is above the node count 6"}}) {
+        SimulateInputs inputs;
+        inputs.StarStop = c.star, inputs.PathStop = c.path, inputs.PolyStop = c.poly;
+        try {
+            Run(inputs);
+            ADD_FAILURE() << c.message;
+        } catch (const VellamyError& error) {
+            EXPECT_EQ(error.Message(), c.message);
+        }
+        EXPECT_EQ(folder_.Read("SStats.evn"), "");
+        EXPECT_FALSE(folder_.Exists("SNet1.txt"));
+    }
+}
+
+TEST_F(SimulationRunTest, DoubleToggleStartsWithLineSixTiesAndKeepsThem) {
+    WriteParams(9, 200, 20, 2, "TIES:      7");
+    folder_.Write("SStats.evn", "");
+    SimulateInputs inputs;
+    inputs.DoubleToggle = true;
+    Run(inputs);
+    for (const auto& line : Lines("SStats.evn")) EXPECT_EQ(line, "7 // / ");
+    EXPECT_EQ(Lines("SNet2.txt").size(), 9u);
+
+    for (const char* bad : {"TIES:      0", "TIES:      36"}) {
+        WriteParams(9, 200, 20, 2, bad);
+        try {
+            Run(inputs);
+            ADD_FAILURE() << bad;
+        } catch (const InputError& error) {
+            EXPECT_EQ(error.Message(),
+                      std::string("In double-toggle mode line 6 must hold the number of ties of the start network, "
+                                  "1..35; it holds ") +
+                          std::string(bad + 11));
+            EXPECT_EQ(error.Line(), 6);
+        }
+    }
+}
+
+TEST_F(SimulationRunTest, StopKeepsCompletedLines) {
+    WriteParams(30, 0, 100000, 1000);
+    folder_.Write("SStats.evn", "");
+    SimulateInputs inputs;
+    inputs.Folder = folder_.Path();
+    Progress progress;
+    progress.RequestStop();
+    EXPECT_THROW(RunSimulate(inputs, progress), TaskStopped);
+    auto text = folder_.Read("SStats.evn");
+    EXPECT_TRUE(text.empty() || text.substr(text.size() - 2) == "\r\n");
+}
+
+}  // namespace
+}  // namespace vellamy
