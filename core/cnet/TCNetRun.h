@@ -41,8 +41,10 @@ public:
     double NetClock = 0;
     std::int32_t PeriodCount = 0;
     std::vector<double> PeriodTimes;  // [0..PeriodCount] once the run ended
-    std::vector<TieRecord> TieRecords;                     // in the order the episodes began
-    std::unordered_map<std::uint64_t, std::size_t> TieListed;  // DyadKey -> index in TieRecords
+    // One record per dyad that held a tie, in the order the episodes began (the start ties first,
+    // in dyad order); TieListed finds a dyad's record from its DyadKey.
+    std::vector<TieRecord> TieRecords;
+    std::unordered_map<std::uint64_t, std::size_t> TieListed;
     std::int64_t Arrivals = 0, Formations = 0, Endings = 0;
     // Set when the run reached a state in which nothing can change any more: no tie present
     // and every dyad already used its episode. The clock then ran straight to EndTime.
