@@ -8,6 +8,7 @@ namespace vellamy {
 
 void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     AddSimulateCommand(app, options, exitStatus);
+    AddLogRegCommand(app, options, exitStatus);
     AddInfectCommand(app, options, exitStatus);
     AddCountCommand(app, options, exitStatus);
     AddCNetCommand(app, options, exitStatus);

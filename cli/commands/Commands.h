@@ -8,6 +8,7 @@ namespace vellamy {
 struct GlobalOptions;
 
 void AddSimulateCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
+void AddLogRegCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddInfectCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddCountCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddCNetCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);

@@ -1,0 +1,30 @@
+#pragma once
+// The logistic-regression file of one network: one line per dyad in dyad order with i, j,
+// the tie value and the dyad's change statistics (absolute values) for the chosen terms.
+#include <cstdint>
+#include <string>
+
+namespace vellamy {
+
+class Progress;
+class TextWriter;
+class TStaticSocioNet;
+
+struct LogRegStops {
+    std::int32_t Star = 0, Path = 0, Poly = 0, NestedStar = 0;
+};
+
+struct LogRegFiles {
+    std::string NetPath, NetName;      // "SNet" + k + ".txt"
+    std::string AttPath, AttName;      // the attribute file, the same for every network
+    std::string LogRegPath, LogRegName;  // "SLogReg" + k + ".txt"
+};
+
+// Loads the network and the attributes, checks both, then creates the LogReg file and writes
+// it: a bad input leaves an existing LogReg file of that name as it was.
+void WriteLogRegFile(const LogRegFiles& files, const LogRegStops& stops, Progress& progress);
+
+// The lines of a loaded network (HasAttributes and the attribute rows set).
+void WriteLogRegLines(TStaticSocioNet& net, const LogRegStops& stops, TextWriter& out, Progress& progress);
+
+}  // namespace vellamy

@@ -1,0 +1,215 @@
+#include "logreg/LogRegFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "io/Errors.h"
+#include "io/TextWriter.h"
+#include "net/TStaticSocioNet.h"
+#include "random/Random.h"
+#include "reference/LiteralStatistics.h"
+#include "support/TempFolder.h"
+#include "tasks/LogRegTask.h"
+#include "tasks/Progress.h"
+
+namespace vellamy {
+namespace {
+
+using testing::CrLf;
+
+class LogRegTest : public ::testing::Test {
+protected:
+    void Run(LogRegInputs inputs) {
+        inputs.Folder = folder_.Path();
+        Progress progress;
+        RunLogReg(inputs, progress);
+    }
+    LogRegInputs Inputs(const std::string& count, const std::string& star, const std::string& path,
+                        const std::string& poly, const std::string& nested = "0") {
+        LogRegInputs inputs;
+        inputs.Count = count;
+        inputs.AttFile = "att.txt";
+        inputs.StarStop = star, inputs.PathStop = path, inputs.PolyStop = poly, inputs.NestedStarStop = nested;
+        return inputs;
+    }
+    void ExpectError(const LogRegInputs& inputs, const std::string& message, const std::string& file, int line) {
+        try {
+            Run(inputs);
+            ADD_FAILURE() << message;
+        } catch (const VellamyError& error) {
+            EXPECT_EQ(error.Message(), message);
+            EXPECT_EQ(error.FileName(), file);
+            EXPECT_EQ(error.Line(), line);
+        }
+    }
+    testing::TempFolder folder_;
+};
+
+// Nodes 1..4 with values 1 0 1 0; ties 1-2, 2-3, 1-3 (a triangle) and 3-4 (a tail), listed
+// with one tie reversed and one twice. Every column below is counted by hand.
+//
+//     1 --- 2          degrees 2 2 3 1
+//      \   /
+//        3 --- 4
+const std::string kHouseNet = CrLf({"NONODE 4", "1 2", "3 2", "1 3", "3 4", "1 2", ""});
+const std::string kHouseAtt = CrLf({"ATTS: 1", "1", "0", "1", "0"});
+
+TEST_F(LogRegTest, HandCountedFile) {
+    folder_.Write("SNet1.txt", kHouseNet);
+    folder_.Write("att.txt", kHouseAtt);
+    Run(Inputs("1", "3", "3", "3"));
+    //            i j tie s2 s3 p3 t3 | ten attribute columns
+    EXPECT_EQ(folder_.Read("SLogReg1.txt"), CrLf({"1 2 1 2 0 2 1 1 0 2 1 1 1 0 1 1 1 ",
+                                                  "1 3 1 3 1 1 1 0 1 3 3 3 3 0 1 1 1 ",
+                                                  "1 4 0 3 1 4 1 1 0 3 1 2 1 1 1 1 1 ",
+                                                  "2 3 1 3 1 1 1 1 0 3 1 2 1 1 1 1 1 ",
+                                                  "2 4 0 3 1 4 1 0 0 3 3 0 0 0 1 0 0 ",
+                                                  "3 4 1 2 1 2 0 1 0 2 1 2 1 1 0 0 0 "}));
+}
+
+TEST_F(LogRegTest, ColumnsFollowTheStopSizes) {
+    folder_.Write("SNet1.txt", kHouseNet);
+    folder_.Write("att.txt", CrLf({"ATTS: 0"}));
+    struct Case {
+        const char* star;
+        const char* path;
+        const char* poly;
+        const char* nested;
+        std::string firstLine;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"0", "0", "0", "0", "1 2 1 "},
+             {"1", "2", "2", "1", "1 2 1 "},                   // sizes below the first of each family
+             {"0", "3", "3", "0", "1 2 1 2 1 "},               // direct 3-path, then triangle
+             {"0", "3", "4", "0", "1 2 1 2 1 0 "},             // recount: path 3, polys 3 and 4
+             {"0", "4", "0", "0", "1 2 1 2 0 "},               // recount: paths 3 and 4
+             {"2", "0", "0", "3", "1 2 1 2  0.00000000000000E+0000  0.00000000000000E+0000 "}}) {
+        Run(Inputs("1", c.star, c.path, c.poly, c.nested));
+        std::string text = folder_.Read("SLogReg1.txt");
+        EXPECT_EQ(text.substr(0, text.find("\r\n")), c.firstLine) << c.star << c.path << c.poly << c.nested;
+    }
+}
+
+TEST_F(LogRegTest, SmallFilesAndCounts) {
+    folder_.Write("SNet1.txt", CrLf({"NONODE 3", "3 1", ""}));
+    folder_.Write("SNet2.txt", CrLf({"NONODE 1", ""}));
+    folder_.Write("att.txt", CrLf({"ATTS: 0"}));
+    Run(Inputs("2", "0", "0", "0"));
+    EXPECT_EQ(folder_.Read("SLogReg1.txt"), CrLf({"1 2 0 ", "1 3 1 ", "2 3 0 "}));
+    EXPECT_EQ(folder_.Read("SLogReg2.txt"), "") << "a one-node network has no dyad";
+    for (const char* count : {"0", "-3"}) {
+        std::filesystem::remove(folder_.File("SLogReg1.txt"));
+        Run(Inputs(count, "0", "0", "0"));
+        EXPECT_FALSE(folder_.Exists("SLogReg1.txt"));
+    }
+}
+
+// On random networks with an attribute, every line equals the one made from the literal
+// statistics.
+TEST_F(LogRegTest, EveryColumnMatchesTheLiteralStatistics) {
+    RandomGenerator rng(31);
+    struct Case {
+        int n;
+        double density;
+        int star, path, poly;
+    };
+    for (const auto& c : std::vector<Case>{{7, 0.4, 4, 3, 3}, {8, 0.5, 3, 3, 4}, {9, 0.3, 2, 5, 0}, {6, 0.9, 5, 4, 5}}) {
+        TStaticSocioNet net;
+        net.SizeFor(c.n, 1);
+        std::string netText = "NONODE " + std::to_string(c.n) + "\r\n", attText = "ATTS: 1\r\n";
+        for (int i = 1; i < c.n; ++i)
+            for (int j = i + 1; j <= c.n; ++j)
+                if (rng.UniformReal() < c.density) {
+                    net.Adjacency.AddTie(i, j);
+                    netText += std::to_string(i) + " " + std::to_string(j) + "\r\n";
+                }
+        netText += "\r\n";
+        for (int v = 1; v <= c.n; ++v) {
+            net.Attributes[1][v] = static_cast<std::uint8_t>(rng.UniformInt(2));
+            attText += std::to_string(net.Attributes[1][v]) + "\r\n";
+        }
+        folder_.Write("SNet1.txt", netText);
+        folder_.Write("att.txt", attText);
+        Run(Inputs("1", std::to_string(c.star), std::to_string(c.path), std::to_string(c.poly)));
+
+        reference::LiteralNet literal(net);
+        std::string expected;
+        const bool recount = c.path >= 4 || c.poly >= 4;
+        for (int i = 1; i < c.n; ++i)
+            for (int j = i + 1; j <= c.n; ++j) {
+                auto add = [&expected](std::int64_t v) { expected += std::to_string(std::llabs(v)) + " "; };
+                expected += std::to_string(i) + " " + std::to_string(j) + " " + (literal.Tie(i, j) ? "1 " : "0 ");
+                auto stars = literal.StarChange(i, j, c.star);
+                for (int k = 2; k <= c.star; ++k) add(stars[k]);
+                if (recount) {
+                    std::vector<std::int64_t> paths(c.n + 1), polys(c.n + 1);
+                    literal.RecountPathPolyChange(i, j, c.star, c.path, c.poly, paths, polys);
+                    for (int k = 3; k <= c.path; ++k) add(paths[k]);
+                    for (int k = 3; k <= c.poly; ++k) add(polys[k]);
+                } else {
+                    if (c.path == 3) add(literal.ThreePathChange(i, j));
+                    if (c.poly == 3) add(literal.TriangleChange(i, j));
+                }
+                auto D = literal.AttrDyadChange(i, j, 1);
+                auto T = literal.AttrTwoStarChange(i, j, 1);
+                auto R = literal.AttrTriangleChange(i, j, 1);
+                for (std::int64_t v : {D[2], D[1], T[4] + T[5] + T[6] + T[7], T[6] + T[7], T[1] + T[5] + T[7], T[7],
+                                       T[5], R[2] + R[3], R[1] + R[3], R[3]})
+                    add(v);
+                expected += "\r\n";
+            }
+        EXPECT_EQ(folder_.Read("SLogReg1.txt"), expected) << "n " << c.n;
+    }
+}
+
+TEST_F(LogRegTest, BadInputStopsTheBatchAndKeepsFiles) {
+    folder_.Write("SNet1.txt", kHouseNet);
+    folder_.Write("att.txt", kHouseAtt);
+    folder_.Write("SLogReg2.txt", "from an earlier run\r\n");
+    struct Case {
+        std::string net2;
+        std::string att;
+        std::string star;
+        std::string message, file;
+        int line;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"", kHouseAtt, "0", "File not found", "SNet2.txt", 0},
+             {CrLf({"NONODE 4", "1 x"}), kHouseAtt, "0", "Invalid numeric input", "SNet2.txt", 2},
+             {CrLf({"NONODE 4", "1 5"}), kHouseAtt, "0", "", "SNet2.txt", 2},
+             {CrLf({"NONODE 4", "2 2"}), kHouseAtt, "0", "", "SNet2.txt", 2},
+             {CrLf({"NONODE 0"}), kHouseAtt, "0", "", "SNet2.txt", 1},
+             {kHouseNet, CrLf({"ATTS: -1"}), "0", "The attribute count -1 must not be negative", "att.txt", 1},
+             {kHouseNet, CrLf({"ATTS: 1", "1", "2"}), "0", "Attribute value 2 of node 2 is not 0 or 1", "att.txt", 3},
+             {kHouseNet, kHouseAtt, "5", "The star stop size 5 is above the node count 4", "SNet1.txt", 0}}) {
+        std::filesystem::remove(folder_.File("SNet2.txt"));
+        if (!c.net2.empty()) folder_.Write("SNet2.txt", c.net2);
+        folder_.Write("att.txt", c.att);
+        std::filesystem::remove(folder_.File("SLogReg1.txt"));
+        try {
+            Run(Inputs("2", c.star, "0", "0"));
+            ADD_FAILURE() << c.message;
+        } catch (const VellamyError& error) {
+            if (!c.message.empty()) {
+            EXPECT_EQ(error.Message(), c.message);
+        }
+            EXPECT_EQ(error.FileName(), c.file) << error.Message();
+            EXPECT_EQ(error.Line(), c.line) << error.Message();
+        }
+        // The network before the bad one is complete; the bad one's file is untouched.
+        if (c.file == "SNet2.txt") {
+            EXPECT_EQ(folder_.Read("SLogReg1.txt"),
+                      CrLf({"1 2 1 1 0 2 1 1 1 0 1 1 1 ", "1 3 1 0 1 3 3 3 3 0 1 1 1 ", "1 4 0 1 0 3 1 2 1 1 1 1 1 ",
+                            "2 3 1 1 0 3 1 2 1 1 1 1 1 ", "2 4 0 0 0 3 3 0 0 0 1 0 0 ", "3 4 1 1 0 2 1 2 1 1 0 0 0 "}));
+        }
+        EXPECT_EQ(folder_.Read("SLogReg2.txt"), "from an earlier run\r\n") << c.message;
+    }
+    // A stop size that is no integer: nothing is created.
+    std::filesystem::remove(folder_.File("SLogReg1.txt"));
+    ExpectError(Inputs("2", "2.5", "0", "0"), "'2.5' is not a valid integer value", "", 0);
+    EXPECT_FALSE(folder_.Exists("SLogReg1.txt"));
+}
+
+}  // namespace
+}  // namespace vellamy
