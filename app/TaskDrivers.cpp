@@ -3,6 +3,7 @@
 #include "tasks/CNetTask.h"
 #include "tasks/CountStatsTask.h"
 #include "tasks/InfectTask.h"
+#include "tasks/SimulateTask.h"
 
 namespace vellamy {
 
@@ -10,6 +11,19 @@ namespace vellamy {
 // filled in when its driver exists.
 TaskDrivers CoreDrivers() {
     TaskDrivers drivers;
+    drivers.Simulate = [](const SimulateFields& fields, Progress& progress) {
+        SimulateInputs inputs;
+        inputs.Folder = fields.Folder;
+        inputs.ParamFile = fields.ParamFile;
+        inputs.AttFile = fields.AttFile;
+        inputs.DoubleToggle = fields.DoubleToggle;
+        inputs.SaveNets = fields.SaveNets;
+        // Already converted at the click; the driver takes the texts the command line passes.
+        inputs.StarStop = std::to_string(fields.StarStop);
+        inputs.PathStop = std::to_string(fields.PathStop);
+        inputs.PolyStop = std::to_string(fields.PolyStop);
+        RunSimulate(inputs, progress);  // the window times the run itself, from the click
+    };
     drivers.CNet = [](const CNetFields& fields, Progress& progress) {
         CNetInputs inputs;
         inputs.Folder = fields.Folder;

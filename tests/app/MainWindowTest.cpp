@@ -530,7 +530,8 @@ TEST(MainWindow, CoreDriversRunInTheWorkingFolder) {
     ASSERT_TRUE(empty.isValid());
     TForm1 form;
     form.SetWorkingFolder(empty.path());
-    const std::pair<const char*, QString> wired[] = {{"SimCNetButton", "CParams.evn"},
+    const std::pair<const char*, QString> wired[] = {{"SimulateButton", "SParams.evn"},
+                                                     {"SimCNetButton", "CParams.evn"},
                                                      {"InfectEvolButton", "IParams.evn"},
                                                      {"StatCountButton", "SCountNet.evn"}};
     for (const auto& [button, file] : wired) {
@@ -540,6 +541,7 @@ TEST(MainWindow, CoreDriversRunInTheWorkingFolder) {
         ClickAndWait(form, button);
         EXPECT_TRUE(box.text.startsWith("File not found\n")) << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(file)) << box.text.toStdString();
+        EXPECT_EQ(Text(form, "StatusBox"), "");
     }
     EXPECT_TRUE(QDir(empty.path()).isEmpty()) << "nothing written before the missing file was found";
 }
