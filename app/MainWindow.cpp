@@ -218,7 +218,7 @@ void TForm1::BuildControls() {
     IParamFileBox = Field(infect, "IParamFileBox", "IParams.evn", 313, 426, 96);
     format = Put(new RadioGroup("formatted for", {"PHYLIP", "MEGA"}, 0, infect), "format", 229, 455, 180, 66);
 
-    // Additions below the specified groups; the right end is kept free for a seed field.
+    // The strip below the task groups; its right end is kept free for a seed field.
     QFrame* strip = Group("TaskStrip", this, 12, 576, 539, 62);
     Label(strip, "Working folder", 20, 583);
     WorkingFolderBox = Field(strip, "WorkingFolderBox", QString(), 100, 583, 360);

@@ -39,7 +39,7 @@ QRect InForm(const QWidget& form, const QWidget* widget) {
     return QRect(widget->mapTo(&form, QPoint(0, 0)), widget->size());
 }
 
-// ---- The specified controls --------------------------------------------------------------
+// ---- The task controls --------------------------------------------------------------------
 
 enum class Kind { Button, Field, Radio };
 struct ControlCase {
@@ -118,7 +118,7 @@ TEST(MainWindow, CaptionSizeAndColours) {
     TForm1 form;
     EXPECT_EQ(form.windowTitle(), "Vellamy");
     EXPECT_EQ(form.width(), 587);
-    // Taller than the specified 598 only by the strip below the groups.
+    // 598 high, plus the strip below the groups.
     EXPECT_GE(form.height(), 598);
     EXPECT_LE(form.height(), 700);
     EXPECT_NE(form.minimumSize(), form.maximumSize()) << "the window can be resized";
