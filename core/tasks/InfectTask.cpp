@@ -63,6 +63,7 @@ void RunInfect(const InfectInputs& inputs, Progress& progress) {
             progress.Set((static_cast<double>(k - 1) * M + (m - 1)) / runs);
             net.SpreadInfection(progress);
             net.EvolveSequences(distances, progress);
+            distances.Commit();  // each run's line reaches the disk whole
             sumMean += static_cast<double>(net.MeanDistance);
             sumVariance += static_cast<double>(net.DistanceVariance);
             sumInfected += net.InfectedCount;
