@@ -3,6 +3,7 @@
 #include "tasks/CNetTask.h"
 #include "tasks/CountStatsTask.h"
 #include "tasks/InfectTask.h"
+#include "tasks/LogRegTask.h"
 #include "tasks/SimulateTask.h"
 
 namespace vellamy {
@@ -23,6 +24,17 @@ TaskDrivers CoreDrivers() {
         inputs.PathStop = std::to_string(fields.PathStop);
         inputs.PolyStop = std::to_string(fields.PolyStop);
         RunSimulate(inputs, progress);  // the window times the run itself, from the click
+    };
+    drivers.LogReg = [](const LogRegFields& fields, Progress& progress) {
+        LogRegInputs inputs;
+        inputs.Folder = fields.Folder;
+        inputs.Count = std::to_string(fields.NetCount);
+        inputs.AttFile = fields.AttFile;
+        inputs.StarStop = std::to_string(fields.StarStop);
+        inputs.PathStop = std::to_string(fields.PathStop);
+        inputs.PolyStop = std::to_string(fields.PolyStop);
+        inputs.NestedStarStop = std::to_string(fields.NestedStarStop);
+        RunLogReg(inputs, progress);
     };
     drivers.CNet = [](const CNetFields& fields, Progress& progress) {
         CNetInputs inputs;

@@ -531,6 +531,7 @@ TEST(MainWindow, CoreDriversRunInTheWorkingFolder) {
     TForm1 form;
     form.SetWorkingFolder(empty.path());
     const std::pair<const char*, QString> wired[] = {{"SimulateButton", "SParams.evn"},
+                                                     {"LogRegButton", "SNet1.txt"},
                                                      {"SimCNetButton", "CParams.evn"},
                                                      {"InfectEvolButton", "IParams.evn"},
                                                      {"StatCountButton", "SCountNet.evn"}};
