@@ -10,8 +10,8 @@ namespace vellamy {
 namespace {
 
 std::string PadLeft(std::string text, int width) {
-    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-    return text;
+    if (static_cast<int>(text.size()) >= width) return text;
+    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
 
 // Mantissa digits (without point) and decimal exponent of |value| rounded to `significant` digits.
@@ -42,8 +42,7 @@ void ScientificHalfUp(double value, int significant, std::string& digits, int& e
     if (p >= 0) {
         ++digits[static_cast<std::size_t>(p)];
     } else {
-        digits.insert(0, "1");
-        digits.pop_back();
+        digits[0] = '1';  // 9.99..: every digit is now 0
         ++exponent;
     }
 }
@@ -162,7 +161,7 @@ std::optional<double> ParseReal(std::string_view token) {
     if (p != token.size()) return std::nullopt;
     std::string body(token.substr(start));
     // from_chars wants a digit before the point.
-    if (body[0] == '.') body.insert(0, "0");
+    if (body[0] == '.') body = "0" + body;
     double value = 0;
     auto result = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
