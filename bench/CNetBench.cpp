@@ -67,6 +67,20 @@ void BM_CNetArrivals(benchmark::State& state) {
 }
 BENCHMARK(BM_CNetArrivals)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The single-toggle steps alone on the same network and model: what an arrival costs beyond them.
+void BM_StepsAlone(benchmark::State& state) {
+    const auto n = static_cast<NodeId>(state.range(0));
+    TCNetRun run;
+    Prepare(run, n, 4e6);
+    run.LoadStartNetwork();
+    Random().Seed(1);
+    for (auto _ : state) run.Net.SingleToggleStep();
+    state.counters["steps/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    std::filesystem::remove(run.StartNetPath);
+}
+BENCHMARK(BM_StepsAlone)->Arg(1000)->Arg(100000);
+
 void BM_PlainCNetArrivals(benchmark::State& state) {
     const auto n = static_cast<NodeId>(state.range(0));
     TCNetRun run;
