@@ -92,6 +92,21 @@ bool Adjacency::AddTie(NodeId a, NodeId b) {
     return true;
 }
 
+bool Adjacency::HideTie(NodeId a, NodeId b) {
+    const bool indexed = indexed_;
+    indexed_ = false;
+    const bool removed = RemoveTie(a, b);
+    indexed_ = indexed;
+    return removed;
+}
+
+void Adjacency::RestoreTie(NodeId a, NodeId b) {
+    const bool indexed = indexed_;
+    indexed_ = false;
+    AddTie(a, b);
+    indexed_ = indexed;
+}
+
 bool Adjacency::RemoveTie(NodeId a, NodeId b) {
     if (!Erase(neighbours_[a], b)) return false;
     Erase(neighbours_[b], a);

@@ -55,6 +55,12 @@ public:
     // date by every change once enabled; off by default, since it costs a hash update per toggle.
     void EnableTieIndex();
     bool TieIndexEnabled() const { return indexed_; }
+    // Takes a present tie out of the neighbour lists for a computation on the network without
+    // it; the tie index keeps its slot, so the tie comes back where it was. Put it back with
+    // RestoreTie before any other change.
+    bool HideTie(NodeId a, NodeId b);
+    void RestoreTie(NodeId a, NodeId b);
+
     // The tie in slot s, 0 <= s < TieCount(): a uniform slot gives a uniform tie (i < j).
     std::pair<NodeId, NodeId> TieAt(std::int64_t slot) const { return tieList_[static_cast<std::size_t>(slot)]; }
 

@@ -41,9 +41,9 @@ std::int64_t TStaticSocioNet::ThreePathChangeDouble(std::int32_t a, std::int32_t
     // The 3-paths through (a, b) are lost; those through (c, d) are gained in the network
     // without (a, b), which the closed form reads with that tie taken out for a moment.
     std::int64_t value = ThreePathChange(a, b);
-    const bool removed = Adjacency.RemoveTie(a, b);
+    const bool removed = Adjacency.HideTie(a, b);
     value += ThreePathChange(c, d);
-    if (removed) Adjacency.AddTie(a, b);
+    if (removed) Adjacency.RestoreTie(a, b);
     return value;
 }
 

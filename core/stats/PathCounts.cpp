@@ -122,9 +122,9 @@ void TStaticSocioNet::RecountPathPolyChangeDouble(std::int32_t a, std::int32_t b
         PathChangeDouble[k] -= pathWork_[k];
         PolyChangeDouble[k] -= cycleWork_[k];
     }
-    const bool removed = Adjacency.RemoveTie(a, b);
+    const bool removed = Adjacency.HideTie(a, b);
     CountPathsThroughDyad(c, d, counted);
-    if (removed) Adjacency.AddTie(a, b);
+    if (removed) Adjacency.RestoreTie(a, b);
     for (std::int32_t k = 3; k <= counted; ++k) {
         PathChangeDouble[k] += pathWork_[k];
         PolyChangeDouble[k] += cycleWork_[k];

@@ -64,3 +64,34 @@ TEST(Adjacency, MatchesADyadSetUnderRandomToggles) {
 
 }  // namespace
 }  // namespace vellamy
+
+namespace vellamy {
+namespace {
+
+// The tie index draws the double toggle's partner: every slot holds one present tie, and a
+// tie hidden for a computation comes back in its own slot.
+TEST(Adjacency, TieIndexFollowsChangesAndHiddenTies) {
+    Adjacency net(6);
+    net.AddTie(1, 2);
+    net.AddTie(5, 3);
+    net.EnableTieIndex();
+    net.AddTie(4, 6);
+    net.RemoveTie(1, 2);
+    net.AddTie(2, 6);
+    auto slots = [&net] {
+        std::vector<std::pair<NodeId, NodeId>> ties;
+        for (std::int64_t s = 0; s < net.TieCount(); ++s) ties.push_back(net.TieAt(s));
+        return ties;
+    };
+    const auto before = slots();
+    std::set<std::pair<NodeId, NodeId>> present(before.begin(), before.end());
+    EXPECT_EQ(present, (std::set<std::pair<NodeId, NodeId>>{{3, 5}, {4, 6}, {2, 6}}));
+    EXPECT_TRUE(net.HideTie(6, 4));
+    EXPECT_FALSE(net.Tie(4, 6));
+    net.RestoreTie(4, 6);
+    EXPECT_EQ(slots(), before);
+    EXPECT_FALSE(net.HideTie(1, 2));
+}
+
+}  // namespace
+}  // namespace vellamy
