@@ -6,6 +6,7 @@
 #include "io/Errors.h"
 #include "io/TextReader.h"
 #include "net/AttributeFile.h"
+#include "net/TermList.h"
 #include "net/TStaticSocioNet.h"
 #include "sim/TSSimNet.h"
 
@@ -14,26 +15,6 @@ namespace {
 
 constexpr int kCountLabel = 6;
 constexpr int kParamLabel = 11;
-
-// Reads a parameter list from `firstSize` up; returns the largest size given (0 when none).
-std::int32_t ReadTermList(TextReader& reader, std::int32_t firstSize, std::vector<double>& params,
-                          std::vector<std::uint8_t>& on) {
-    reader.SkipLabel(kParamLabel);
-    params.assign(1, 0.0);
-    std::int32_t maxSize = 0;
-    const int line = reader.Line();
-    for (std::int32_t k = firstSize; !reader.AtEndOfLine(); ++k) {
-        params.resize(static_cast<std::size_t>(k) + 1, 0.0);
-        params[k] = reader.ReadReal();
-        maxSize = k;
-        if (k >= static_cast<std::int32_t>(on.size()))
-            throw InputError("The term list has a size above the node count " + std::to_string(on.size() - 1),
-                             reader.DisplayName(), line);
-        on[k] = 1;
-    }
-    reader.SkipLine();
-    return maxSize;
-}
 
 }  // namespace
 
@@ -70,9 +51,9 @@ void TSSimNet::ReadSimParams() {
         Model.EdgeParam = reader.ReadReal();
     reader.SkipLine();
 
-    Model.MaxStar = ReadTermList(reader, 2, Model.StarParams, Model.StarOn);
-    Model.MaxPath = ReadTermList(reader, 3, Model.PathParams, Model.PathOn);
-    Model.MaxPoly = ReadTermList(reader, 3, Model.PolyParams, Model.PolyOn);
+    Model.MaxStar = ReadTermList(reader, kParamLabel, 2, Model.StarParams, Model.StarOn);
+    Model.MaxPath = ReadTermList(reader, kParamLabel, 3, Model.PathParams, Model.PathOn);
+    Model.MaxPoly = ReadTermList(reader, kParamLabel, 3, Model.PolyParams, Model.PolyOn);
 
     for (std::int32_t a = 1; a <= attributeCount; ++a) {
         auto readRecord = [&reader](auto& record) {
