@@ -23,10 +23,11 @@ test: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 sanitize: setup
-	@$(CMAKE_GEN) -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLAMY_SANITIZE=ON > /dev/null
-	@cmake --build $(SAN_BUILD) -j $(JOBS)
+	@$(CMAKE_GEN) -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+		-DVELLAMY_SANITIZE=ON -DVELLAMY_BUILD_BENCH=OFF > /dev/null
+	@cmake --build $(SAN_BUILD) -j $(JOBS) --target vellamy_tests vellamy_app_tests
 	@cd $(SAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) -LE slow
+		ctest --output-on-failure -j $(JOBS) 
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x $$b ] && $$b; done
