@@ -7,11 +7,12 @@
 namespace vellamy {
 
 void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus) {
+    // In the order of the pipeline, as the window shows the tasks.
     AddSimulateCommand(app, options, exitStatus);
     AddLogRegCommand(app, options, exitStatus);
+    AddCNetCommand(app, options, exitStatus);
     AddInfectCommand(app, options, exitStatus);
     AddCountCommand(app, options, exitStatus);
-    AddCNetCommand(app, options, exitStatus);
 }
 
 }  // namespace vellamy
