@@ -10,23 +10,14 @@
 #include "net/TStaticSocioNet.h"
 #include "random/Random.h"
 #include "reference/LiteralSteps.h"
+#include "support/ModelBuilder.h"
 
 namespace vellamy {
 namespace {
 
 TModelTerms Terms(int n, double edge, std::vector<double> stars, std::vector<double> paths, std::vector<double> polys,
                   bool attribute) {
-    TModelTerms m;
-    m.SizeFor(n, attribute ? 1 : 0);
-    m.EdgeParam = edge;
-    auto fill = [](std::vector<double>& params, std::vector<std::uint8_t>& on, int first, const std::vector<double>& v) {
-        params.assign(first + v.size(), 0.0);
-        for (std::size_t k = 0; k < v.size(); ++k) params[first + k] = v[k], on[first + k] = 1;
-        return v.empty() ? 0 : static_cast<std::int32_t>(first + v.size() - 1);
-    };
-    m.MaxStar = fill(m.StarParams, m.StarOn, 2, stars);
-    m.MaxPath = fill(m.PathParams, m.PathOn, 3, paths);
-    m.MaxPoly = fill(m.PolyParams, m.PolyOn, 3, polys);
+    TModelTerms m = testing::StructuralModel(n, edge, stars, paths, polys, attribute ? 1 : 0);
     if (attribute) {
         RandomGenerator values(17);
         for (int v = 1; v <= n; ++v) m.Attributes[1][v] = static_cast<std::uint8_t>(values.UniformInt(2));
