@@ -2,22 +2,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 
 namespace vellamy {
 namespace {
 
-bool Insert(std::vector<NodeId>& list, NodeId v) {
-    auto at = std::lower_bound(list.begin(), list.end(), v);
-    if (at != list.end() && *at == v) return false;
-    list.insert(at, v);
-    return true;
-}
+// Blocks up to this many entries are searched by a scan without branches.
+constexpr std::uint32_t kScanLimit = 16;
 
-bool Erase(std::vector<NodeId>& list, NodeId v) {
-    auto at = std::lower_bound(list.begin(), list.end(), v);
-    if (at == list.end() || *at != v) return false;
-    list.erase(at);
-    return true;
+std::uint8_t CapacityLogFor(std::uint32_t entries) {
+    return static_cast<std::uint8_t>(std::max(2, static_cast<int>(std::bit_width(std::max<std::uint32_t>(entries, 1) - 1))));
 }
 
 }  // namespace
@@ -28,92 +25,185 @@ std::uint64_t Adjacency::TieStamp::Next() {
 }
 
 void Adjacency::Reset(NodeId nodeCount) {
-    neighbours_.assign(static_cast<std::size_t>(std::max<NodeId>(nodeCount, 0)) + 1, {});
+    const auto slots = static_cast<std::size_t>(std::max<NodeId>(nodeCount, 0)) + 1;
+    degree_.assign(slots, 0);
+    capacityLog_.assign(slots, CapacityLogFor(kInitialCapacity));
+    start_.resize(slots);
+    for (std::size_t v = 0; v < slots; ++v) start_[v] = static_cast<std::uint32_t>(v * kInitialCapacity);
+    poolEnd_ = slots * kInitialCapacity;
+    pool_.assign(poolEnd_ + kReadAhead, 0);
     tieCount_ = 0;
-    stamp_.Value = TieStamp::Next();
+    Changed();
     indexed_ = false;
+    slots_.clear();
+    slots_.shrink_to_fit();
     tieList_.clear();
-    tieSlot_.clear();
 }
 
 void Adjacency::Clear() {
-    for (auto& list : neighbours_) list.clear();
+    std::fill(degree_.begin(), degree_.end(), 0);
     tieCount_ = 0;
-    stamp_.Value = TieStamp::Next();
+    Changed();
     tieList_.clear();
-    tieSlot_.clear();
+}
+
+bool Adjacency::operator==(const Adjacency& other) const {
+    if (NodeCount() != other.NodeCount()) return false;
+    for (NodeId v = 1; v <= NodeCount(); ++v) {
+        const auto mine = Neighbours(v), theirs = other.Neighbours(v);
+        if (!std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end())) return false;
+    }
+    return true;
+}
+
+std::size_t Adjacency::HeapBytes() const {
+    return pool_.capacity() * sizeof(NodeId) + slots_.capacity() * sizeof(std::uint32_t) +
+           degree_.capacity() * sizeof(NodeId) + start_.capacity() * sizeof(std::uint32_t) + capacityLog_.capacity() +
+           tieList_.capacity() * sizeof(tieList_[0]);
+}
+
+std::uint32_t Adjacency::Position(NodeId owner, NodeId v) const {
+    const auto list = Neighbours(owner);
+    if (list.size() <= kScanLimit) {
+        std::uint32_t below = 0;
+        for (NodeId u : list) below += u < v;
+        return below;
+    }
+    return static_cast<std::uint32_t>(std::lower_bound(list.begin(), list.end(), v) - list.begin());
+}
+
+bool Adjacency::Tie(NodeId a, NodeId b) const {
+    // Search the shorter list.
+    const bool fromA = Degree(a) <= Degree(b);
+    const auto list = Neighbours(fromA ? a : b);
+    const NodeId other = fromA ? b : a;
+    if (list.size() <= kScanLimit) {
+        bool found = false;
+        for (NodeId v : list) found |= v == other;
+        return found;
+    }
+    return std::binary_search(list.begin(), list.end(), other);
+}
+
+std::uint32_t Adjacency::Allocate(std::uint8_t log) {
+    const std::size_t size = std::size_t{1} << log;
+    const std::size_t align = std::min<std::size_t>(size, kScanLimit);
+    const std::size_t begin = (poolEnd_ + align - 1) / align * align;
+    if (begin + size + kReadAhead > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("network too large");
+    poolEnd_ = begin + size;
+    pool_.resize(poolEnd_ + kReadAhead);
+    if (indexed_) slots_.resize(poolEnd_);
+    return static_cast<std::uint32_t>(begin);
+}
+
+void Adjacency::Grow(NodeId v) {
+    const auto node = static_cast<std::size_t>(v);
+    const std::uint32_t oldStart = start_[node];
+    const std::uint8_t log = static_cast<std::uint8_t>(capacityLog_[node] + 1);
+    const std::uint32_t begin = Allocate(log);
+    std::copy_n(pool_.begin() + oldStart, degree_[node], pool_.begin() + begin);
+    if (indexed_) std::copy_n(slots_.begin() + oldStart, degree_[node], slots_.begin() + begin);
+    start_[node] = begin;
+    capacityLog_[node] = log;
+}
+
+bool Adjacency::Insert(NodeId owner, NodeId v, std::uint32_t slot) {
+    const auto node = static_cast<std::size_t>(owner);
+    const std::uint32_t at = Position(owner, v);
+    const auto degree = static_cast<std::uint32_t>(degree_[node]);
+    if (at < degree && pool_[start_[node] + at] == v) return false;
+    if (degree == Capacity(owner)) Grow(owner);
+    NodeId* block = pool_.data() + start_[node];
+    std::memmove(block + at + 1, block + at, (degree - at) * sizeof(NodeId));
+    block[at] = v;
+    if (indexed_) {
+        std::uint32_t* slots = slots_.data() + start_[node];
+        std::memmove(slots + at + 1, slots + at, (degree - at) * sizeof(std::uint32_t));
+        slots[at] = slot;
+    }
+    ++degree_[node];
+    return true;
+}
+
+bool Adjacency::Erase(NodeId owner, NodeId v, std::uint32_t* slot) {
+    const auto node = static_cast<std::size_t>(owner);
+    const std::uint32_t at = Position(owner, v);
+    const auto degree = static_cast<std::uint32_t>(degree_[node]);
+    if (at >= degree || pool_[start_[node] + at] != v) return false;
+    NodeId* block = pool_.data() + start_[node];
+    std::memmove(block + at, block + at + 1, (degree - at - 1) * sizeof(NodeId));
+    if (indexed_) {
+        std::uint32_t* slots = slots_.data() + start_[node];
+        if (slot) *slot = slots[at];
+        std::memmove(slots + at, slots + at + 1, (degree - at - 1) * sizeof(std::uint32_t));
+    }
+    --degree_[node];
+    return true;
+}
+
+void Adjacency::IndexSlot(NodeId owner, NodeId v, std::uint32_t slot) {
+    slots_[start_[static_cast<std::size_t>(owner)] + Position(owner, v)] = slot;
 }
 
 void Adjacency::EnableTieIndex() {
     if (indexed_) return;
     indexed_ = true;
+    slots_.assign(poolEnd_, 0);
     tieList_.clear();
-    tieSlot_.clear();
-    tieSlot_.reserve(static_cast<std::size_t>(tieCount_) * 2);
-    ForEachTie([this](NodeId i, NodeId j) { IndexAdd(i, j); });
+    tieList_.reserve(static_cast<std::size_t>(tieCount_));
+    ForEachTie([this](NodeId i, NodeId j) {
+        const auto slot = static_cast<std::uint32_t>(tieList_.size());
+        tieList_.emplace_back(i, j);
+        IndexSlot(i, j, slot);
+        IndexSlot(j, i, slot);
+    });
 }
 
-void Adjacency::IndexAdd(NodeId a, NodeId b) {
-    tieSlot_.emplace(Key(a, b), static_cast<std::uint32_t>(tieList_.size()));
-    tieList_.emplace_back(std::min(a, b), std::max(a, b));
-}
-
-void Adjacency::IndexRemove(NodeId a, NodeId b) {
-    auto at = tieSlot_.find(Key(a, b));
-    const std::uint32_t slot = at->second;
-    tieSlot_.erase(at);
-    if (slot + 1 != tieList_.size()) {
-        tieList_[slot] = tieList_.back();
-        tieSlot_[Key(tieList_[slot].first, tieList_[slot].second)] = slot;
+void Adjacency::IndexRemoveSlot(std::uint32_t slot) {
+    const auto last = static_cast<std::uint32_t>(tieList_.size() - 1);
+    if (slot != last) {
+        const auto [p, q] = tieList_[last];
+        tieList_[slot] = tieList_[last];
+        IndexSlot(p, q, slot);
+        IndexSlot(q, p, slot);
     }
     tieList_.pop_back();
 }
 
-bool Adjacency::Tie(NodeId a, NodeId b) const {
-    // Search the shorter list.
-    const auto& la = neighbours_[a];
-    const auto& lb = neighbours_[b];
-    const auto& list = la.size() <= lb.size() ? la : lb;
-    NodeId other = la.size() <= lb.size() ? b : a;
-    if (list.size() <= 16) {
-        for (NodeId v : list)
-            if (v == other) return true;
-        return false;
-    }
-    return std::binary_search(list.begin(), list.end(), other);
+bool Adjacency::AddTie(NodeId a, NodeId b) {
+    const auto slot = static_cast<std::uint32_t>(tieList_.size());
+    if (a == b || !Insert(a, b, slot)) return false;
+    Insert(b, a, slot);
+    ++tieCount_;
+    Changed();
+    if (indexed_) tieList_.emplace_back(std::min(a, b), std::max(a, b));
+    return true;
 }
 
-bool Adjacency::AddTie(NodeId a, NodeId b) {
-    if (a == b || !Insert(neighbours_[a], b)) return false;
-    Insert(neighbours_[b], a);
-    ++tieCount_;
-    stamp_.Value = TieStamp::Next();
-    if (indexed_) IndexAdd(a, b);
+bool Adjacency::RemoveTie(NodeId a, NodeId b) {
+    std::uint32_t slot = 0;
+    if (!Erase(a, b, &slot)) return false;
+    Erase(b, a, nullptr);
+    --tieCount_;
+    Changed();
+    if (indexed_) IndexRemoveSlot(slot);
     return true;
 }
 
 bool Adjacency::HideTie(NodeId a, NodeId b) {
-    const bool indexed = indexed_;
-    indexed_ = false;
-    const bool removed = RemoveTie(a, b);
-    indexed_ = indexed;
-    return removed;
+    if (!Erase(a, b, &hiddenSlot_)) return false;
+    Erase(b, a, nullptr);
+    --tieCount_;
+    Changed();
+    return true;
 }
 
 void Adjacency::RestoreTie(NodeId a, NodeId b) {
-    const bool indexed = indexed_;
-    indexed_ = false;
-    AddTie(a, b);
-    indexed_ = indexed;
-}
-
-bool Adjacency::RemoveTie(NodeId a, NodeId b) {
-    if (!Erase(neighbours_[a], b)) return false;
-    Erase(neighbours_[b], a);
-    --tieCount_;
-    stamp_.Value = TieStamp::Next();
-    if (indexed_) IndexRemove(a, b);
-    return true;
+    if (a == b || !Insert(a, b, hiddenSlot_)) return;
+    Insert(b, a, hiddenSlot_);
+    ++tieCount_;
+    Changed();
 }
 
 void Adjacency::Toggle(NodeId a, NodeId b) {

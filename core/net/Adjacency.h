@@ -1,13 +1,19 @@
 #pragma once
 // The ties of one undirected network on nodes 1..n, in O(n + ties) memory.
 //
-// Each node keeps its neighbours in a sorted vector: the degree is the vector's size, the
-// tie test a binary search (O(log degree)), a toggle an insertion or erasure in two short
-// vectors, and the neighbours of a node are one contiguous run, which is what the change
-// statistics walk. The ties come out in dyad order (i ascending, then j ascending, i < j).
+// Each node keeps its neighbours sorted in a block of one shared pool: the degree is an O(1)
+// read from a compact array, the tie test a scan or bisection of the shorter block, a toggle a
+// shift within two short blocks, and the neighbours of a node are one contiguous run, which is
+// what the change statistics walk. Blocks hold a power of two entries and start on a multiple
+// of their size, so a block of up to 16 entries lies in one cache line: a sparse network's
+// list costs one memory access, and the degree and block arrays stay small enough for the
+// caches at n = 100 000. A full block moves to the end of the pool at twice its size: the
+// blocks left behind add up to less than the blocks in use, so the pool stays within twice the
+// largest size the blocks have had. The ties come out in dyad order (i ascending, then j
+// ascending, i < j).
 #include <cstdint>
+#include <new>
 #include <span>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,13 +21,31 @@ namespace vellamy {
 
 using NodeId = std::int32_t;
 
+namespace detail {
+// Cache-line-aligned storage for the neighbour pool.
+template <class T>
+struct LineAlignedAllocator {
+    using value_type = T;
+    static constexpr std::align_val_t kAlignment{64};
+    LineAlignedAllocator() = default;
+    template <class U>
+    LineAlignedAllocator(const LineAlignedAllocator<U>&) {}
+    T* allocate(std::size_t count) { return static_cast<T*>(::operator new(count * sizeof(T), kAlignment)); }
+    void deallocate(T* p, std::size_t) { ::operator delete(p, kAlignment); }
+    template <class U>
+    bool operator==(const LineAlignedAllocator<U>&) const {
+        return true;
+    }
+};
+}  // namespace detail
+
 class Adjacency {
 public:
-    Adjacency() = default;
+    Adjacency() { Reset(0); }
     explicit Adjacency(NodeId nodeCount) { Reset(nodeCount); }
 
     void Reset(NodeId nodeCount);  // nodes 1..nodeCount, no ties
-    NodeId NodeCount() const { return static_cast<NodeId>(neighbours_.size()) - 1; }
+    NodeId NodeCount() const { return static_cast<NodeId>(degree_.size()) - 1; }
 
     // tie(a, b): symmetric; false for a == b.
     bool Tie(NodeId a, NodeId b) const;
@@ -33,26 +57,36 @@ public:
     bool RemoveTie(NodeId a, NodeId b);
     void Clear();  // removes every tie, keeps the node count
 
-    NodeId Degree(NodeId v) const { return static_cast<NodeId>(neighbours_[v].size()); }
-    std::span<const NodeId> Neighbours(NodeId v) const { return neighbours_[v]; }
+    NodeId Degree(NodeId v) const { return degree_[static_cast<std::size_t>(v)]; }
+    // Valid until the next change of the ties.
+    std::span<const NodeId> Neighbours(NodeId v) const {
+        return {pool_.data() + start_[static_cast<std::size_t>(v)], static_cast<std::size_t>(Degree(v))};
+    }
+    // All degrees, indexed by node (entry 0 unused), for loops that read many of them.
+    const NodeId* Degrees() const { return degree_.data(); }
+    // Neighbours(v).data() may be read for this many entries whatever the degree, so that a
+    // short list can be loaded whole without a branch on its length; the entries past the
+    // degree are unspecified.
+    static constexpr std::size_t kReadAhead = 8;
     std::int64_t TieCount() const { return tieCount_; }
 
     // Calls f(i, j) for every tie, i < j, in dyad order.
     template <class F>
     void ForEachTie(F&& f) const {
         for (NodeId i = 1; i <= NodeCount(); ++i)
-            for (NodeId j : neighbours_[i])
+            for (NodeId j : Neighbours(i))
                 if (j > i) f(i, j);
     }
 
-    bool operator==(const Adjacency& other) const { return neighbours_ == other.neighbours_; }
+    bool operator==(const Adjacency& other) const;
 
     // Changes with every change of the ties and is shared only by copies of the same ties, over
     // all objects: a result computed from the ties stays valid while the stamp is the same.
     std::uint64_t Stamp() const { return stamp_.Value; }
 
     // An index of the ties for drawing one uniformly (the double toggle's partner), kept up to
-    // date by every change once enabled; off by default, since it costs a hash update per toggle.
+    // date by every change once enabled; off by default. Each tie's slot is stored beside its
+    // two neighbour entries, so keeping the index costs no lookup of its own.
     void EnableTieIndex();
     bool TieIndexEnabled() const { return indexed_; }
     // Takes a present tie out of the neighbour lists for a computation on the network without
@@ -64,13 +98,23 @@ public:
     // The tie in slot s, 0 <= s < TieCount(): a uniform slot gives a uniform tie (i < j).
     std::pair<NodeId, NodeId> TieAt(std::int64_t slot) const { return tieList_[static_cast<std::size_t>(slot)]; }
 
+    // Bytes of heap held (the pool with its free space, the per-node arrays, the tie index).
+    std::size_t HeapBytes() const;
+
 private:
-    static std::uint64_t Key(NodeId a, NodeId b) {
-        return a < b ? (static_cast<std::uint64_t>(a) << 32) | static_cast<std::uint32_t>(b)
-                     : (static_cast<std::uint64_t>(b) << 32) | static_cast<std::uint32_t>(a);
-    }
-    void IndexAdd(NodeId a, NodeId b);
-    void IndexRemove(NodeId a, NodeId b);
+    static constexpr std::uint32_t kInitialCapacity = 4;
+
+    std::uint32_t Capacity(NodeId v) const { return std::uint32_t{1} << capacityLog_[static_cast<std::size_t>(v)]; }
+    // Where v is, or would go, in the block of `owner`.
+    std::uint32_t Position(NodeId owner, NodeId v) const;
+    bool Insert(NodeId owner, NodeId v, std::uint32_t slot);  // false when present
+    bool Erase(NodeId owner, NodeId v, std::uint32_t* slot);  // false when absent
+    void Grow(NodeId v);
+    // Appends a block of 2^log entries, aligned to its size up to one cache line.
+    std::uint32_t Allocate(std::uint8_t log);
+    void IndexSlot(NodeId owner, NodeId v, std::uint32_t slot);
+    void IndexRemoveSlot(std::uint32_t slot);
+    void Changed() { stamp_.Value = TieStamp::Next(); }
 
     // A fresh value from one process-wide counter at creation and at every change; a copy keeps
     // the value, a moved-from object takes a fresh one.
@@ -88,12 +132,18 @@ private:
         }
     };
 
-    std::vector<std::vector<NodeId>> neighbours_{1};
+    std::vector<NodeId> degree_;
+    std::vector<std::uint32_t> start_;
+    std::vector<std::uint8_t> capacityLog_;
+    std::vector<NodeId, detail::LineAlignedAllocator<NodeId>> pool_;  // blocks, then kReadAhead spare
+    std::size_t poolEnd_ = 0;                                          // end of the last block
     std::int64_t tieCount_ = 0;
     TieStamp stamp_;
+
     bool indexed_ = false;
+    std::vector<std::uint32_t> slots_;  // beside pool_: the tie index slot of each entry
     std::vector<std::pair<NodeId, NodeId>> tieList_;
-    std::unordered_map<std::uint64_t, std::uint32_t> tieSlot_;
+    std::uint32_t hiddenSlot_ = 0;
 };
 
 }  // namespace vellamy

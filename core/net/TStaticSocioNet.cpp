@@ -1,9 +1,5 @@
 #include "net/TStaticSocioNet.h"
 
-#include <utility>
-
-#include "random/Random.h"
-
 namespace vellamy {
 
 void TStaticSocioNet::SizeFor(std::int32_t nodeCount, std::int32_t attributeCount) {
@@ -25,16 +21,5 @@ void TStaticSocioNet::SizeFor(std::int32_t nodeCount, std::int32_t attributeCoun
 }
 
 void TStaticSocioNet::CopyModel(const TModelTerms& model) { static_cast<TModelTerms&>(*this) = model; }
-
-void TStaticSocioNet::PickRandomDyad() {
-    auto& rng = Random();
-    const auto n = static_cast<std::uint64_t>(NodeCount);
-    DyadJ = 0;
-    DyadI = static_cast<std::int32_t>(rng.UniformInt(n)) + 1;
-    do {
-        DyadJ = static_cast<std::int32_t>(rng.UniformInt(n)) + 1;
-    } while (DyadJ == DyadI);
-    if (DyadI > DyadJ) std::swap(DyadI, DyadJ);
-}
 
 }  // namespace vellamy

@@ -8,10 +8,12 @@
 // pair counts pass 2^31.
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "net/Adjacency.h"
 #include "net/ModelTerms.h"
+#include "random/Random.h"
 
 namespace vellamy {
 
@@ -60,7 +62,16 @@ public:
     void CopyModel(const TModelTerms& model);
 
     // Draws DyadI < DyadJ uniformly among the n(n-1)/2 dyads; needs NodeCount >= 2.
-    void PickRandomDyad();
+    void PickRandomDyad() { PickRandomDyad(Random()); }
+    void PickRandomDyad(RandomGenerator& rng) {
+        const auto n = static_cast<std::uint64_t>(NodeCount);
+        DyadJ = 0;
+        DyadI = static_cast<std::int32_t>(rng.UniformInt(n)) + 1;
+        do {
+            DyadJ = static_cast<std::int32_t>(rng.UniformInt(n)) + 1;
+        } while (DyadJ == DyadI);
+        if (DyadI > DyadJ) std::swap(DyadI, DyadJ);
+    }
     std::int32_t Degree(std::int32_t v) const { return Adjacency.Degree(v); }
 
     // Attribute classes of row r (stats/AttributeClasses.cpp).
@@ -84,6 +95,12 @@ public:
     void ComputeAttrDyadChange(std::int32_t i, std::int32_t j, std::int32_t r);
     void ComputeAttrTwoStarChange(std::int32_t i, std::int32_t j, std::int32_t r);
     void ComputeAttrTriangleChange(std::int32_t i, std::int32_t j, std::int32_t r);
+    // Every change statistic the single-toggle step reads for the model's terms, equal to the
+    // operations above, with the two neighbour lists walked once: the star changes; the path
+    // and poly changes (the recount when a size above 3 is asked for, else the closed forms at
+    // size 3); per attribute row the dyad classes, the two-star classes when a star term is in
+    // the model and the triangle classes when a poly term is. Returns the edge change.
+    std::int64_t ComputeSingleToggleChanges(std::int32_t i, std::int32_t j);
 
     // Full count (stats/): time in the paths enumerated, memory O(n + ties + size). A progress,
     // when given, is polled for a stop once per start node of the path enumeration.
@@ -115,6 +132,11 @@ public:
     void DoubleToggleStep();
 
 private:
+    void SetStarChanges(std::int64_t di, std::int64_t dj, std::int64_t sign, std::int32_t starLimit);
+    // The body of ComputeSingleToggleChanges over the two lists in a form fit for their length.
+    template <class Lists>
+    std::int64_t ToggleChangesFrom(const Lists& lists, std::int32_t i, std::int32_t j);
+
     // Working storage of the path search (stats/), reused so that a step allocates nothing; it
     // carries no state from one call to the next. onPath_[v] marks the nodes of the path being
     // extended; a frame is the walk through one node's neighbours.

@@ -3,21 +3,13 @@
 // Both accept a proposal with probability min(1, exp(S)), S the change in the model's
 // weighted statistics summed in extended precision. One uniform draw per step, always made,
 // so a seed fixes the whole chain.
-#include <cmath>
-
 #include "net/TStaticSocioNet.h"
 #include "random/Random.h"
+#include "sim/Acceptance.h"
 #include "stats/AttributeTerms.h"
 
 namespace vellamy {
 namespace {
-
-// exp(S) > u without computing exp when S >= 0 (exp(S) >= 1 > u): most proposals of a
-// sparse network are removals or neutral, and exp dominates the step otherwise.
-bool Accept(long double sum, double u) {
-    if (sum >= 0) return true;
-    return std::exp(static_cast<double>(sum)) > u;  // a NaN fails the comparison and rejects
-}
 
 // Adds the ten attribute terms of row r to the sum, one by one in their order.
 void AddAttributeTerms(long double& sum, const std::array<std::int64_t, kAttributeTermCount>& changes,
@@ -28,23 +20,12 @@ void AddAttributeTerms(long double& sum, const std::array<std::int64_t, kAttribu
 }  // namespace
 
 void TStaticSocioNet::SingleToggleStep() {
-    PickRandomDyad();
+    RandomGenerator& rng = Random();
+    PickRandomDyad(rng);
     const std::int32_t i = DyadI, j = DyadJ;
+    const std::int64_t edgeChange = ComputeSingleToggleChanges(i, j);
 
-    ComputeStarChange(i, j, MaxStar, MaxNestedStar);
-    if (MaxPath > 3 || MaxPoly > 3) {
-        RecountPathPolyChange(i, j, MaxStar, MaxPath, MaxPoly);
-    } else {
-        if (MaxPath == 3) PathChange[3] = ThreePathChange(i, j);
-        if (MaxPoly == 3) PolyChange[3] = TriangleChange(i, j);
-    }
-    for (std::int32_t a = 1; a <= AttributeCount; ++a) {
-        ComputeAttrDyadChange(i, j, a);
-        if (MaxStar > 0) ComputeAttrTwoStarChange(i, j, a);
-        if (MaxPoly > 0) ComputeAttrTriangleChange(i, j, a);
-    }
-
-    long double sum = static_cast<long double>(EdgeChange(i, j)) * EdgeParam;
+    long double sum = static_cast<long double>(edgeChange) * EdgeParam;
     for (std::int32_t k = 2; k <= MaxStar; ++k)
         if (StarOn[k]) sum += static_cast<long double>(StarChange[k]) * StarParams[k];
     for (std::int32_t k = 3; k <= MaxPath; ++k)
@@ -56,7 +37,7 @@ void TStaticSocioNet::SingleToggleStep() {
     for (std::int32_t a = 1; a <= AttributeCount; ++a)
         AddAttributeTerms(sum, AttributeTermChanges(*this, a), AttributeTermParams(*this, a));
 
-    const double u = Random().UniformReal();
+    const double u = rng.UniformReal();
     Toggled = Accept(sum, u) ? 1 : 0;
     if (Toggled) Adjacency.Toggle(i, j);
 }

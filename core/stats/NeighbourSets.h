@@ -76,8 +76,20 @@ inline CommonCount CountCommon(std::span<const NodeId> a, std::span<const NodeId
         });
         return count;
     }
-    const NodeId *p = a.data(), *pe = p + a.size(), *q = b.data(), *qe = q + b.size();
     std::int64_t all = 0, ones = 0;
+    if (a.size() * b.size() <= kAllPairs) {
+        // Every pair compared: no chain of dependent loads as in a merge.
+        for (NodeId u : a) {
+            std::int32_t in = 0;
+            for (NodeId v : b) in |= u == v;
+            all += in;
+            if (values) ones += in & values[u];
+        }
+        count.All = all;
+        count.Ones = ones;
+        return count;
+    }
+    const NodeId *p = a.data(), *pe = p + a.size(), *q = b.data(), *qe = q + b.size();
     if (values) {
         while (p != pe && q != qe) {
             const NodeId u = *p, v = *q;

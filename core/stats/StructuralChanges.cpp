@@ -44,19 +44,25 @@ const TStaticSocioNet::DyadSummary& TStaticSocioNet::SummariseEnds(NodeId i, Nod
 
 std::int64_t TStaticSocioNet::EdgeChange(std::int32_t i, std::int32_t j) const { return Summarise(i, j).Tie ? -1 : 1; }
 
+void TStaticSocioNet::SetStarChanges(std::int64_t di, std::int64_t dj, std::int64_t sign, std::int32_t starLimit) {
+    const std::int32_t last = std::min<std::int64_t>(starLimit, static_cast<std::int64_t>(StarChange.size()) - 1);
+    std::int64_t* star = StarChange.data();
+    if (last >= 2) star[2] = sign * (di + dj);
+    if (last >= 3) star[3] = sign * (Binomial(static_cast<std::int32_t>(di), 2) + Binomial(static_cast<std::int32_t>(dj), 2));
+    for (std::int32_t k = 4; k <= last; ++k)
+        star[k] = sign * (Binomial(static_cast<std::int32_t>(di), k - 1) + Binomial(static_cast<std::int32_t>(dj), k - 1));
+}
+
 void TStaticSocioNet::ComputeStarChange(std::int32_t i, std::int32_t j, std::int32_t starLimit,
                                         std::int32_t nestedStarLimit) {
     (void)nestedStarLimit;  // the nested-star statistic has no definition: its changes stay 0
     const auto n1 = static_cast<std::size_t>(NodeCount) + 1;
     if (StarChange.size() < n1) StarChange.resize(n1, 0);
     if (NestedStarChange.size() < n1) NestedStarChange.resize(n1, 0.0);
-    const int x = Summarise(i, j).Tie ? 1 : 0;
-    const std::int64_t sign = 1 - 2 * x;
+    const std::int64_t x = Summarise(i, j).Tie ? 1 : 0;
     // Ties of i and of j other than {i, j}: a k-star through the dyad is centred at one end
     // with the other end among its k ends.
-    const std::int32_t di = Degree(i) - x, dj = Degree(j) - x;
-    const std::int32_t last = std::min<std::int64_t>(starLimit, static_cast<std::int64_t>(StarChange.size()) - 1);
-    for (std::int32_t k = 2; k <= last; ++k) StarChange[k] = sign * (Binomial(di, k - 1) + Binomial(dj, k - 1));
+    SetStarChanges(Degree(i) - x, Degree(j) - x, 1 - 2 * x, starLimit);
 }
 
 std::int64_t TStaticSocioNet::TriangleChange(std::int32_t i, std::int32_t j) const {

@@ -35,7 +35,8 @@ TEST(Adjacency, TogglesKeepTieTestDegreesAndOrder) {
     EXPECT_FALSE(net.RemoveTie(3, 4));
 }
 
-// Against a set of dyads, on random toggles, including high-degree nodes (binary search path).
+// Against a set of dyads, on random toggles, including high-degree nodes (blocks that move as
+// they grow, bisection), with the tie index switched on halfway.
 TEST(Adjacency, MatchesADyadSetUnderRandomToggles) {
     RandomGenerator rng(11);
     const NodeId n = 40;
@@ -44,6 +45,7 @@ TEST(Adjacency, MatchesADyadSetUnderRandomToggles) {
     for (int step = 0; step < 20000; ++step) {
         NodeId a = static_cast<NodeId>(rng.UniformInt(n)) + 1;
         NodeId b = step % 3 == 0 ? 1 : static_cast<NodeId>(rng.UniformInt(n)) + 1;
+        if (step == 10000) net.EnableTieIndex();
         if (a == b) continue;
         net.Toggle(a, b);
         auto key = std::minmax(a, b);
@@ -60,6 +62,9 @@ TEST(Adjacency, MatchesADyadSetUnderRandomToggles) {
         EXPECT_EQ(net.Degree(a), degree);
     }
     EXPECT_GT(net.Degree(1), 16);
+    std::set<std::pair<NodeId, NodeId>> indexed;
+    for (std::int64_t s = 0; s < net.TieCount(); ++s) indexed.insert(net.TieAt(s));
+    EXPECT_EQ(indexed, reference);
 }
 
 }  // namespace
