@@ -93,6 +93,61 @@ TEST(StructuralChange, EqualsTheLiteralDefinitionsOnEveryDyad) {
     }
 }
 
+// The step's one-pass form fills the arrays the step reads exactly as the separate operations
+// do, for models that ask for each part or leave it out, on lists short enough for the vector
+// path and longer ones.
+TEST(StructuralChange, OnePassEqualsTheSeparateOperations) {
+    struct Model {
+        int star, path, poly, rows;
+    };
+    const Model models[] = {{3, 3, 3, 2}, {3, 3, 3, 1}, {2, 0, 3, 1}, {0, 3, 0, 0}, {0, 0, 0, 2}, {4, 4, 0, 1}, {0, 0, 5, 2}};
+    for (auto& [name, net] : testing::OracleNets(30)) {
+        SCOPED_TRACE(name);
+        TStaticSocioNet separate = net;
+        const int n = net.NodeCount;
+        for (const Model& m : models) {
+            if (std::max({m.star, m.path, m.poly}) > n) continue;
+            SCOPED_TRACE(std::to_string(m.star) + std::to_string(m.path) + std::to_string(m.poly) + std::to_string(m.rows));
+            for (TStaticSocioNet* copy : {&net, &separate}) {
+                copy->MaxStar = m.star, copy->MaxPath = m.path, copy->MaxPoly = m.poly, copy->AttributeCount = m.rows;
+            }
+            for (int i = 1; i < n; ++i)
+                for (int j = i + 1; j <= n; ++j) {
+                    SCOPED_TRACE(std::to_string(i) + " " + std::to_string(j));
+                    ASSERT_EQ(net.ComputeSingleToggleChanges(i, j), separate.EdgeChange(i, j));
+                    separate.ComputeStarChange(i, j, m.star, 0);
+                    for (int k = 2; k <= m.star; ++k) ASSERT_EQ(net.StarChange[k], separate.StarChange[k]) << k;
+                    if (m.path > 3 || m.poly > 3) {
+                        separate.RecountPathPolyChange(i, j, m.star, m.path, m.poly);
+                        for (int k = 3; k <= std::max(m.path, m.poly); ++k) {
+                            ASSERT_EQ(net.PathChange[k], separate.PathChange[k]) << k;
+                            ASSERT_EQ(net.PolyChange[k], separate.PolyChange[k]) << k;
+                        }
+                    } else {
+                        if (m.path == 3) {
+                            ASSERT_EQ(net.PathChange[3], separate.ThreePathChange(i, j));
+                        }
+                        if (m.poly == 3) {
+                            ASSERT_EQ(net.PolyChange[3], separate.TriangleChange(i, j));
+                        }
+                    }
+                    for (int r = 1; r <= m.rows; ++r) {
+                        separate.ComputeAttrDyadChange(i, j, r);
+                        ASSERT_EQ(net.AttrDyadChange[r], separate.AttrDyadChange[r]);
+                        if (m.star > 0) {
+                            separate.ComputeAttrTwoStarChange(i, j, r);
+                            ASSERT_EQ(net.AttrTwoStarChange[r], separate.AttrTwoStarChange[r]);
+                        }
+                        if (m.poly > 0) {
+                            separate.ComputeAttrTriangleChange(i, j, r);
+                            ASSERT_EQ(net.AttrTriangleChange[r], separate.AttrTriangleChange[r]);
+                        }
+                    }
+                }
+        }
+    }
+}
+
 // The path and poly changes of every size against two literal full counts, on the small
 // networks (the literal count stores every path).
 TEST(StructuralChange, RecountEqualsTwoLiteralFullCounts) {
