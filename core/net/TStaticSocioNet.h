@@ -7,8 +7,8 @@
 // symmetric tie test every statistic uses. Counts are 64-bit: at n = 100 000 star, dyad and
 // pair counts pass 2^31.
 #include <array>
+#include <algorithm>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "net/Adjacency.h"
@@ -65,12 +65,15 @@ public:
     void PickRandomDyad() { PickRandomDyad(Random()); }
     void PickRandomDyad(RandomGenerator& rng) {
         const auto n = static_cast<std::uint64_t>(NodeCount);
-        DyadJ = 0;
-        DyadI = static_cast<std::int32_t>(rng.UniformInt(n)) + 1;
+        const auto first = static_cast<std::int32_t>(rng.UniformInt(n)) + 1;
+        std::int32_t second;
         do {
-            DyadJ = static_cast<std::int32_t>(rng.UniformInt(n)) + 1;
-        } while (DyadJ == DyadI);
-        if (DyadI > DyadJ) std::swap(DyadI, DyadJ);
+            second = static_cast<std::int32_t>(rng.UniformInt(n)) + 1;
+        } while (second == first);
+        // Without a branch: which node is lower is a coin toss, and a mispredicted branch
+        // costs a good part of a step.
+        DyadI = std::min(first, second);
+        DyadJ = std::max(first, second);
     }
     std::int32_t Degree(std::int32_t v) const { return Adjacency.Degree(v); }
 

@@ -3,27 +3,24 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace vellamy {
 
 // exp(S) > u for u in [0, 1), with the same answer as computing exp(S) in double precision.
-// S >= 0 accepts (exp(S) >= 1 > u). For S < 0 the power of two 2^m just above exp(S) is a cheap
-// bound: u >= 2^m rejects; only u below it (a chance under 2 exp(S)) needs exp itself. Most
-// proposals of a sparse network add a tie at S well below 0 and are rejected this way. A NaN
-// fails every comparison and ends in exp, which rejects it.
+// S >= 0 accepts (exp(S) >= 1 > u). Otherwise u >= 2^e, e the binary exponent of u, so
+// S log2(e) < e, with a margin of 1e-6 over its rounding (below 1e-12 where it matters),
+// rejects at once: exp(S) is then below 2^e (1 - 6e-7), below the computed exp(S) as well.
+// Only a draw within a factor of two of exp(S) needs exp itself. Most proposals of a sparse
+// network add a tie at S well below 0 and are rejected this way, with a short chain of
+// dependent instructions after the sum. A NaN fails every comparison and ends in exp, which
+// rejects it.
 inline bool Accept(long double sum, double u) {
     if (sum >= 0) return true;
     const double s = static_cast<double>(sum);
-    if (s > -700.0) {
-        // t = S log2(e), raised by 1e-6 to cover its rounding (below 1e-12 here); m = floor(t) + 1,
-        // so 2^m > e^S (1 + 6e-7), above the computed exp(S) as well.
-        const double t = s * 1.4426950408889634 + 1e-6;
-        auto m = static_cast<std::int64_t>(t);  // truncation: the floor for t >= 0, else one above
-        m -= static_cast<double>(m) > t ? 1 : 0;
-        m += 1;  // in -1009..1
-        const double bound = std::bit_cast<double>(static_cast<std::uint64_t>(m + 1023) << 52);
-        if (u >= bound) return false;
-    }
+    const auto field = static_cast<int>((std::bit_cast<std::uint64_t>(u) >> 52) & 0x7ff);
+    const int exponent = field == 0 ? std::numeric_limits<int>::min() : field - 1023;  // u = 0: no bound
+    if (s * 1.4426950408889634 + 1e-6 < exponent) return false;
     return std::exp(s) > u;
 }
 

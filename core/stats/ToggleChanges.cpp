@@ -167,7 +167,7 @@ std::int64_t TStaticSocioNet::ToggleChangesFrom(const Lists& lists, std::int32_t
             counts[kTwoStarClass[xj][xi][0]] += sign * (dj - onesJ);
         }
         if (MaxPoly > 0) {
-            const std::int64_t ones = lists.CommonOnes(value);
+            const std::int64_t ones = lists.Common ? lists.CommonOnes(value) : 0;  // mostly none
             auto& counts = AttrTriangleChange[r];
             counts = {};
             counts[kTriangleClass[xi + xj]] += sign * (lists.Common - ones);
