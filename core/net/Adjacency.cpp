@@ -20,8 +20,14 @@ std::uint8_t CapacityLogFor(std::uint32_t entries) {
 }  // namespace
 
 std::uint64_t Adjacency::TieStamp::Next() {
+    constexpr std::uint64_t kBlock = 1 << 20;
     static std::atomic<std::uint64_t> counter{0};
-    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+    thread_local std::uint64_t next = 0, end = 0;
+    if (next == end) {
+        next = counter.fetch_add(kBlock, std::memory_order_relaxed) + 1;
+        end = next + kBlock;
+    }
+    return next++;
 }
 
 void Adjacency::Reset(NodeId nodeCount) {
@@ -197,6 +203,10 @@ bool Adjacency::HideTie(NodeId a, NodeId b) {
     --tieCount_;
     Changed();
     return true;
+}
+
+void Adjacency::DropHiddenTie() {
+    if (indexed_) IndexRemoveSlot(hiddenSlot_);
 }
 
 void Adjacency::RestoreTie(NodeId a, NodeId b) {

@@ -91,9 +91,11 @@ public:
     bool TieIndexEnabled() const { return indexed_; }
     // Takes a present tie out of the neighbour lists for a computation on the network without
     // it; the tie index keeps its slot, so the tie comes back where it was. Put it back with
-    // RestoreTie before any other change.
+    // RestoreTie, or make its removal final with DropHiddenTie, before any other change.
     bool HideTie(NodeId a, NodeId b);
     void RestoreTie(NodeId a, NodeId b);
+    // Makes the hidden tie's removal final, as RemoveTie would have: frees its index slot.
+    void DropHiddenTie();
 
     // The tie in slot s, 0 <= s < TieCount(): a uniform slot gives a uniform tie (i < j).
     std::pair<NodeId, NodeId> TieAt(std::int64_t slot) const { return tieList_[static_cast<std::size_t>(slot)]; }
@@ -117,7 +119,8 @@ private:
     void Changed() { stamp_.Value = TieStamp::Next(); }
 
     // A fresh value from one process-wide counter at creation and at every change; a copy keeps
-    // the value, a moved-from object takes a fresh one.
+    // the value, a moved-from object takes a fresh one. Each thread takes the counter's values
+    // in blocks, so a change costs no atomic operation.
     struct TieStamp {
         static std::uint64_t Next();
         std::uint64_t Value = Next();

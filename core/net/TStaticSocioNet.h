@@ -6,14 +6,15 @@
 // Adjacency.Cell(i, j) reads the upper-triangle cell and Adjacency.Tie(a, b) is the
 // symmetric tie test every statistic uses. Counts are 64-bit: at n = 100 000 star, dyad and
 // pair counts pass 2^31.
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "net/Adjacency.h"
 #include "net/ModelTerms.h"
 #include "random/Random.h"
+#include "stats/MyMath.h"
 
 namespace vellamy {
 
@@ -135,10 +136,23 @@ public:
     void DoubleToggleStep();
 
 private:
-    void SetStarChanges(std::int64_t di, std::int64_t dj, std::int64_t sign, std::int32_t starLimit);
+    // StarChange[2..starLimit] from the degrees of i and j without the dyad; inline, as every
+    // step calls it.
+    void SetStarChanges(std::int64_t di, std::int64_t dj, std::int64_t sign, std::int32_t starLimit) {
+        const std::int32_t last = std::min<std::int64_t>(starLimit, static_cast<std::int64_t>(StarChange.size()) - 1);
+        std::int64_t* star = StarChange.data();
+        const auto ci = static_cast<std::int32_t>(di), cj = static_cast<std::int32_t>(dj);
+        if (last >= 2) star[2] = sign * (di + dj);
+        if (last >= 3) star[3] = sign * (Binomial(ci, 2) + Binomial(cj, 2));
+        for (std::int32_t k = 4; k <= last; ++k) star[k] = sign * (Binomial(ci, k - 1) + Binomial(cj, k - 1));
+    }
+    // ComputeSingleToggleChanges; with everyAttributeTerm the two-star and triangle classes of
+    // every row too, whatever the structural terms (the double toggle's rule).
+    std::int64_t ComputeToggleChanges(std::int32_t i, std::int32_t j, bool everyAttributeTerm);
+    std::vector<std::int64_t> starChangeDouble_;  // the double toggle's star changes, by size
     // The body of ComputeSingleToggleChanges over the two lists in a form fit for their length.
     template <class Lists>
-    std::int64_t ToggleChangesFrom(const Lists& lists, std::int32_t i, std::int32_t j);
+    std::int64_t ToggleChangesFrom(const Lists& lists, std::int32_t i, std::int32_t j, bool everyAttributeTerm);
 
     // Working storage of the path search (stats/), reused so that a step allocates nothing; it
     // carries no state from one call to the next. onPath_[v] marks the nodes of the path being

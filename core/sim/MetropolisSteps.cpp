@@ -3,6 +3,8 @@
 // Both accept a proposal with probability min(1, exp(S)), S the change in the model's
 // weighted statistics summed in extended precision. One uniform draw per step, always made,
 // so a seed fixes the whole chain.
+#include <algorithm>
+
 #include "net/TStaticSocioNet.h"
 #include "random/Random.h"
 #include "sim/Acceptance.h"
@@ -70,21 +72,41 @@ void TStaticSocioNet::DoubleToggleStep() {
         a = DyadI = ti, b = DyadJ = tj;
     }
 
-    if (MaxPath > 3 || MaxPoly > 3) {
-        RecountPathPolyChangeDouble(a, b, c, d, MaxStar, MaxPath, MaxPoly);
-    } else {
-        if (MaxPath == 3) PathChangeDouble[3] = ThreePathChangeDouble(a, b, c, d);
-        if (MaxPoly == 3) PolyChangeDouble[3] = TriangleChangeDouble(a, b, c, d);
+    // The move changes the statistics as removing (a, b) and then adding (c, d) to the network
+    // without (a, b) do: the one-pass changes of the two toggles, with the tie taken out
+    // between them, give every double-toggle operation's value at once.
+    const bool recount = MaxPath > 3 || MaxPoly > 3;
+    const std::int32_t sizes = recount ? std::max(MaxPath, MaxPoly) : 3;
+    const bool path = recount || MaxPath == 3, poly = recount || MaxPoly == 3;
+    if (starChangeDouble_.size() < StarChange.size()) starChangeDouble_.resize(StarChange.size());
+    const std::int32_t lastStar = std::min<std::int64_t>(MaxStar, static_cast<std::int64_t>(StarChange.size()) - 1);
+    ComputeToggleChanges(a, b, true);
+    for (std::int32_t k = 2; k <= lastStar; ++k) starChangeDouble_[k] = StarChange[k];
+    for (std::int32_t k = 3; k <= sizes; ++k) {
+        if (path) PathChangeDouble[k] = PathChange[k];
+        if (poly) PolyChangeDouble[k] = PolyChange[k];
     }
     for (std::int32_t r = 1; r <= AttributeCount; ++r) {
-        ComputeAttrDyadChangeDouble(a, b, c, d, r);
-        ComputeAttrTwoStarChangeDouble(a, b, c, d, r);
-        ComputeAttrTriangleChangeDouble(a, b, c, d, r);
+        AttrDyadChangeDouble[r] = AttrDyadChange[r];
+        AttrTwoStarChangeDouble[r] = AttrTwoStarChange[r];
+        AttrTriangleChangeDouble[r] = AttrTriangleChange[r];
+    }
+    Adjacency.HideTie(a, b);
+    ComputeToggleChanges(c, d, true);
+    for (std::int32_t k = 2; k <= lastStar; ++k) starChangeDouble_[k] += StarChange[k];
+    for (std::int32_t k = 3; k <= sizes; ++k) {
+        if (path) PathChangeDouble[k] += PathChange[k];
+        if (poly) PolyChangeDouble[k] += PolyChange[k];
+    }
+    for (std::int32_t r = 1; r <= AttributeCount; ++r) {
+        for (std::size_t t = 0; t < 3; ++t) AttrDyadChangeDouble[r][t] += AttrDyadChange[r][t];
+        for (std::size_t t = 0; t < 8; ++t) AttrTwoStarChangeDouble[r][t] += AttrTwoStarChange[r][t];
+        for (std::size_t t = 0; t < 4; ++t) AttrTriangleChangeDouble[r][t] += AttrTriangleChange[r][t];
     }
 
     long double sum = 0;
-    for (std::int32_t k = 2; k <= MaxStar; ++k)
-        if (StarOn[k]) sum += static_cast<long double>(StarChangeDouble(a, b, c, d, k)) * StarParams[k];
+    for (std::int32_t k = 2; k <= lastStar; ++k)
+        if (StarOn[k]) sum += static_cast<long double>(starChangeDouble_[k]) * StarParams[k];
     for (std::int32_t k = 3; k <= MaxPath; ++k)
         if (PathOn[k]) sum += static_cast<long double>(PathChangeDouble[k]) * PathParams[k];
     for (std::int32_t k = 3; k <= MaxPoly; ++k)
@@ -94,9 +116,12 @@ void TStaticSocioNet::DoubleToggleStep() {
 
     const double u = Random().UniformReal();
     Toggled = Accept(sum, u) ? 1 : 0;
+    // (a, b) is still out: most moves are accepted, and then its removal stands.
     if (Toggled) {
-        Adjacency.RemoveTie(a, b);
+        Adjacency.DropHiddenTie();
         Adjacency.AddTie(c, d);
+    } else {
+        Adjacency.RestoreTie(a, b);
     }
 }
 

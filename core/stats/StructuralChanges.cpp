@@ -44,15 +44,6 @@ const TStaticSocioNet::DyadSummary& TStaticSocioNet::SummariseEnds(NodeId i, Nod
 
 std::int64_t TStaticSocioNet::EdgeChange(std::int32_t i, std::int32_t j) const { return Summarise(i, j).Tie ? -1 : 1; }
 
-void TStaticSocioNet::SetStarChanges(std::int64_t di, std::int64_t dj, std::int64_t sign, std::int32_t starLimit) {
-    const std::int32_t last = std::min<std::int64_t>(starLimit, static_cast<std::int64_t>(StarChange.size()) - 1);
-    std::int64_t* star = StarChange.data();
-    if (last >= 2) star[2] = sign * (di + dj);
-    if (last >= 3) star[3] = sign * (Binomial(static_cast<std::int32_t>(di), 2) + Binomial(static_cast<std::int32_t>(dj), 2));
-    for (std::int32_t k = 4; k <= last; ++k)
-        star[k] = sign * (Binomial(static_cast<std::int32_t>(di), k - 1) + Binomial(static_cast<std::int32_t>(dj), k - 1));
-}
-
 void TStaticSocioNet::ComputeStarChange(std::int32_t i, std::int32_t j, std::int32_t starLimit,
                                         std::int32_t nestedStarLimit) {
     (void)nestedStarLimit;  // the nested-star statistic has no definition: its changes stay 0

@@ -120,17 +120,23 @@ struct LongLists {
 }  // namespace
 
 std::int64_t TStaticSocioNet::ComputeSingleToggleChanges(std::int32_t i, std::int32_t j) {
+    return ComputeToggleChanges(i, j, false);
+}
+
+std::int64_t TStaticSocioNet::ComputeToggleChanges(std::int32_t i, std::int32_t j, bool everyAttributeTerm) {
     const auto n1 = static_cast<std::size_t>(NodeCount) + 1;
     if (StarChange.size() < n1 || NestedStarChange.size() < n1) ComputeStarChange(i, j, MaxStar, MaxNestedStar);
     const auto ni = Adjacency.Neighbours(i), nj = Adjacency.Neighbours(j);
-    if (ni.size() <= kShort && nj.size() <= kShort) return ToggleChangesFrom(ShortLists(ni, nj, j), i, j);
-    const bool needCommon = MaxPath == 3 || MaxPoly == 3 || (AttributeCount > 0 && MaxPoly > 0);
+    if (ni.size() <= kShort && nj.size() <= kShort) return ToggleChangesFrom(ShortLists(ni, nj, j), i, j, everyAttributeTerm);
+    const bool needCommon =
+        MaxPath == 3 || MaxPoly == 3 || (AttributeCount > 0 && (MaxPoly > 0 || everyAttributeTerm));
     dyad_.Stamp = 0;  // the summary cache's list is about to hold this dyad's, whatever its state
-    return ToggleChangesFrom(LongLists(ni, nj, i, j, needCommon, dyad_.Common), i, j);
+    return ToggleChangesFrom(LongLists(ni, nj, i, j, needCommon, dyad_.Common), i, j, everyAttributeTerm);
 }
 
 template <class Lists>
-std::int64_t TStaticSocioNet::ToggleChangesFrom(const Lists& lists, std::int32_t i, std::int32_t j) {
+std::int64_t TStaticSocioNet::ToggleChangesFrom(const Lists& lists, std::int32_t i, std::int32_t j,
+                                                bool everyAttributeTerm) {
     const std::int64_t x = lists.Tie ? 1 : 0;
     const std::int64_t sign = 1 - 2 * x;
     // Ties of i and of j other than {i, j}.
@@ -156,7 +162,7 @@ std::int64_t TStaticSocioNet::ToggleChangesFrom(const Lists& lists, std::int32_t
         const int xi = value[i], xj = value[j];
         AttrDyadChange[r] = {0, 0, 0};
         AttrDyadChange[r][kDyadClass[xi][xj]] = sign;
-        if (MaxStar > 0) {
+        if (MaxStar > 0 || everyAttributeTerm) {
             // Two-stars centred at i with ends j and another neighbour of i, and likewise at j.
             const std::int64_t onesI = lists.OnesA(value) - x * xj, onesJ = lists.OnesB(value) - x * xi;
             auto& counts = AttrTwoStarChange[r];
@@ -166,7 +172,7 @@ std::int64_t TStaticSocioNet::ToggleChangesFrom(const Lists& lists, std::int32_t
             counts[kTwoStarClass[xj][xi][1]] += sign * onesJ;
             counts[kTwoStarClass[xj][xi][0]] += sign * (dj - onesJ);
         }
-        if (MaxPoly > 0) {
+        if (MaxPoly > 0 || everyAttributeTerm) {
             const std::int64_t ones = lists.Common ? lists.CommonOnes(value) : 0;  // mostly none
             auto& counts = AttrTriangleChange[r];
             counts = {};
