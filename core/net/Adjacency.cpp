@@ -13,6 +13,35 @@ namespace {
 // Blocks up to this many entries are searched by a scan without branches.
 constexpr std::uint32_t kScanLimit = 16;
 
+// A list of at most eight entries is loaded whole (the read-ahead allows it) into two vectors
+// of four lanes, the lanes past the degree masked: no branch on the length or the contents.
+using Lanes = std::int32_t __attribute__((vector_size(16)));
+static_assert(Adjacency::kReadAhead >= 8);
+
+struct EightLanes {
+    Lanes Low, High, ValidLow, ValidHigh;
+    explicit EightLanes(std::span<const NodeId> list) {
+        std::memcpy(&Low, list.data(), sizeof Low);
+        std::memcpy(&High, list.data() + 4, sizeof High);
+        const Lanes degree = Lanes{} + static_cast<std::int32_t>(list.size());
+        ValidLow = Lanes{0, 1, 2, 3} < degree;
+        ValidHigh = Lanes{4, 5, 6, 7} < degree;
+    }
+    // Lanes of -1 where the mask holds, summed to a count.
+    static std::uint32_t Count(Lanes low, Lanes high) {
+        const Lanes sum = low + high;
+        return static_cast<std::uint32_t>(-(sum[0] + sum[1] + sum[2] + sum[3]));
+    }
+    std::uint32_t Below(NodeId v) const {
+        const Lanes value = Lanes{} + v;
+        return Count((Low < value) & ValidLow, (High < value) & ValidHigh);
+    }
+    bool Holds(NodeId v) const {
+        const Lanes value = Lanes{} + v;
+        return Count((Low == value) & ValidLow, (High == value) & ValidHigh) != 0;
+    }
+};
+
 std::uint8_t CapacityLogFor(std::uint32_t entries) {
     return static_cast<std::uint8_t>(std::max(2, static_cast<int>(std::bit_width(std::max<std::uint32_t>(entries, 1) - 1))));
 }
@@ -70,6 +99,7 @@ std::size_t Adjacency::HeapBytes() const {
 
 std::uint32_t Adjacency::Position(NodeId owner, NodeId v) const {
     const auto list = Neighbours(owner);
+    if (list.size() <= kReadAhead) return EightLanes(list).Below(v);
     if (list.size() <= kScanLimit) {
         std::uint32_t below = 0;
         for (NodeId u : list) below += u < v;
@@ -83,6 +113,7 @@ bool Adjacency::Tie(NodeId a, NodeId b) const {
     const bool fromA = Degree(a) <= Degree(b);
     const auto list = Neighbours(fromA ? a : b);
     const NodeId other = fromA ? b : a;
+    if (list.size() <= kReadAhead) return EightLanes(list).Holds(other);
     if (list.size() <= kScanLimit) {
         bool found = false;
         for (NodeId v : list) found |= v == other;
