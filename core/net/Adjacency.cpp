@@ -7,6 +7,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "net/Lanes.h"
+
 namespace vellamy {
 namespace {
 
@@ -15,29 +17,25 @@ constexpr std::uint32_t kScanLimit = 16;
 
 // A list of at most eight entries is loaded whole (the read-ahead allows it) into two vectors
 // of four lanes, the lanes past the degree masked: no branch on the length or the contents.
-using Lanes = std::int32_t __attribute__((vector_size(16)));
 static_assert(Adjacency::kReadAhead >= 8);
 
 struct EightLanes {
     Lanes Low, High, ValidLow, ValidHigh;
     explicit EightLanes(std::span<const NodeId> list) {
-        std::memcpy(&Low, list.data(), sizeof Low);
-        std::memcpy(&High, list.data() + 4, sizeof High);
-        const Lanes degree = Lanes{} + static_cast<std::int32_t>(list.size());
+        Low = LoadLanes(list.data());
+        High = LoadLanes(list.data() + 4);
+        const Lanes degree = SplatLanes(static_cast<std::int32_t>(list.size()));
         ValidLow = Lanes{0, 1, 2, 3} < degree;
         ValidHigh = Lanes{4, 5, 6, 7} < degree;
     }
     // Lanes of -1 where the mask holds, summed to a count.
-    static std::uint32_t Count(Lanes low, Lanes high) {
-        const Lanes sum = low + high;
-        return static_cast<std::uint32_t>(-(sum[0] + sum[1] + sum[2] + sum[3]));
-    }
+    static std::uint32_t Count(Lanes low, Lanes high) { return static_cast<std::uint32_t>(-LaneSum(low + high)); }
     std::uint32_t Below(NodeId v) const {
-        const Lanes value = Lanes{} + v;
+        const Lanes value = SplatLanes(v);
         return Count((Low < value) & ValidLow, (High < value) & ValidHigh);
     }
     bool Holds(NodeId v) const {
-        const Lanes value = Lanes{} + v;
+        const Lanes value = SplatLanes(v);
         return Count((Low == value) & ValidLow, (High == value) & ValidHigh) != 0;
     }
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "net/Lanes.h"
 #include "net/TStaticSocioNet.h"
 #include "stats/AttributeClasses.h"
 #include "stats/NeighbourSets.h"
@@ -14,22 +15,6 @@ namespace {
 
 constexpr std::size_t kShort = Adjacency::kReadAhead;
 static_assert(kShort == 8, "ShortLists holds two vectors of four lanes per list");
-
-// Four node numbers in one SSE register (or its equivalent elsewhere): GCC and Clang vector
-// extensions, so that the code stays portable and the compiler cannot turn the masks below
-// back into branches.
-using Lanes = std::int32_t __attribute__((vector_size(16)));
-
-Lanes LoadLanes(const NodeId* p) {
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-template <int k>
-Lanes Splat(Lanes v) {
-    return __builtin_shuffle(v, Lanes{k, k, k, k});
-}
 
 // Two lists of at most kShort neighbours, loaded whole and compared all pairs at once in
 // vector registers: nothing branches on the lengths or the contents, and in a sparse network a
@@ -47,12 +32,12 @@ struct ShortLists {
     ShortLists(std::span<const NodeId> a, std::span<const NodeId> b, NodeId j)
         : DegreeA(static_cast<std::int64_t>(a.size())), DegreeB(static_cast<std::int64_t>(b.size())) {
         const Lanes low = {0, 1, 2, 3}, high = {4, 5, 6, 7};
-        const Lanes da = Lanes{} + static_cast<std::int32_t>(a.size()), db = Lanes{} + static_cast<std::int32_t>(b.size());
+        const Lanes da = SplatLanes(static_cast<std::int32_t>(a.size())), db = SplatLanes(static_cast<std::int32_t>(b.size()));
         const Lanes va0 = low < da, va1 = high < da, vb0 = low < db, vb1 = high < db;
         const Lanes a0 = LoadLanes(a.data()) & va0, a1 = LoadLanes(a.data() + 4) & va1;
         const Lanes b0 = LoadLanes(b.data()) & vb0, b1 = LoadLanes(b.data() + 4) & vb1;
         const Lanes c0 = b0 | ~vb0, c1 = b1 | ~vb1;  // -1 past the degree, for the comparisons
-        const Lanes other = Lanes{} + j;
+        const Lanes other = SplatLanes(j);
         const Lanes tie = (a0 == other) | (a1 == other);
         Lanes in0 = Lanes{}, in1 = Lanes{};
         auto compare = [&](Lanes s) {
@@ -66,9 +51,8 @@ struct ShortLists {
         std::memcpy(ValidA, &va0, 16), std::memcpy(ValidA + 4, &va1, 16);
         std::memcpy(ValidB, &vb0, 16), std::memcpy(ValidB + 4, &vb1, 16);
         std::memcpy(InB, &in0, 16), std::memcpy(InB + 4, &in1, 16);
-        const Lanes ties = tie, common = in0 + in1;  // lanes of -1 per match
-        Tie = (ties[0] | ties[1] | ties[2] | ties[3]) != 0;
-        Common = -static_cast<std::int64_t>(common[0] + common[1] + common[2] + common[3]);
+        Tie = LaneSum(tie) != 0;  // lanes of -1 per match
+        Common = -LaneSum(in0 + in1);
     }
     std::int64_t OnesA(const std::uint8_t* value) const { return Masked(ValidA, A, value); }
     std::int64_t OnesB(const std::uint8_t* value) const { return Masked(ValidB, B, value); }
@@ -78,9 +62,10 @@ struct ShortLists {
 
     // The sum of values[node] over the lanes of the mask; the loads are independent, so their
     // cache misses overlap.
+    // In 32 bits: eight degrees or 0/1 values.
     template <class T>
     static std::int64_t Masked(const std::int32_t* mask, const NodeId* nodes, const T* values) {
-        std::int64_t sum = 0;
+        std::int32_t sum = 0;
         for (std::size_t k = 0; k < kShort; ++k) sum += mask[k] & static_cast<std::int32_t>(values[nodes[k]]);
         return sum;
     }
