@@ -64,8 +64,10 @@ void TSSimNet::CreateNextNet(std::int32_t) {
     auto next = std::make_unique<TStaticSocioNet>();
     next->SizeFor(NodeCount, Model.AttributeCount);
     next->CopyModel(*Current);
-    next->Adjacency = Current->Adjacency;
-    Current = std::move(next);  // the previous network is not needed any more
+    // The previous network is not needed any more: its ties move over instead of being copied,
+    // so at no time are there two networks' ties in memory.
+    next->Adjacency = std::move(Current->Adjacency);
+    Current = std::move(next);
 }
 
 void TSSimNet::RunSteps(std::int64_t count, ProgressCounter& counter) {
