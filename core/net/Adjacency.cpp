@@ -14,6 +14,8 @@ namespace {
 
 // Blocks up to this many entries are searched by a scan without branches.
 constexpr std::uint32_t kScanLimit = 16;
+// Lists up to this many entries are shifted in vector lanes; every block holds at least as many.
+constexpr std::uint32_t kShiftLanes = 8;
 
 // A list of at most eight entries is loaded whole (the read-ahead allows it) into two vectors
 // of four lanes, the lanes past the degree masked: no branch on the length or the contents.
@@ -42,6 +44,34 @@ struct EightLanes {
 
 std::uint8_t CapacityLogFor(std::uint32_t entries) {
     return static_cast<std::uint8_t>(std::max(2, static_cast<int>(std::bit_width(std::max<std::uint32_t>(entries, 1) - 1))));
+}
+
+// Lane-wise choice: a where the mask is set, else b.
+Lanes Select(Lanes mask, Lanes a, Lanes b) { return (a & mask) | (b & ~mask); }
+
+void StoreLanes(std::int32_t* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+
+// Insertion and erasure at `at` in the first eight entries of a block of at least eight, as
+// vector shifts instead of a call to memmove of a few bytes: the entries past the degree are
+// unspecified, so all eight lanes are written. Erasure reads four entries past them too,
+// which the next block or the read-ahead provides.
+void InsertInLanes(std::int32_t* block, std::uint32_t at, std::int32_t value) {
+    const Lanes low = LoadLanes(block), high = LoadLanes(block + 4);
+    const Lanes place = SplatLanes(static_cast<std::int32_t>(at)), fill = SplatLanes(value);
+    const Lanes index0 = {0, 1, 2, 3}, index1 = {4, 5, 6, 7};
+    const Lanes right0 = __builtin_shuffle(low, Lanes{0, 0, 1, 2});  // lane k holds entry k - 1
+    const Lanes right1 = __builtin_shuffle(low, high, Lanes{3, 4, 5, 6});
+    StoreLanes(block, Select(index0 < place, low, Select(index0 == place, fill, right0)));
+    StoreLanes(block + 4, Select(index1 < place, high, Select(index1 == place, fill, right1)));
+}
+
+void EraseInLanes(std::int32_t* block, std::uint32_t at) {
+    const Lanes low = LoadLanes(block), high = LoadLanes(block + 4), next = LoadLanes(block + 8);
+    const Lanes place = SplatLanes(static_cast<std::int32_t>(at));
+    const Lanes left0 = __builtin_shuffle(low, high, Lanes{1, 2, 3, 4});  // lane k holds entry k + 1
+    const Lanes left1 = __builtin_shuffle(high, next, Lanes{1, 2, 3, 4});
+    StoreLanes(block, Select(Lanes{0, 1, 2, 3} < place, low, left0));
+    StoreLanes(block + 4, Select(Lanes{4, 5, 6, 7} < place, high, left1));
 }
 
 }  // namespace
@@ -128,7 +158,7 @@ std::uint32_t Adjacency::Allocate(std::uint8_t log) {
         throw std::length_error("network too large");
     poolEnd_ = begin + size;
     pool_.resize(poolEnd_ + kReadAhead);
-    if (indexed_) slots_.resize(poolEnd_);
+    if (indexed_) slots_.resize(poolEnd_ + kReadAhead);
     return static_cast<std::uint32_t>(begin);
 }
 
@@ -150,12 +180,17 @@ bool Adjacency::Insert(NodeId owner, NodeId v, std::uint32_t slot) {
     if (at < degree && pool_[start_[node] + at] == v) return false;
     if (degree == Capacity(owner)) Grow(owner);
     NodeId* block = pool_.data() + start_[node];
-    std::memmove(block + at + 1, block + at, (degree - at) * sizeof(NodeId));
-    block[at] = v;
-    if (indexed_) {
-        std::uint32_t* slots = slots_.data() + start_[node];
-        std::memmove(slots + at + 1, slots + at, (degree - at) * sizeof(std::uint32_t));
-        slots[at] = slot;
+    std::uint32_t* slots = indexed_ ? slots_.data() + start_[node] : nullptr;
+    if (degree < kShiftLanes) {  // the block holds at least eight
+        InsertInLanes(block, at, v);
+        if (slots) InsertInLanes(reinterpret_cast<std::int32_t*>(slots), at, static_cast<std::int32_t>(slot));
+    } else {
+        std::memmove(block + at + 1, block + at, (degree - at) * sizeof(NodeId));
+        block[at] = v;
+        if (slots) {
+            std::memmove(slots + at + 1, slots + at, (degree - at) * sizeof(std::uint32_t));
+            slots[at] = slot;
+        }
     }
     ++degree_[node];
     return true;
@@ -167,11 +202,14 @@ bool Adjacency::Erase(NodeId owner, NodeId v, std::uint32_t* slot) {
     const auto degree = static_cast<std::uint32_t>(degree_[node]);
     if (at >= degree || pool_[start_[node] + at] != v) return false;
     NodeId* block = pool_.data() + start_[node];
-    std::memmove(block + at, block + at + 1, (degree - at - 1) * sizeof(NodeId));
-    if (indexed_) {
-        std::uint32_t* slots = slots_.data() + start_[node];
-        if (slot) *slot = slots[at];
-        std::memmove(slots + at, slots + at + 1, (degree - at - 1) * sizeof(std::uint32_t));
+    std::uint32_t* slots = indexed_ ? slots_.data() + start_[node] : nullptr;
+    if (slots && slot) *slot = slots[at];
+    if (degree <= kShiftLanes) {
+        EraseInLanes(block, at);
+        if (slots) EraseInLanes(reinterpret_cast<std::int32_t*>(slots), at);
+    } else {
+        std::memmove(block + at, block + at + 1, (degree - at - 1) * sizeof(NodeId));
+        if (slots) std::memmove(slots + at, slots + at + 1, (degree - at - 1) * sizeof(std::uint32_t));
     }
     --degree_[node];
     return true;
@@ -184,7 +222,7 @@ void Adjacency::IndexSlot(NodeId owner, NodeId v, std::uint32_t slot) {
 void Adjacency::EnableTieIndex() {
     if (indexed_) return;
     indexed_ = true;
-    slots_.assign(poolEnd_, 0);
+    slots_.assign(poolEnd_ + kReadAhead, 0);
     tieList_.clear();
     tieList_.reserve(static_cast<std::size_t>(tieCount_));
     ForEachTie([this](NodeId i, NodeId j) {

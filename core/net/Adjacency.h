@@ -104,7 +104,7 @@ public:
     std::size_t HeapBytes() const;
 
 private:
-    static constexpr std::uint32_t kInitialCapacity = 4;
+    static constexpr std::uint32_t kInitialCapacity = 8;  // no block is smaller
 
     std::uint32_t Capacity(NodeId v) const { return std::uint32_t{1} << capacityLog_[static_cast<std::size_t>(v)]; }
     // Where v is, or would go, in the block of `owner`.
@@ -144,7 +144,7 @@ private:
     TieStamp stamp_;
 
     bool indexed_ = false;
-    std::vector<std::uint32_t> slots_;  // beside pool_: the tie index slot of each entry
+    std::vector<std::uint32_t> slots_;  // beside pool_ (and its read-ahead): the tie index slot of each entry
     std::vector<std::pair<NodeId, NodeId>> tieList_;
     std::uint32_t hiddenSlot_ = 0;
 };
