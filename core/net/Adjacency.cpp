@@ -119,12 +119,6 @@ bool Adjacency::operator==(const Adjacency& other) const {
     return true;
 }
 
-std::size_t Adjacency::HeapBytes() const {
-    return pool_.capacity() * sizeof(NodeId) + slots_.capacity() * sizeof(std::uint32_t) +
-           degree_.capacity() * sizeof(NodeId) + start_.capacity() * sizeof(std::uint32_t) + capacityLog_.capacity() +
-           tieList_.capacity() * sizeof(tieList_[0]);
-}
-
 std::uint32_t Adjacency::Position(NodeId owner, NodeId v) const {
     const auto list = Neighbours(owner);
     if (list.size() <= kReadAhead) return EightLanes(list).Below(v);

@@ -100,9 +100,6 @@ public:
     // The tie in slot s, 0 <= s < TieCount(): a uniform slot gives a uniform tie (i < j).
     std::pair<NodeId, NodeId> TieAt(std::int64_t slot) const { return tieList_[static_cast<std::size_t>(slot)]; }
 
-    // Bytes of heap held (the pool with its free space, the per-node arrays, the tie index).
-    std::size_t HeapBytes() const;
-
 private:
     static constexpr std::uint32_t kInitialCapacity = 8;  // no block is smaller
 
