@@ -46,9 +46,11 @@ std::vector<std::pair<NodeId, NodeId>> RandomDyads(int n, std::size_t count) {
     return dyads;
 }
 
-// The change statistics a single-toggle step computes for its dyad, in the step's one pass
-// (the weighted sum is the step's own).
-void BM_SingleToggleChanges(benchmark::State& state) {
+// The change statistics a single-toggle step computes for its dyad, summed unweighted (the
+// weighted sum is the step's own): `changes(net, i, j)` leaves them in the result arrays and
+// returns the edge change.
+template <class Changes>
+void ChangeStatisticsPerDyad(benchmark::State& state, Changes&& changes) {
     const int n = static_cast<int>(state.range(0));
     auto net = RandomNet(n, static_cast<int>(state.range(1)), 11);
     const auto dyads = RandomDyads(n, 1 << 16);
@@ -56,42 +58,40 @@ void BM_SingleToggleChanges(benchmark::State& state) {
     for (auto _ : state) {
         auto [i, j] = dyads[next];
         next = (next + 1) & (dyads.size() - 1);
-        std::int64_t sum = net.ComputeSingleToggleChanges(i, j) + net.StarChange[2] + net.StarChange[3] +
-                           net.PathChange[3] + net.PolyChange[3];
-        for (std::int64_t change : AttributeTermChanges(net, 1)) sum += change;
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_SingleToggleChanges)
-    ->ArgNames({"N", "meanDegree"})
-    ->Args({1000, 4})
-    ->Args({1000, 20})
-    ->Args({100000, 4})
-    ->Args({100000, 20});
-
-// The same through the separate operations, each on its own.
-void BM_SingleToggleChangesSeparately(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    auto net = RandomNet(n, static_cast<int>(state.range(1)), 11);
-    const auto dyads = RandomDyads(n, 1 << 16);
-    std::size_t next = 0;
-    for (auto _ : state) {
-        auto [i, j] = dyads[next];
-        next = (next + 1) & (dyads.size() - 1);
-        net.ComputeStarChange(i, j, net.MaxStar, net.MaxNestedStar);
-        net.PathChange[3] = net.ThreePathChange(i, j);
-        net.PolyChange[3] = net.TriangleChange(i, j);
-        net.ComputeAttrDyadChange(i, j, 1);
-        net.ComputeAttrTwoStarChange(i, j, 1);
-        net.ComputeAttrTriangleChange(i, j, 1);
-        std::int64_t sum = net.EdgeChange(i, j) + net.StarChange[2] + net.StarChange[3] + net.PathChange[3] +
+        std::int64_t sum = changes(net, i, j) + net.StarChange[2] + net.StarChange[3] + net.PathChange[3] +
                            net.PolyChange[3];
         for (std::int64_t change : AttributeTermChanges(net, 1)) sum += change;
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+// In the step's one pass.
+void BM_SingleToggleChanges(benchmark::State& state) {
+    ChangeStatisticsPerDyad(state, [](TStaticSocioNet& net, NodeId i, NodeId j) {
+        return net.ComputeSingleToggleChanges(i, j);
+    });
+}
+
+// Through the separate operations, each on its own.
+void BM_SingleToggleChangesSeparately(benchmark::State& state) {
+    ChangeStatisticsPerDyad(state, [](TStaticSocioNet& net, NodeId i, NodeId j) {
+        net.ComputeStarChange(i, j, net.MaxStar, net.MaxNestedStar);
+        net.PathChange[3] = net.ThreePathChange(i, j);
+        net.PolyChange[3] = net.TriangleChange(i, j);
+        net.ComputeAttrDyadChange(i, j, 1);
+        net.ComputeAttrTwoStarChange(i, j, 1);
+        net.ComputeAttrTriangleChange(i, j, 1);
+        return net.EdgeChange(i, j);
+    });
+}
+
+BENCHMARK(BM_SingleToggleChanges)
+    ->ArgNames({"N", "meanDegree"})
+    ->Args({1000, 4})
+    ->Args({1000, 20})
+    ->Args({100000, 4})
+    ->Args({100000, 20});
 BENCHMARK(BM_SingleToggleChangesSeparately)
     ->ArgNames({"N", "meanDegree"})
     ->Args({1000, 4})
