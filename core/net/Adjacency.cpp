@@ -52,9 +52,9 @@ Lanes Select(Lanes mask, Lanes a, Lanes b) { return (a & mask) | (b & ~mask); }
 void StoreLanes(std::int32_t* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
 
 // Insertion and erasure at `at` in the first eight entries of a block of at least eight, as
-// vector shifts instead of a call to memmove of a few bytes: the entries past the degree are
-// unspecified, so all eight lanes are written. Erasure reads four entries past them too,
-// which the next block or the read-ahead provides.
+// vector shifts instead of a call to memmove of a few bytes. All eight lanes are written:
+// insertion drops the last lane, erasure shifts a 0 into it, so the entries past the degree
+// stay 0.
 void InsertInLanes(std::int32_t* block, std::uint32_t at, std::int32_t value) {
     const Lanes low = LoadLanes(block), high = LoadLanes(block + 4);
     const Lanes place = SplatLanes(static_cast<std::int32_t>(at)), fill = SplatLanes(value);
@@ -66,10 +66,10 @@ void InsertInLanes(std::int32_t* block, std::uint32_t at, std::int32_t value) {
 }
 
 void EraseInLanes(std::int32_t* block, std::uint32_t at) {
-    const Lanes low = LoadLanes(block), high = LoadLanes(block + 4), next = LoadLanes(block + 8);
+    const Lanes low = LoadLanes(block), high = LoadLanes(block + 4);
     const Lanes place = SplatLanes(static_cast<std::int32_t>(at));
     const Lanes left0 = __builtin_shuffle(low, high, Lanes{1, 2, 3, 4});  // lane k holds entry k + 1
-    const Lanes left1 = __builtin_shuffle(high, next, Lanes{1, 2, 3, 4});
+    const Lanes left1 = __builtin_shuffle(high, Lanes{}, Lanes{1, 2, 3, 4});
     StoreLanes(block, Select(Lanes{0, 1, 2, 3} < place, low, left0));
     StoreLanes(block + 4, Select(Lanes{4, 5, 6, 7} < place, high, left1));
 }
@@ -105,6 +105,7 @@ void Adjacency::Reset(NodeId nodeCount) {
 
 void Adjacency::Clear() {
     std::fill(degree_.begin(), degree_.end(), 0);
+    std::fill(pool_.begin(), pool_.end(), 0);
     tieCount_ = 0;
     Changed();
     tieList_.clear();
@@ -203,6 +204,7 @@ bool Adjacency::Erase(NodeId owner, NodeId v, std::uint32_t* slot) {
         if (slots) EraseInLanes(reinterpret_cast<std::int32_t*>(slots), at);
     } else {
         std::memmove(block + at, block + at + 1, (degree - at - 1) * sizeof(NodeId));
+        block[degree - 1] = 0;
         if (slots) std::memmove(slots + at, slots + at + 1, (degree - at - 1) * sizeof(std::uint32_t));
     }
     --degree_[node];
@@ -268,6 +270,18 @@ bool Adjacency::HideTie(NodeId a, NodeId b) {
 
 void Adjacency::DropHiddenTie() {
     if (indexed_) IndexRemoveSlot(hiddenSlot_);
+}
+
+bool Adjacency::ReplaceHiddenTie(NodeId a, NodeId b) {
+    if (a == b || !Insert(a, b, hiddenSlot_)) {
+        DropHiddenTie();
+        return false;
+    }
+    Insert(b, a, hiddenSlot_);
+    ++tieCount_;
+    Changed();
+    if (indexed_) tieList_[hiddenSlot_] = {std::min(a, b), std::max(a, b)};
+    return true;
 }
 
 void Adjacency::RestoreTie(NodeId a, NodeId b) {

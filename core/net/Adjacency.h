@@ -65,8 +65,9 @@ public:
     // All degrees, indexed by node (entry 0 unused), for loops that read many of them.
     const NodeId* Degrees() const { return degree_.data(); }
     // Neighbours(v).data() may be read for this many entries whatever the degree, so that a
-    // short list can be loaded whole without a branch on its length; the entries past the
-    // degree are unspecified.
+    // short list can be loaded whole without a branch on its length. Below this many, the
+    // entries past the degree are 0, a number of no node (whose degree is 0), so sums over all
+    // of them need no mask; further entries are unspecified.
     static constexpr std::size_t kReadAhead = 8;
     std::int64_t TieCount() const { return tieCount_; }
 
@@ -96,6 +97,10 @@ public:
     void RestoreTie(NodeId a, NodeId b);
     // Makes the hidden tie's removal final, as RemoveTie would have: frees its index slot.
     void DropHiddenTie();
+    // Makes the hidden tie's removal final and adds the tie (a, b) in its index slot: one
+    // tie replaced by another without moving a third in the index. False, with the hidden
+    // tie dropped all the same, when (a, b) is present or a == b.
+    bool ReplaceHiddenTie(NodeId a, NodeId b);
 
     // The tie in slot s, 0 <= s < TieCount(): a uniform slot gives a uniform tie (i < j).
     std::pair<NodeId, NodeId> TieAt(std::int64_t slot) const { return tieList_[static_cast<std::size_t>(slot)]; }

@@ -139,20 +139,41 @@ private:
     // StarChange[2..starLimit] from the degrees of i and j without the dyad; inline, as every
     // step calls it.
     void SetStarChanges(std::int64_t di, std::int64_t dj, std::int64_t sign, std::int32_t starLimit) {
-        const std::int32_t last = std::min<std::int64_t>(starLimit, static_cast<std::int64_t>(StarChange.size()) - 1);
-        std::int64_t* star = StarChange.data();
-        const auto ci = static_cast<std::int32_t>(di), cj = static_cast<std::int32_t>(dj);
-        if (last >= 2) star[2] = sign * (di + dj);
-        if (last >= 3) star[3] = sign * (Binomial(ci, 2) + Binomial(cj, 2));
-        for (std::int32_t k = 4; k <= last; ++k) star[k] = sign * (Binomial(ci, k - 1) + Binomial(cj, k - 1));
+        PutStarChanges<false>(StarChange.data(), LastStar(starLimit), di, dj, sign);
     }
-    // ComputeSingleToggleChanges; with everyAttributeTerm the two-star and triangle classes of
-    // every row too, whatever the structural terms (the double toggle's rule).
-    std::int64_t ComputeToggleChanges(std::int32_t i, std::int32_t j, bool everyAttributeTerm);
+    std::int32_t LastStar(std::int32_t starLimit) const {
+        return static_cast<std::int32_t>(std::min<std::int64_t>(starLimit, static_cast<std::int64_t>(StarChange.size()) - 1));
+    }
+    // star[2..last] set to, or increased by, the star changes of a toggle.
+    template <bool add>
+    static void PutStarChanges(std::int64_t* star, std::int32_t last, std::int64_t di, std::int64_t dj,
+                               std::int64_t sign) {
+        const auto ci = static_cast<std::int32_t>(di), cj = static_cast<std::int32_t>(dj);
+        auto put = [star](std::int32_t k, std::int64_t value) {
+            if constexpr (add)
+                star[k] += value;
+            else
+                star[k] = value;
+        };
+        if (last >= 2) put(2, sign * (di + dj));
+        if (last >= 3) put(3, sign * (Binomial(ci, 2) + Binomial(cj, 2)));
+        for (std::int32_t k = 4; k <= last; ++k) put(k, sign * (Binomial(ci, k - 1) + Binomial(cj, k - 1)));
+    }
+
+    // Where one toggle's one-pass changes go: the single-toggle arrays, or the double toggle's,
+    // which the removed tie's pass sets and the added dyad's pass adds to. The double toggle's
+    // passes compute the two-star and triangle classes of every row, whatever the structural
+    // terms (its rule).
+    enum class ChangeTarget : std::uint8_t { Single, DoubleFirst, DoubleSecond };
+    template <ChangeTarget target>
+    std::int64_t ComputeToggleChanges(std::int32_t i, std::int32_t j);
     std::vector<std::int64_t> starChangeDouble_;  // the double toggle's star changes, by size
-    // The body of ComputeSingleToggleChanges over the two lists in a form fit for their length.
-    template <class Lists>
-    std::int64_t ToggleChangesFrom(const Lists& lists, std::int32_t i, std::int32_t j, bool everyAttributeTerm);
+    // The body of ComputeToggleChanges over the two lists in a form fit for their length.
+    template <ChangeTarget target, class Lists>
+    std::int64_t ToggleChangesFrom(const Lists& lists, std::int32_t i, std::int32_t j);
+    // One of its values put where the target asks: the single array's entry, or the double's.
+    template <ChangeTarget target, class T>
+    static void Put(T& single, T& sum, const T& value);
 
     // Working storage of the path search (stats/), reused so that a step allocates nothing; it
     // carries no state from one call to the next. onPath_[v] marks the nodes of the path being

@@ -3,8 +3,6 @@
 // Both accept a proposal with probability min(1, exp(S)), S the change in the model's
 // weighted statistics summed in extended precision. One uniform draw per step, always made,
 // so a seed fixes the whole chain.
-#include <algorithm>
-
 #include "net/TStaticSocioNet.h"
 #include "random/Random.h"
 #include "sim/Acceptance.h"
@@ -75,35 +73,11 @@ void TStaticSocioNet::DoubleToggleStep() {
     // The move changes the statistics as removing (a, b) and then adding (c, d) to the network
     // without (a, b) do: the one-pass changes of the two toggles, with the tie taken out
     // between them, give every double-toggle operation's value at once.
-    const bool recount = MaxPath > 3 || MaxPoly > 3;
-    const std::int32_t sizes = recount ? std::max(MaxPath, MaxPoly) : 3;
-    const bool path = recount || MaxPath == 3, poly = recount || MaxPoly == 3;
-    if (starChangeDouble_.size() < StarChange.size()) starChangeDouble_.resize(StarChange.size());
-    const std::int32_t lastStar = std::min<std::int64_t>(MaxStar, static_cast<std::int64_t>(StarChange.size()) - 1);
-    ComputeToggleChanges(a, b, true);
-    for (std::int32_t k = 2; k <= lastStar; ++k) starChangeDouble_[k] = StarChange[k];
-    for (std::int32_t k = 3; k <= sizes; ++k) {
-        if (path) PathChangeDouble[k] = PathChange[k];
-        if (poly) PolyChangeDouble[k] = PolyChange[k];
-    }
-    for (std::int32_t r = 1; r <= AttributeCount; ++r) {
-        AttrDyadChangeDouble[r] = AttrDyadChange[r];
-        AttrTwoStarChangeDouble[r] = AttrTwoStarChange[r];
-        AttrTriangleChangeDouble[r] = AttrTriangleChange[r];
-    }
+    ComputeToggleChanges<ChangeTarget::DoubleFirst>(a, b);
     Adjacency.HideTie(a, b);
-    ComputeToggleChanges(c, d, true);
-    for (std::int32_t k = 2; k <= lastStar; ++k) starChangeDouble_[k] += StarChange[k];
-    for (std::int32_t k = 3; k <= sizes; ++k) {
-        if (path) PathChangeDouble[k] += PathChange[k];
-        if (poly) PolyChangeDouble[k] += PolyChange[k];
-    }
-    for (std::int32_t r = 1; r <= AttributeCount; ++r) {
-        for (std::size_t t = 0; t < 3; ++t) AttrDyadChangeDouble[r][t] += AttrDyadChange[r][t];
-        for (std::size_t t = 0; t < 8; ++t) AttrTwoStarChangeDouble[r][t] += AttrTwoStarChange[r][t];
-        for (std::size_t t = 0; t < 4; ++t) AttrTriangleChangeDouble[r][t] += AttrTriangleChange[r][t];
-    }
+    ComputeToggleChanges<ChangeTarget::DoubleSecond>(c, d);
 
+    const std::int32_t lastStar = LastStar(MaxStar);
     long double sum = 0;
     for (std::int32_t k = 2; k <= lastStar; ++k)
         if (StarOn[k]) sum += static_cast<long double>(starChangeDouble_[k]) * StarParams[k];
@@ -116,10 +90,11 @@ void TStaticSocioNet::DoubleToggleStep() {
 
     const double u = Random().UniformReal();
     Toggled = Accept(sum, u) ? 1 : 0;
-    // (a, b) is still out: most moves are accepted, and then its removal stands.
+    // (a, b) is still out: most moves are accepted, and then its removal stands and (c, d)
+    // takes its place in the tie index. The partner draw stays uniform whatever the order of
+    // the slots.
     if (Toggled) {
-        Adjacency.DropHiddenTie();
-        Adjacency.AddTie(c, d);
+        Adjacency.ReplaceHiddenTie(c, d);
     } else {
         Adjacency.RestoreTie(a, b);
     }

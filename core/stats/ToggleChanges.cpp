@@ -4,6 +4,7 @@
 // the work between them and keeps nothing between calls.
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "net/Lanes.h"
 #include "net/TStaticSocioNet.h"
@@ -16,27 +17,43 @@ namespace {
 constexpr std::size_t kShort = Adjacency::kReadAhead;
 static_assert(kShort == 8, "ShortLists holds two vectors of four lanes per list");
 
+// Sums over the neighbours of the two nodes: of their degrees, and of one attribute row.
+struct ListSums {
+    std::int64_t DegreeA, DegreeB, OnesA, OnesB;
+};
+
+// Masks of all ones on the first d of eight lanes, by d.
+struct PrefixMasks {
+    alignas(32) std::int32_t Row[kShort + 1][kShort];
+    constexpr PrefixMasks() : Row{} {
+        for (std::size_t d = 0; d <= kShort; ++d)
+            for (std::size_t k = 0; k < kShort; ++k) Row[d][k] = k < d ? -1 : 0;
+    }
+};
+constexpr PrefixMasks kPrefixMasks;
+
 // Two lists of at most kShort neighbours, loaded whole and compared all pairs at once in
 // vector registers: nothing branches on the lengths or the contents, and in a sparse network a
-// mispredicted loop exit costs more than the arithmetic. Lanes past a degree are masked: 0 in
-// A (which indexes node arrays harmlessly), -1 in B, so no two of them ever match.
+// mispredicted loop exit costs more than the arithmetic. The sums over a list read all eight
+// entries of its block: past the degree they are 0, the number of no node, whose degree is 0
+// and whose attribute entry is 0 (checked: the sums fall back to masks when it is not).
 struct ShortLists {
+    const NodeId* A;
+    const NodeId* B;
     std::int64_t DegreeA, DegreeB;
     bool Tie;
     std::int64_t Common;
-    // Per lane: the node (0 past the degree) and masks of all ones where the lane is within
-    // the degree, or is a common neighbour.
-    alignas(16) NodeId A[kShort], B[kShort];
-    alignas(16) std::int32_t ValidA[kShort], ValidB[kShort], InB[kShort];
+    const std::int32_t* ValidA;
+    const std::int32_t* ValidB;
+    alignas(16) std::int32_t InB[kShort];  // all ones where the lane of A is a common neighbour
 
     ShortLists(std::span<const NodeId> a, std::span<const NodeId> b, NodeId j)
-        : DegreeA(static_cast<std::int64_t>(a.size())), DegreeB(static_cast<std::int64_t>(b.size())) {
-        const Lanes low = {0, 1, 2, 3}, high = {4, 5, 6, 7};
-        const Lanes da = SplatLanes(static_cast<std::int32_t>(a.size())), db = SplatLanes(static_cast<std::int32_t>(b.size()));
-        const Lanes va0 = low < da, va1 = high < da, vb0 = low < db, vb1 = high < db;
-        const Lanes a0 = LoadLanes(a.data()) & va0, a1 = LoadLanes(a.data() + 4) & va1;
-        const Lanes b0 = LoadLanes(b.data()) & vb0, b1 = LoadLanes(b.data() + 4) & vb1;
-        const Lanes c0 = b0 | ~vb0, c1 = b1 | ~vb1;  // -1 past the degree, for the comparisons
+        : A(a.data()), B(b.data()), DegreeA(static_cast<std::int64_t>(a.size())),
+          DegreeB(static_cast<std::int64_t>(b.size())), ValidA(kPrefixMasks.Row[a.size()]),
+          ValidB(kPrefixMasks.Row[b.size()]) {
+        // 0 past the degree in A, -1 in B: no two of them ever match.
+        const Lanes a0 = LoadLanes(A), a1 = LoadLanes(A + 4);
+        const Lanes c0 = LoadLanes(B) | ~LoadLanes(ValidB), c1 = LoadLanes(B + 4) | ~LoadLanes(ValidB + 4);
         const Lanes other = SplatLanes(j);
         const Lanes tie = (a0 == other) | (a1 == other);
         Lanes in0 = Lanes{}, in1 = Lanes{};
@@ -46,27 +63,45 @@ struct ShortLists {
         };
         compare(Splat<0>(c0)), compare(Splat<1>(c0)), compare(Splat<2>(c0)), compare(Splat<3>(c0));
         compare(Splat<0>(c1)), compare(Splat<1>(c1)), compare(Splat<2>(c1)), compare(Splat<3>(c1));
-        std::memcpy(A, &a0, 16), std::memcpy(A + 4, &a1, 16);
-        std::memcpy(B, &b0, 16), std::memcpy(B + 4, &b1, 16);
-        std::memcpy(ValidA, &va0, 16), std::memcpy(ValidA + 4, &va1, 16);
-        std::memcpy(ValidB, &vb0, 16), std::memcpy(ValidB + 4, &vb1, 16);
         std::memcpy(InB, &in0, 16), std::memcpy(InB + 4, &in1, 16);
         Tie = LaneSum(tie) != 0;  // lanes of -1 per match
         Common = -LaneSum(in0 + in1);
     }
-    std::int64_t OnesA(const std::uint8_t* value) const { return Masked(ValidA, A, value); }
-    std::int64_t OnesB(const std::uint8_t* value) const { return Masked(ValidB, B, value); }
+    std::int64_t OnesA(const std::uint8_t* value) const { return Ones(A, ValidA, value); }
+    std::int64_t OnesB(const std::uint8_t* value) const { return Ones(B, ValidB, value); }
     std::int64_t CommonOnes(const std::uint8_t* value) const { return Masked(InB, A, value); }
-    std::int64_t DegreeSumA(const NodeId* degree) const { return Masked(ValidA, A, degree); }
-    std::int64_t DegreeSumB(const NodeId* degree) const { return Masked(ValidB, B, degree); }
+    std::int64_t DegreeSumA(const NodeId* degree) const { return Sum(A, degree); }
+    std::int64_t DegreeSumB(const NodeId* degree) const { return Sum(B, degree); }
+    // The four sums above of one attribute row in one walk, each node number read once.
+    ListSums DegreesAndOnes(const NodeId* degree, const std::uint8_t* value) const {
+        if (value[0] != 0) return {DegreeSumA(degree), DegreeSumB(degree), OnesA(value), OnesB(value)};
+        std::int32_t degreeA = 0, degreeB = 0, onesA = 0, onesB = 0;
+        for (std::size_t k = 0; k < kShort; ++k) {
+            const auto a = static_cast<std::uint32_t>(A[k]), b = static_cast<std::uint32_t>(B[k]);
+            degreeA += degree[a];
+            onesA += value[a];
+            degreeB += degree[b];
+            onesB += value[b];
+        }
+        return {degreeA, degreeB, onesA, onesB};
+    }
 
-    // The sum of values[node] over the lanes of the mask; the loads are independent, so their
-    // cache misses overlap.
-    // In 32 bits: eight degrees or 0/1 values.
+    // Sums in 32 bits: eight degrees or 0/1 values. The loads are independent, so their cache
+    // misses overlap.
+    template <class T>
+    static std::int64_t Sum(const NodeId* nodes, const T* values) {
+        std::int32_t sum = 0;
+        for (std::size_t k = 0; k < kShort; ++k) sum += static_cast<std::int32_t>(values[static_cast<std::uint32_t>(nodes[k])]);
+        return sum;
+    }
+    static std::int64_t Ones(const NodeId* nodes, const std::int32_t* valid, const std::uint8_t* value) {
+        return value[0] == 0 ? Sum(nodes, value) : Masked(valid, nodes, value);
+    }
     template <class T>
     static std::int64_t Masked(const std::int32_t* mask, const NodeId* nodes, const T* values) {
         std::int32_t sum = 0;
-        for (std::size_t k = 0; k < kShort; ++k) sum += mask[k] & static_cast<std::int32_t>(values[nodes[k]]);
+        for (std::size_t k = 0; k < kShort; ++k)
+            sum += mask[k] & static_cast<std::int32_t>(values[static_cast<std::uint32_t>(nodes[k])]);
         return sum;
     }
 };
@@ -94,6 +129,9 @@ struct LongLists {
     std::int64_t CommonOnes(const std::uint8_t* value) const { return CountOnes(CommonList, value); }
     std::int64_t DegreeSumA(const NodeId* degree) const { return Sum(A, degree); }
     std::int64_t DegreeSumB(const NodeId* degree) const { return Sum(B, degree); }
+    ListSums DegreesAndOnes(const NodeId* degree, const std::uint8_t* value) const {
+        return {DegreeSumA(degree), DegreeSumB(degree), OnesA(value), OnesB(value)};
+    }
 
     static std::int64_t Sum(std::span<const NodeId> list, const NodeId* degree) {
         std::int64_t sum = 0;
@@ -104,65 +142,107 @@ struct LongLists {
 
 }  // namespace
 
-std::int64_t TStaticSocioNet::ComputeSingleToggleChanges(std::int32_t i, std::int32_t j) {
-    return ComputeToggleChanges(i, j, false);
+template <TStaticSocioNet::ChangeTarget target, class T>
+void TStaticSocioNet::Put(T& single, T& sum, const T& value) {
+    if constexpr (target == ChangeTarget::Single) {
+        single = value;
+    } else if constexpr (target == ChangeTarget::DoubleFirst) {
+        sum = value;
+    } else if constexpr (std::is_integral_v<T>) {
+        sum += value;
+    } else {
+        for (std::size_t t = 0; t < value.size(); ++t) sum[t] += value[t];
+    }
 }
 
-std::int64_t TStaticSocioNet::ComputeToggleChanges(std::int32_t i, std::int32_t j, bool everyAttributeTerm) {
+std::int64_t TStaticSocioNet::ComputeSingleToggleChanges(std::int32_t i, std::int32_t j) {
+    return ComputeToggleChanges<ChangeTarget::Single>(i, j);
+}
+
+template <TStaticSocioNet::ChangeTarget target>
+std::int64_t TStaticSocioNet::ComputeToggleChanges(std::int32_t i, std::int32_t j) {
     const auto n1 = static_cast<std::size_t>(NodeCount) + 1;
     if (StarChange.size() < n1 || NestedStarChange.size() < n1) ComputeStarChange(i, j, MaxStar, MaxNestedStar);
+    if constexpr (target != ChangeTarget::Single)
+        if (starChangeDouble_.size() < StarChange.size()) starChangeDouble_.resize(StarChange.size());
     const auto ni = Adjacency.Neighbours(i), nj = Adjacency.Neighbours(j);
-    if (ni.size() <= kShort && nj.size() <= kShort) return ToggleChangesFrom(ShortLists(ni, nj, j), i, j, everyAttributeTerm);
-    const bool needCommon =
-        MaxPath == 3 || MaxPoly == 3 || (AttributeCount > 0 && (MaxPoly > 0 || everyAttributeTerm));
+    if (ni.size() <= kShort && nj.size() <= kShort) return ToggleChangesFrom<target>(ShortLists(ni, nj, j), i, j);
+    const bool needCommon = MaxPath == 3 || MaxPoly == 3 ||
+                            (AttributeCount > 0 && (MaxPoly > 0 || target != ChangeTarget::Single));
     dyad_.Stamp = 0;  // the summary cache's list is about to hold this dyad's, whatever its state
-    return ToggleChangesFrom(LongLists(ni, nj, i, j, needCommon, dyad_.Common), i, j, everyAttributeTerm);
+    return ToggleChangesFrom<target>(LongLists(ni, nj, i, j, needCommon, dyad_.Common), i, j);
 }
 
-template <class Lists>
-std::int64_t TStaticSocioNet::ToggleChangesFrom(const Lists& lists, std::int32_t i, std::int32_t j,
-                                                bool everyAttributeTerm) {
+template std::int64_t TStaticSocioNet::ComputeToggleChanges<TStaticSocioNet::ChangeTarget::DoubleFirst>(std::int32_t,
+                                                                                                       std::int32_t);
+template std::int64_t TStaticSocioNet::ComputeToggleChanges<TStaticSocioNet::ChangeTarget::DoubleSecond>(std::int32_t,
+                                                                                                        std::int32_t);
+
+template <TStaticSocioNet::ChangeTarget target, class Lists>
+std::int64_t TStaticSocioNet::ToggleChangesFrom(const Lists& lists, std::int32_t i, std::int32_t j) {
+    constexpr bool single = target == ChangeTarget::Single;
     const std::int64_t x = lists.Tie ? 1 : 0;
     const std::int64_t sign = 1 - 2 * x;
     // Ties of i and of j other than {i, j}.
     const std::int64_t di = lists.DegreeA - x, dj = lists.DegreeB - x;
-    SetStarChanges(di, dj, sign, MaxStar);
+    if constexpr (single)
+        SetStarChanges(di, dj, sign, MaxStar);
+    else
+        PutStarChanges<target == ChangeTarget::DoubleSecond>(starChangeDouble_.data(), LastStar(MaxStar), di, dj, sign);
 
-    if (MaxPath > 3 || MaxPoly > 3) {
+    // The 3-path's neighbour degree sums and the first row's two-star ones come from one walk
+    // when both are asked for (the common model).
+    const bool recount = MaxPath > 3 || MaxPoly > 3;
+    const bool twoStarClasses = MaxStar > 0 || !single;
+    const NodeId* degree = Adjacency.Degrees();
+    ListSums first{};
+    const bool fused = !recount && MaxPath == 3 && AttributeCount > 0 && twoStarClasses;
+    if (fused) first = lists.DegreesAndOnes(degree, Attributes[1].data());
+
+    if (recount) {
         RecountPathPolyChange(i, j, MaxStar, MaxPath, MaxPoly);
+        if constexpr (!single) {
+            for (std::int32_t k = 3, m = std::max(MaxPath, MaxPoly); k <= m; ++k) {
+                Put<target>(PathChange[k], PathChangeDouble[k], PathChange[k]);
+                Put<target>(PolyChange[k], PolyChangeDouble[k], PolyChange[k]);
+            }
+        }
     } else {
-        if (MaxPoly == 3) PolyChange[3] = sign * lists.Common;
+        if (MaxPoly == 3) Put<target>(PolyChange[3], PolyChangeDouble[3], sign * lists.Common);
         if (MaxPath == 3) {
             // As ThreePathChange: middle ties di * dj - c; end ties at i, sum over the other
             // neighbours s of i of (deg s - 1) - c, and likewise at j.
-            const NodeId* degree = Adjacency.Degrees();
-            std::int64_t ends = lists.DegreeSumA(degree) + lists.DegreeSumB(degree) - lists.DegreeA - lists.DegreeB;
+            if (!fused) first.DegreeA = lists.DegreeSumA(degree), first.DegreeB = lists.DegreeSumB(degree);
+            std::int64_t ends = first.DegreeA + first.DegreeB - lists.DegreeA - lists.DegreeB;
             if (x) ends -= lists.DegreeA + lists.DegreeB - 2;
-            PathChange[3] = sign * (di * dj + ends - 3 * lists.Common);
+            Put<target>(PathChange[3], PathChangeDouble[3], sign * (di * dj + ends - 3 * lists.Common));
         }
     }
 
     for (std::int32_t r = 1; r <= AttributeCount; ++r) {
         const std::uint8_t* value = Attributes[r].data();
         const int xi = value[i], xj = value[j];
-        AttrDyadChange[r] = {0, 0, 0};
-        AttrDyadChange[r][kDyadClass[xi][xj]] = sign;
-        if (MaxStar > 0 || everyAttributeTerm) {
+        std::array<std::int64_t, 3> dyad = {0, 0, 0};
+        dyad[kDyadClass[xi][xj]] = sign;
+        Put<target>(AttrDyadChange[r], AttrDyadChangeDouble[r], dyad);
+        if (twoStarClasses) {
             // Two-stars centred at i with ends j and another neighbour of i, and likewise at j.
-            const std::int64_t onesI = lists.OnesA(value) - x * xj, onesJ = lists.OnesB(value) - x * xi;
-            auto& counts = AttrTwoStarChange[r];
-            counts = {};
+            const bool known = fused && r == 1;
+            const std::int64_t onesI = (known ? first.OnesA : lists.OnesA(value)) - x * xj;
+            const std::int64_t onesJ = (known ? first.OnesB : lists.OnesB(value)) - x * xi;
+            std::array<std::int64_t, 8> counts = {};
             counts[kTwoStarClass[xi][xj][1]] += sign * onesI;
             counts[kTwoStarClass[xi][xj][0]] += sign * (di - onesI);
             counts[kTwoStarClass[xj][xi][1]] += sign * onesJ;
             counts[kTwoStarClass[xj][xi][0]] += sign * (dj - onesJ);
+            Put<target>(AttrTwoStarChange[r], AttrTwoStarChangeDouble[r], counts);
         }
-        if (MaxPoly > 0 || everyAttributeTerm) {
+        if (MaxPoly > 0 || !single) {
             const std::int64_t ones = lists.Common ? lists.CommonOnes(value) : 0;  // mostly none
-            auto& counts = AttrTriangleChange[r];
-            counts = {};
+            std::array<std::int64_t, 4> counts = {};
             counts[kTriangleClass[xi + xj]] += sign * (lists.Common - ones);
             counts[kTriangleClass[xi + xj + 1]] += sign * ones;
+            Put<target>(AttrTriangleChange[r], AttrTriangleChangeDouble[r], counts);
         }
     }
     return sign;

@@ -48,6 +48,11 @@ TEST(Adjacency, MatchesADyadSetUnderRandomToggles) {
         if (step == 10000) net.EnableTieIndex();
         if (a == b) continue;
         net.Toggle(a, b);
+        // Short lists are read whole: their entries past the degree must stay 0.
+        for (NodeId v : {a, b}) {
+            const auto list = net.Neighbours(v);
+            for (std::size_t k = list.size(); k < Adjacency::kReadAhead; ++k) ASSERT_EQ(list.data()[k], 0) << step;
+        }
         auto key = std::minmax(a, b);
         if (!reference.erase(key)) reference.insert(key);
     }
@@ -96,6 +101,24 @@ TEST(Adjacency, TieIndexFollowsChangesAndHiddenTies) {
     net.RestoreTie(4, 6);
     EXPECT_EQ(slots(), before);
     EXPECT_FALSE(net.HideTie(1, 2));
+
+    // A replaced tie leaves its slot to the new one; removals after it find the right slots.
+    EXPECT_TRUE(net.HideTie(3, 5));
+    EXPECT_TRUE(net.ReplaceHiddenTie(5, 1));
+    EXPECT_FALSE(net.Tie(3, 5));
+    EXPECT_TRUE(net.Tie(1, 5));
+    EXPECT_EQ(net.TieCount(), 3);
+    present = {{1, 5}, {4, 6}, {2, 6}};
+    auto now = slots();
+    EXPECT_EQ((std::set<std::pair<NodeId, NodeId>>(now.begin(), now.end())), present);
+    EXPECT_TRUE(net.RemoveTie(1, 5));
+    EXPECT_TRUE(net.RemoveTie(6, 4));
+    now = slots();
+    EXPECT_EQ(now, (std::vector<std::pair<NodeId, NodeId>>{{2, 6}}));
+    EXPECT_TRUE(net.HideTie(2, 6));
+    EXPECT_FALSE(net.ReplaceHiddenTie(3, 3));
+    EXPECT_EQ(net.TieCount(), 0);
+    EXPECT_TRUE(slots().empty());
 }
 
 }  // namespace

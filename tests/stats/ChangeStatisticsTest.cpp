@@ -95,12 +95,15 @@ TEST(StructuralChange, EqualsTheLiteralDefinitionsOnEveryDyad) {
 
 // The step's one-pass form fills the arrays the step reads exactly as the separate operations
 // do, for models that ask for each part or leave it out, on lists short enough for the vector
-// path and longer ones.
+// path and longer ones. Entry 0 of an attribute row belongs to no node; the fast sums read it
+// past the degree, so a row whose entry 0 is 1 must give the same values.
 TEST(StructuralChange, OnePassEqualsTheSeparateOperations) {
     struct Model {
         int star, path, poly, rows;
+        std::uint8_t unusedEntry = 0;
     };
-    const Model models[] = {{3, 3, 3, 2}, {3, 3, 3, 1}, {2, 0, 3, 1}, {0, 3, 0, 0}, {0, 0, 0, 2}, {4, 4, 0, 1}, {0, 0, 5, 2}};
+    const Model models[] = {{3, 3, 3, 2}, {3, 3, 3, 1}, {2, 0, 3, 1}, {0, 3, 0, 0},   {0, 0, 0, 2},
+                            {4, 4, 0, 1}, {0, 0, 5, 2}, {3, 3, 3, 2, 1}, {2, 0, 3, 1, 1}};
     for (auto& [name, net] : testing::OracleNets(30)) {
         SCOPED_TRACE(name);
         TStaticSocioNet separate = net;
@@ -110,6 +113,7 @@ TEST(StructuralChange, OnePassEqualsTheSeparateOperations) {
             SCOPED_TRACE(std::to_string(m.star) + std::to_string(m.path) + std::to_string(m.poly) + std::to_string(m.rows));
             for (TStaticSocioNet* copy : {&net, &separate}) {
                 copy->MaxStar = m.star, copy->MaxPath = m.path, copy->MaxPoly = m.poly, copy->AttributeCount = m.rows;
+                for (int r = 1; r <= m.rows; ++r) copy->Attributes[r][0] = m.unusedEntry;
             }
             for (int i = 1; i < n; ++i)
                 for (int j = i + 1; j <= n; ++j) {
