@@ -92,14 +92,12 @@ void Adjacency::Reset(NodeId nodeCount) {
     degree_.assign(slots, 0);
     capacityLog_.assign(slots, CapacityLogFor(kInitialCapacity));
     start_.resize(slots);
-    for (std::size_t v = 0; v < slots; ++v) start_[v] = static_cast<std::uint32_t>(v * kInitialCapacity);
-    poolEnd_ = slots * kInitialCapacity;
+    for (std::size_t v = 0; v < slots; ++v) start_[v] = static_cast<std::uint32_t>(v * 2 * kInitialCapacity);
+    poolEnd_ = slots * 2 * kInitialCapacity;
     pool_.assign(poolEnd_ + kReadAhead, 0);
     tieCount_ = 0;
     Changed();
     indexed_ = false;
-    slots_.clear();
-    slots_.shrink_to_fit();
     tieList_.clear();
 }
 
@@ -146,14 +144,13 @@ bool Adjacency::Tie(NodeId a, NodeId b) const {
 }
 
 std::uint32_t Adjacency::Allocate(std::uint8_t log) {
-    const std::size_t size = std::size_t{1} << log;
+    const std::size_t size = std::size_t{2} << log;  // the entries, then their slots
     const std::size_t align = std::min<std::size_t>(size, kScanLimit);
     const std::size_t begin = (poolEnd_ + align - 1) / align * align;
     if (begin + size + kReadAhead > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("network too large");
     poolEnd_ = begin + size;
     pool_.resize(poolEnd_ + kReadAhead);
-    if (indexed_) slots_.resize(poolEnd_ + kReadAhead);
     return static_cast<std::uint32_t>(begin);
 }
 
@@ -163,7 +160,7 @@ void Adjacency::Grow(NodeId v) {
     const std::uint8_t log = static_cast<std::uint8_t>(capacityLog_[node] + 1);
     const std::uint32_t begin = Allocate(log);
     std::copy_n(pool_.begin() + oldStart, degree_[node], pool_.begin() + begin);
-    if (indexed_) std::copy_n(slots_.begin() + oldStart, degree_[node], slots_.begin() + begin);
+    if (indexed_) std::copy_n(pool_.begin() + oldStart + (1u << (log - 1)), degree_[node], pool_.begin() + begin + (1u << log));
     start_[node] = begin;
     capacityLog_[node] = log;
 }
@@ -175,16 +172,16 @@ bool Adjacency::Insert(NodeId owner, NodeId v, std::uint32_t slot) {
     if (at < degree && pool_[start_[node] + at] == v) return false;
     if (degree == Capacity(owner)) Grow(owner);
     NodeId* block = pool_.data() + start_[node];
-    std::uint32_t* slots = indexed_ ? slots_.data() + start_[node] : nullptr;
+    NodeId* slots = indexed_ ? block + Capacity(owner) : nullptr;
     if (degree < kShiftLanes) {  // the block holds at least eight
         InsertInLanes(block, at, v);
-        if (slots) InsertInLanes(reinterpret_cast<std::int32_t*>(slots), at, static_cast<std::int32_t>(slot));
+        if (slots) InsertInLanes(slots, at, static_cast<NodeId>(slot));
     } else {
         std::memmove(block + at + 1, block + at, (degree - at) * sizeof(NodeId));
         block[at] = v;
         if (slots) {
-            std::memmove(slots + at + 1, slots + at, (degree - at) * sizeof(std::uint32_t));
-            slots[at] = slot;
+            std::memmove(slots + at + 1, slots + at, (degree - at) * sizeof(NodeId));
+            slots[at] = static_cast<NodeId>(slot);
         }
     }
     ++degree_[node];
@@ -197,28 +194,27 @@ bool Adjacency::Erase(NodeId owner, NodeId v, std::uint32_t* slot) {
     const auto degree = static_cast<std::uint32_t>(degree_[node]);
     if (at >= degree || pool_[start_[node] + at] != v) return false;
     NodeId* block = pool_.data() + start_[node];
-    std::uint32_t* slots = indexed_ ? slots_.data() + start_[node] : nullptr;
-    if (slots && slot) *slot = slots[at];
+    NodeId* slots = indexed_ ? block + Capacity(owner) : nullptr;
+    if (slots && slot) *slot = static_cast<std::uint32_t>(slots[at]);
     if (degree <= kShiftLanes) {
         EraseInLanes(block, at);
-        if (slots) EraseInLanes(reinterpret_cast<std::int32_t*>(slots), at);
+        if (slots) EraseInLanes(slots, at);
     } else {
         std::memmove(block + at, block + at + 1, (degree - at - 1) * sizeof(NodeId));
         block[degree - 1] = 0;
-        if (slots) std::memmove(slots + at, slots + at + 1, (degree - at - 1) * sizeof(std::uint32_t));
+        if (slots) std::memmove(slots + at, slots + at + 1, (degree - at - 1) * sizeof(NodeId));
     }
     --degree_[node];
     return true;
 }
 
 void Adjacency::IndexSlot(NodeId owner, NodeId v, std::uint32_t slot) {
-    slots_[start_[static_cast<std::size_t>(owner)] + Position(owner, v)] = slot;
+    pool_[start_[static_cast<std::size_t>(owner)] + Capacity(owner) + Position(owner, v)] = static_cast<NodeId>(slot);
 }
 
 void Adjacency::EnableTieIndex() {
     if (indexed_) return;
     indexed_ = true;
-    slots_.assign(poolEnd_ + kReadAhead, 0);
     tieList_.clear();
     tieList_.reserve(static_cast<std::size_t>(tieCount_));
     ForEachTie([this](NodeId i, NodeId j) {

@@ -4,10 +4,10 @@
 // Each node keeps its neighbours sorted in a block of one shared pool: the degree is an O(1)
 // read from a compact array, the tie test a scan or bisection of the shorter block, a toggle a
 // shift within two short blocks, and the neighbours of a node are one contiguous run, which is
-// what the change statistics walk. Blocks hold a power of two entries and start on a multiple
-// of their size, so a block of up to 16 entries lies in one cache line: a sparse network's
-// list costs one memory access, and the degree and block arrays stay small enough for the
-// caches at n = 100 000. A full block moves to the end of the pool at twice its size: the
+// what the change statistics walk. Blocks hold a power of two entries (and as many tie index
+// slots) and start on a multiple of their size, so a block of up to 8 entries lies in one
+// cache line: a sparse network's list costs one memory access, and the degree and block
+// arrays stay small enough for the caches at n = 100 000. A full block moves to the end of the pool at twice its size: the
 // blocks left behind add up to less than the blocks in use, so the pool stays within twice the
 // largest size the blocks have had. The ties come out in dyad order (i ascending, then j
 // ascending, i < j).
@@ -62,6 +62,8 @@ public:
     std::span<const NodeId> Neighbours(NodeId v) const {
         return {pool_.data() + start_[static_cast<std::size_t>(v)], static_cast<std::size_t>(Degree(v))};
     }
+    // Asks the caches for v's block, ahead of a read of its neighbours.
+    void Prefetch(NodeId v) const { __builtin_prefetch(pool_.data() + start_[static_cast<std::size_t>(v)]); }
     // All degrees, indexed by node (entry 0 unused), for loops that read many of them.
     const NodeId* Degrees() const { return degree_.data(); }
     // Neighbours(v).data() may be read for this many entries whatever the degree, so that a
@@ -104,6 +106,7 @@ public:
 
     // The tie in slot s, 0 <= s < TieCount(): a uniform slot gives a uniform tie (i < j).
     std::pair<NodeId, NodeId> TieAt(std::int64_t slot) const { return tieList_[static_cast<std::size_t>(slot)]; }
+    void PrefetchTieAt(std::int64_t slot) const { __builtin_prefetch(tieList_.data() + slot); }
 
 private:
     static constexpr std::uint32_t kInitialCapacity = 8;  // no block is smaller
@@ -140,13 +143,15 @@ private:
     std::vector<NodeId> degree_;
     std::vector<std::uint32_t> start_;
     std::vector<std::uint8_t> capacityLog_;
-    std::vector<NodeId, detail::LineAlignedAllocator<NodeId>> pool_;  // blocks, then kReadAhead spare
+    // Blocks, then kReadAhead spare. A block of capacity c holds the sorted neighbours in its
+    // first c entries and, when the tie index is on, their ties' slots in the next c: a short
+    // list and its slots share one cache line.
+    std::vector<NodeId, detail::LineAlignedAllocator<NodeId>> pool_;
     std::size_t poolEnd_ = 0;                                          // end of the last block
     std::int64_t tieCount_ = 0;
     TieStamp stamp_;
 
     bool indexed_ = false;
-    std::vector<std::uint32_t> slots_;  // beside pool_ (and its read-ahead): the tie index slot of each entry
     std::vector<std::pair<NodeId, NodeId>> tieList_;
     std::uint32_t hiddenSlot_ = 0;
 };

@@ -168,6 +168,8 @@ private:
     template <ChangeTarget target>
     std::int64_t ComputeToggleChanges(std::int32_t i, std::int32_t j);
     std::vector<std::int64_t> starChangeDouble_;  // the double toggle's star changes, by size
+    // Asks the caches for the degrees and first attribute row of v's neighbours.
+    void PrefetchNeighbourData(std::int32_t v) const;
     // The body of ComputeToggleChanges over the two lists in a form fit for their length.
     template <ChangeTarget target, class Lists>
     std::int64_t ToggleChangesFrom(const Lists& lists, std::int32_t i, std::int32_t j);

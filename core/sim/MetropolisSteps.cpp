@@ -17,7 +17,22 @@ void AddAttributeTerms(long double& sum, const std::array<std::int64_t, kAttribu
     for (int t = 0; t < kAttributeTermCount; ++t) sum += static_cast<long double>(changes[t]) * params[t];
 }
 
+// From about this many nodes the node arrays leave the core's own caches.
+constexpr std::int32_t kPrefetchNodeCount = 1 << 15;
+
 }  // namespace
+
+void TStaticSocioNet::PrefetchNeighbourData(std::int32_t v) const {
+    const auto list = Adjacency.Neighbours(v);
+    Adjacency.Prefetch(v);
+    if (list.size() > Adjacency::kReadAhead) return;
+    const NodeId* degree = Adjacency.Degrees();
+    const std::uint8_t* value = AttributeCount > 0 ? Attributes[1].data() : nullptr;
+    for (NodeId s : list) {
+        __builtin_prefetch(degree + s);
+        if (value) __builtin_prefetch(value + s);
+    }
+}
 
 void TStaticSocioNet::SingleToggleStep() {
     RandomGenerator& rng = Random();
@@ -54,6 +69,11 @@ void TStaticSocioNet::DoubleToggleStep() {
     if (!Adjacency.TieIndexEnabled()) Adjacency.EnableTieIndex();
 
     PickRandomDyad();
+    // The tie index slot is drawn before the dyad's state is known, so that on a large network
+    // the read of the index overlaps the tie test. The draws are independent, so the one left
+    // unused when the dyad is a tie changes no law.
+    const auto slot = static_cast<std::int64_t>(Random().UniformInt(static_cast<std::uint64_t>(ties)));
+    Adjacency.PrefetchTieAt(slot);
     std::int32_t a, b, c, d;
     if (Adjacency.Tie(DyadI, DyadJ)) {
         a = DyadI, b = DyadJ;
@@ -66,8 +86,15 @@ void TStaticSocioNet::DoubleToggleStep() {
         c = DyadI, d = DyadJ;
         // The partner is uniform among the ties: drawn from the tie index in one draw, the law
         // of repeated dyad draws without their D/E tries.
-        auto [ti, tj] = Adjacency.TieAt(static_cast<std::int64_t>(Random().UniformInt(static_cast<std::uint64_t>(ties))));
+        auto [ti, tj] = Adjacency.TieAt(slot);
         a = DyadI = ti, b = DyadJ = tj;
+    }
+
+    // On a network too large for the caches, the data of (c, d)'s neighbours is fetched while
+    // the pass of (a, b) runs.
+    if (NodeCount >= kPrefetchNodeCount) {
+        PrefetchNeighbourData(c);
+        PrefetchNeighbourData(d);
     }
 
     // The move changes the statistics as removing (a, b) and then adding (c, d) to the network
