@@ -92,8 +92,8 @@ void Adjacency::Reset(NodeId nodeCount) {
     degree_.assign(slots, 0);
     capacityLog_.assign(slots, CapacityLogFor(kInitialCapacity));
     start_.resize(slots);
-    for (std::size_t v = 0; v < slots; ++v) start_[v] = static_cast<std::uint32_t>(v * 2 * kInitialCapacity);
-    poolEnd_ = slots * 2 * kInitialCapacity;
+    for (std::size_t v = 0; v < slots; ++v) start_[v] = static_cast<std::uint32_t>(v * kInitialCapacity);
+    poolEnd_ = slots * kInitialCapacity;
     pool_.assign(poolEnd_ + kReadAhead, 0);
     tieCount_ = 0;
     Changed();
@@ -144,7 +144,7 @@ bool Adjacency::Tie(NodeId a, NodeId b) const {
 }
 
 std::uint32_t Adjacency::Allocate(std::uint8_t log) {
-    const std::size_t size = std::size_t{2} << log;  // the entries, then their slots
+    const std::size_t size = (indexed_ ? std::size_t{2} : std::size_t{1}) << log;  // the entries, then any slots
     const std::size_t align = std::min<std::size_t>(size, kScanLimit);
     const std::size_t begin = (poolEnd_ + align - 1) / align * align;
     if (begin + size + kReadAhead > std::numeric_limits<std::uint32_t>::max())
@@ -214,7 +214,17 @@ void Adjacency::IndexSlot(NodeId owner, NodeId v, std::uint32_t slot) {
 
 void Adjacency::EnableTieIndex() {
     if (indexed_) return;
+    // Every block is laid out again with room for its slots.
     indexed_ = true;
+    const std::vector<NodeId, detail::LineAlignedAllocator<NodeId>> old = std::move(pool_);
+    pool_.clear();
+    pool_.reserve(2 * old.size());
+    poolEnd_ = 0;
+    for (std::size_t v = 0; v < start_.size(); ++v) {
+        const std::uint32_t begin = Allocate(capacityLog_[v]);
+        std::copy_n(old.begin() + start_[v], degree_[v], pool_.begin() + begin);
+        start_[v] = begin;
+    }
     tieList_.clear();
     tieList_.reserve(static_cast<std::size_t>(tieCount_));
     ForEachTie([this](NodeId i, NodeId j) {

@@ -5,8 +5,8 @@
 // read from a compact array, the tie test a scan or bisection of the shorter block, a toggle a
 // shift within two short blocks, and the neighbours of a node are one contiguous run, which is
 // what the change statistics walk. Blocks hold a power of two entries (and as many tie index
-// slots) and start on a multiple of their size, so a block of up to 8 entries lies in one
-// cache line: a sparse network's list costs one memory access, and the degree and block
+// slots when the index is on) and start on a multiple of their size, so a block of up to 8
+// entries lies in one cache line: a sparse network's list costs one memory access, and the degree and block
 // arrays stay small enough for the caches at n = 100 000. A full block moves to the end of the pool at twice its size: the
 // blocks left behind add up to less than the blocks in use, so the pool stays within twice the
 // largest size the blocks have had. The ties come out in dyad order (i ascending, then j
@@ -144,8 +144,8 @@ private:
     std::vector<std::uint32_t> start_;
     std::vector<std::uint8_t> capacityLog_;
     // Blocks, then kReadAhead spare. A block of capacity c holds the sorted neighbours in its
-    // first c entries and, when the tie index is on, their ties' slots in the next c: a short
-    // list and its slots share one cache line.
+    // first c entries and, once the tie index is on, their ties' slots in the next c: a short
+    // list and its slots share one cache line. Without the index, two short lists share one.
     std::vector<NodeId, detail::LineAlignedAllocator<NodeId>> pool_;
     std::size_t poolEnd_ = 0;                                          // end of the last block
     std::int64_t tieCount_ = 0;
