@@ -160,7 +160,10 @@ void Adjacency::Grow(NodeId v) {
     const std::uint8_t log = static_cast<std::uint8_t>(capacityLog_[node] + 1);
     const std::uint32_t begin = Allocate(log);
     std::copy_n(pool_.begin() + oldStart, degree_[node], pool_.begin() + begin);
-    if (indexed_) std::copy_n(pool_.begin() + oldStart + (1u << (log - 1)), degree_[node], pool_.begin() + begin + (1u << log));
+    if (indexed_) {  // the slots follow the entries
+        const auto oldSlots = pool_.begin() + oldStart + (1u << (log - 1));
+        std::copy_n(oldSlots, degree_[node], pool_.begin() + begin + (1u << log));
+    }
     start_[node] = begin;
     capacityLog_[node] = log;
 }

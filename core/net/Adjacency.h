@@ -6,11 +6,11 @@
 // shift within two short blocks, and the neighbours of a node are one contiguous run, which is
 // what the change statistics walk. Blocks hold a power of two entries (and as many tie index
 // slots when the index is on) and start on a multiple of their size, so a block of up to 8
-// entries lies in one cache line: a sparse network's list costs one memory access, and the degree and block
-// arrays stay small enough for the caches at n = 100 000. A full block moves to the end of the pool at twice its size: the
-// blocks left behind add up to less than the blocks in use, so the pool stays within twice the
-// largest size the blocks have had. The ties come out in dyad order (i ascending, then j
-// ascending, i < j).
+// entries lies in one cache line: a sparse network's list costs one memory access, and the
+// degree and block arrays stay small enough for the caches at n = 100 000. A full block moves
+// to the end of the pool at twice its size: the blocks left behind add up to less than the
+// blocks in use, so the pool stays within twice the largest size the blocks have had. The
+// ties come out in dyad order (i ascending, then j ascending, i < j).
 #include <cstdint>
 #include <new>
 #include <span>

@@ -142,7 +142,8 @@ private:
         PutStarChanges<false>(StarChange.data(), LastStar(starLimit), di, dj, sign);
     }
     std::int32_t LastStar(std::int32_t starLimit) const {
-        return static_cast<std::int32_t>(std::min<std::int64_t>(starLimit, static_cast<std::int64_t>(StarChange.size()) - 1));
+        const auto sizes = static_cast<std::int64_t>(StarChange.size());
+        return static_cast<std::int32_t>(std::min<std::int64_t>(starLimit, sizes - 1));
     }
     // star[2..last] set to, or increased by, the star changes of a toggle.
     template <bool add>

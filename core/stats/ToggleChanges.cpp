@@ -91,7 +91,8 @@ struct ShortLists {
     template <class T>
     static std::int64_t Sum(const NodeId* nodes, const T* values) {
         std::int32_t sum = 0;
-        for (std::size_t k = 0; k < kShort; ++k) sum += static_cast<std::int32_t>(values[static_cast<std::uint32_t>(nodes[k])]);
+        for (std::size_t k = 0; k < kShort; ++k)
+            sum += static_cast<std::int32_t>(values[static_cast<std::uint32_t>(nodes[k])]);
         return sum;
     }
     static std::int64_t Ones(const NodeId* nodes, const std::int32_t* valid, const std::uint8_t* value) {
