@@ -106,7 +106,6 @@ public:
 
     // The tie in slot s, 0 <= s < TieCount(): a uniform slot gives a uniform tie (i < j).
     std::pair<NodeId, NodeId> TieAt(std::int64_t slot) const { return tieList_[static_cast<std::size_t>(slot)]; }
-    void PrefetchTieAt(std::int64_t slot) const { __builtin_prefetch(tieList_.data() + slot); }
 
 private:
     static constexpr std::uint32_t kInitialCapacity = 8;  // no block is smaller

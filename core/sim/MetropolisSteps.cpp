@@ -69,11 +69,6 @@ void TStaticSocioNet::DoubleToggleStep() {
     if (!Adjacency.TieIndexEnabled()) Adjacency.EnableTieIndex();
 
     PickRandomDyad();
-    // The tie index slot is drawn before the dyad's state is known, so that on a large network
-    // the read of the index overlaps the tie test. The draws are independent, so the one left
-    // unused when the dyad is a tie changes no law.
-    const auto slot = static_cast<std::int64_t>(Random().UniformInt(static_cast<std::uint64_t>(ties)));
-    Adjacency.PrefetchTieAt(slot);
     std::int32_t a, b, c, d;
     if (Adjacency.Tie(DyadI, DyadJ)) {
         a = DyadI, b = DyadJ;
@@ -86,7 +81,7 @@ void TStaticSocioNet::DoubleToggleStep() {
         c = DyadI, d = DyadJ;
         // The partner is uniform among the ties: drawn from the tie index in one draw, the law
         // of repeated dyad draws without their D/E tries.
-        auto [ti, tj] = Adjacency.TieAt(slot);
+        auto [ti, tj] = Adjacency.TieAt(static_cast<std::int64_t>(Random().UniformInt(static_cast<std::uint64_t>(ties))));
         a = DyadI = ti, b = DyadJ = tj;
     }
 
