@@ -86,18 +86,15 @@ void BM_SingleToggleChangesSeparately(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BM_SingleToggleChanges)
-    ->ArgNames({"N", "meanDegree"})
-    ->Args({1000, 4})
-    ->Args({1000, 20})
-    ->Args({100000, 4})
-    ->Args({100000, 20});
-BENCHMARK(BM_SingleToggleChangesSeparately)
-    ->ArgNames({"N", "meanDegree"})
-    ->Args({1000, 4})
-    ->Args({1000, 20})
-    ->Args({100000, 4})
-    ->Args({100000, 20});
+// The sizes and densities both per-dyad benchmarks run at.
+void PerDyadSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"N", "meanDegree"});
+    for (std::int64_t n : {1000, 100000})
+        for (std::int64_t degree : {4, 20}) b->Args({n, degree});
+}
+
+BENCHMARK(BM_SingleToggleChanges)->Apply(PerDyadSizes);
+BENCHMARK(BM_SingleToggleChangesSeparately)->Apply(PerDyadSizes);
 
 // Path and poly changes of sizes 3..6 for one dyad: search from the dyad against two literal
 // full counts with path lists.
