@@ -1,9 +1,11 @@
 // Metropolis steps per second: the comparison model (edge + 2-star + triangle), the full model
 // (edge, 2- and 3-stars, 3-path, triangle, one attribute with all ten terms) with single and
-// double toggles, and the literal reference step on the same chain at N = 1000.
+// double toggles (at N = 100 000 also without fetching the coming moves ahead), and the literal
+// reference step on the same chain at N = 1000.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -48,9 +50,10 @@ std::unique_ptr<TStaticSocioNet> SettledNet(int n, const TModelTerms& model, boo
     return net;
 }
 
-void Steps(benchmark::State& state, const TModelTerms& model, bool doubleToggle) {
+void Steps(benchmark::State& state, const TModelTerms& model, bool doubleToggle, bool fetchAhead = true) {
     const int n = static_cast<int>(state.range(0));
     auto net = SettledNet(n, model, doubleToggle);
+    if (!fetchAhead) net->FetchAheadNodeCount = std::numeric_limits<std::int32_t>::max();
     for (auto _ : state) {
         for (int s = 0; s < 1000; ++s) doubleToggle ? net->DoubleToggleStep() : net->SingleToggleStep();
     }
@@ -63,6 +66,10 @@ void BM_SingleToggle_Comparison(benchmark::State& state) {
 }
 void BM_SingleToggle_Full(benchmark::State& state) { Steps(state, FullModel(static_cast<int>(state.range(0))), false); }
 void BM_DoubleToggle_Full(benchmark::State& state) { Steps(state, FullModel(static_cast<int>(state.range(0))), true); }
+// The same chain without fetching the coming moves' data ahead.
+void BM_DoubleToggle_Full_NoFetchAhead(benchmark::State& state) {
+    Steps(state, FullModel(static_cast<int>(state.range(0))), true, false);
+}
 
 // The literal step on the same settled network of the full model (N = 1000).
 void BM_SingleToggle_Full_LiteralReference(benchmark::State& state) {
@@ -77,6 +84,7 @@ void BM_SingleToggle_Full_LiteralReference(benchmark::State& state) {
 BENCHMARK(BM_SingleToggle_Comparison)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SingleToggle_Full)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DoubleToggle_Full)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DoubleToggle_Full_NoFetchAhead)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SingleToggle_Full_LiteralReference)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -62,8 +62,20 @@ public:
     std::span<const NodeId> Neighbours(NodeId v) const {
         return {pool_.data() + start_[static_cast<std::size_t>(v)], static_cast<std::size_t>(Degree(v))};
     }
-    // Asks the caches for v's block, ahead of a read of its neighbours.
-    void Prefetch(NodeId v) const { __builtin_prefetch(pool_.data() + start_[static_cast<std::size_t>(v)]); }
+    // Asks the caches for v's block, ahead of a read of its neighbours or a change: its first
+    // entries and, with the tie index on, their slots (in the same line unless the block grew).
+    void Prefetch(NodeId v) const {
+        const NodeId* block = pool_.data() + start_[static_cast<std::size_t>(v)];
+        __builtin_prefetch(block);
+        if (indexed_) __builtin_prefetch(block + Capacity(v));
+    }
+    // Asks the caches for v's degree and block start, ahead of Prefetch(v) or a read of them.
+    void PrefetchNode(NodeId v) const {
+        const auto node = static_cast<std::size_t>(v);
+        __builtin_prefetch(degree_.data() + node);
+        __builtin_prefetch(start_.data() + node);
+        __builtin_prefetch(capacityLog_.data() + node);
+    }
     // All degrees, indexed by node (entry 0 unused), for loops that read many of them.
     const NodeId* Degrees() const { return degree_.data(); }
     // Neighbours(v).data() may be read for this many entries whatever the degree, so that a
@@ -106,6 +118,10 @@ public:
 
     // The tie in slot s, 0 <= s < TieCount(): a uniform slot gives a uniform tie (i < j).
     std::pair<NodeId, NodeId> TieAt(std::int64_t slot) const { return tieList_[static_cast<std::size_t>(slot)]; }
+    // Asks the caches for the tie in slot s, ahead of TieAt(s); any s.
+    void PrefetchTie(std::int64_t slot) const {
+        if (static_cast<std::uint64_t>(slot) < tieList_.size()) __builtin_prefetch(tieList_.data() + slot);
+    }
 
 private:
     static constexpr std::uint32_t kInitialCapacity = 8;  // no block is smaller

@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "net/Adjacency.h"
 #include "net/ModelTerms.h"
 #include "random/Random.h"
+#include "sim/TieMoveLookAhead.h"
 #include "stats/MyMath.h"
 
 namespace vellamy {
@@ -46,6 +49,10 @@ public:
     std::vector<double> NestedStarChange;
 
     std::uint8_t Toggled = 0;  // 1 when the latest step toggled its dyad(s)
+    // From this many nodes, about where the node arrays leave the core's own caches, the double
+    // toggle fetches the data of its coming moves ahead (sim/TieMoveLookAhead.h). Only the
+    // speed depends on it.
+    std::int32_t FetchAheadNodeCount = 1 << 15;
     std::uint8_t HasAttributes = 0;
 
     // Class counts per attribute row 1..A.
@@ -64,8 +71,10 @@ public:
 
     // Draws DyadI < DyadJ uniformly among the n(n-1)/2 dyads; needs NodeCount >= 2.
     void PickRandomDyad() { PickRandomDyad(Random()); }
-    void PickRandomDyad(RandomGenerator& rng) {
-        const auto n = static_cast<std::uint64_t>(NodeCount);
+    void PickRandomDyad(RandomGenerator& rng) { std::tie(DyadI, DyadJ) = RandomDyad(rng, NodeCount); }
+    // The draws of PickRandomDyad: the lower node first.
+    static std::pair<std::int32_t, std::int32_t> RandomDyad(RandomGenerator& rng, std::int32_t nodeCount) {
+        const auto n = static_cast<std::uint64_t>(nodeCount);
         const auto first = static_cast<std::int32_t>(rng.UniformInt(n)) + 1;
         std::int32_t second;
         do {
@@ -73,8 +82,7 @@ public:
         } while (second == first);
         // Without a branch: which node is lower is a coin toss, and a mispredicted branch
         // costs a good part of a step.
-        DyadI = std::min(first, second);
-        DyadJ = std::max(first, second);
+        return {std::min(first, second), std::max(first, second)};
     }
     std::int32_t Degree(std::int32_t v) const { return Adjacency.Degree(v); }
 
@@ -169,8 +177,7 @@ private:
     template <ChangeTarget target>
     std::int64_t ComputeToggleChanges(std::int32_t i, std::int32_t j);
     std::vector<std::int64_t> starChangeDouble_;  // the double toggle's star changes, by size
-    // Asks the caches for the degrees and first attribute row of v's neighbours.
-    void PrefetchNeighbourData(std::int32_t v) const;
+    TieMoveLookAhead lookAhead_;  // the double toggle's coming moves, on large networks
     // The body of ComputeToggleChanges over the two lists in a form fit for their length.
     template <ChangeTarget target, class Lists>
     std::int64_t ToggleChangesFrom(const Lists& lists, std::int32_t i, std::int32_t j);

@@ -47,6 +47,9 @@ public:
     // Uniform in [0, 1) with 53 random bits.
     double UniformReal() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
 
+    // Equal generators give the same draws from here on.
+    friend bool operator==(const RandomGenerator&, const RandomGenerator&) = default;
+
 private:
     static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
     std::uint64_t state_[4];

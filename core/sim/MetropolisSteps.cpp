@@ -17,22 +17,7 @@ void AddAttributeTerms(long double& sum, const std::array<std::int64_t, kAttribu
     for (int t = 0; t < kAttributeTermCount; ++t) sum += static_cast<long double>(changes[t]) * params[t];
 }
 
-// From about this many nodes the node arrays leave the core's own caches.
-constexpr std::int32_t kPrefetchNodeCount = 1 << 15;
-
 }  // namespace
-
-void TStaticSocioNet::PrefetchNeighbourData(std::int32_t v) const {
-    const auto list = Adjacency.Neighbours(v);
-    Adjacency.Prefetch(v);
-    if (list.size() > Adjacency::kReadAhead) return;
-    const NodeId* degree = Adjacency.Degrees();
-    const std::uint8_t* value = AttributeCount > 0 ? Attributes[1].data() : nullptr;
-    for (NodeId s : list) {
-        __builtin_prefetch(degree + s);
-        if (value) __builtin_prefetch(value + s);
-    }
-}
 
 void TStaticSocioNet::SingleToggleStep() {
     RandomGenerator& rng = Random();
@@ -67,6 +52,8 @@ void TStaticSocioNet::DoubleToggleStep() {
         return;
     }
     if (!Adjacency.TieIndexEnabled()) Adjacency.EnableTieIndex();
+    if (NodeCount >= FetchAheadNodeCount)
+        lookAhead_.Advance(Adjacency, AttributeCount > 0 ? Attributes[1].data() : nullptr, Random());
 
     PickRandomDyad();
     std::int32_t a, b, c, d;
@@ -83,13 +70,6 @@ void TStaticSocioNet::DoubleToggleStep() {
         // of repeated dyad draws without their D/E tries.
         auto [ti, tj] = Adjacency.TieAt(static_cast<std::int64_t>(Random().UniformInt(static_cast<std::uint64_t>(ties))));
         a = DyadI = ti, b = DyadJ = tj;
-    }
-
-    // On a network too large for the caches, the data of (c, d)'s neighbours is fetched while
-    // the pass of (a, b) runs.
-    if (NodeCount >= kPrefetchNodeCount) {
-        PrefetchNeighbourData(c);
-        PrefetchNeighbourData(d);
     }
 
     // The move changes the statistics as removing (a, b) and then adding (c, d) to the network

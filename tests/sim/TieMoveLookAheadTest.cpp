@@ -1,0 +1,128 @@
+// The look-ahead only reads: it must foresee the step's moves from the generator alone, leave
+// the generator and the chain alone, and stay within the network whatever changed since it drew
+// its moves.
+#include "sim/TieMoveLookAhead.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+#include "net/TStaticSocioNet.h"
+#include "random/Random.h"
+#include "support/ModelBuilder.h"
+
+namespace vellamy {
+namespace {
+
+// The draws of one double-toggle move whose first dyad is empty, as the step makes them.
+void DrawMove(RandomGenerator& rng, const Adjacency& ties) {
+    TStaticSocioNet::RandomDyad(rng, ties.NodeCount());
+    rng.UniformInt(static_cast<std::uint64_t>(ties.TieCount()));
+    rng.UniformReal();
+}
+
+// Random ties with the index on, and one hub whose list is longer than a short block.
+Adjacency Network(NodeId n, int ties, std::uint64_t seed) {
+    Adjacency net(n);
+    RandomGenerator rng(seed);
+    for (NodeId v = 2; v <= n / 2; ++v) net.AddTie(1, v);
+    while (net.TieCount() < ties) {
+        const auto [i, j] = TStaticSocioNet::RandomDyad(rng, n);
+        net.AddTie(i, j);
+    }
+    net.EnableTieIndex();
+    return net;
+}
+
+TEST(TieMoveLookAhead, ForeseesTheStepsMovesWithoutTouchingTheGenerator) {
+    const Adjacency ties = Network(60, 150, 5);
+    const std::vector<std::uint8_t> row(61, 1);
+    TieMoveLookAhead ahead;
+    RandomGenerator rng(11);
+    EXPECT_FALSE(ahead.Advance(ties, row.data(), rng));  // nothing drawn yet
+    for (int move = 0; move < 100; ++move) {
+        DrawMove(rng, ties);
+        const RandomGenerator before = rng;
+        ASSERT_TRUE(ahead.Advance(ties, row.data(), rng)) << "move " << move;
+        ASSERT_TRUE(rng == before);
+    }
+    // A first dyad that is a tie makes the move draw again: the moves after it are drawn anew.
+    DrawMove(rng, ties);
+    rng.Next();
+    EXPECT_FALSE(ahead.Advance(ties, row.data(), rng));
+    DrawMove(rng, ties);
+    EXPECT_TRUE(ahead.Advance(ties, row.data(), rng));
+}
+
+// Moves drawn for one network, then shown another: fewer ties (stale slots), no tie index, fewer
+// nodes (stale node numbers). The sanitizers catch any read outside the arrays.
+TEST(TieMoveLookAhead, StaysWithinANetworkThatChangedUnderIt) {
+    Adjacency ties = Network(400, 900, 6);
+    const std::vector<std::uint8_t> row(401, 0);
+    TieMoveLookAhead ahead;
+    RandomGenerator rng(12);
+    for (int move = 0; move < 10; ++move) {
+        ahead.Advance(ties, row.data(), rng);
+        DrawMove(rng, ties);
+    }
+    while (ties.TieCount() > 5) {
+        const auto [i, j] = ties.TieAt(ties.TieCount() - 1);
+        ties.RemoveTie(i, j);
+    }
+    for (int move = 0; move < 10; ++move) {
+        EXPECT_TRUE(ahead.Advance(ties, row.data(), rng));  // same nodes, same draws
+        DrawMove(rng, ties);
+    }
+    Adjacency unindexed(400);
+    unindexed.AddTie(3, 4);
+    for (int move = 0; move < 10; ++move) {
+        ahead.Advance(unindexed, nullptr, rng);
+        DrawMove(rng, unindexed);
+    }
+    const Adjacency small = Network(12, 20, 7);
+    const std::vector<std::uint8_t> smallRow(13, 1);
+    EXPECT_FALSE(ahead.Advance(small, smallRow.data(), rng));
+    for (int move = 0; move < 10; ++move) {
+        DrawMove(rng, small);
+        EXPECT_TRUE(ahead.Advance(small, smallRow.data(), rng));
+    }
+}
+
+// The chain of the full model is the same, step by step, with the look-ahead on every network
+// and on none.
+TEST(TieMoveLookAhead, LeavesTheDoubleToggleChainUnchanged) {
+    const int n = 1500;
+    TModelTerms model = testing::StructuralModel(n, -5.5, {-0.01, 0.001}, {-0.001}, {0.1}, 1);
+    RandomGenerator values(3);
+    for (int v = 1; v <= n; ++v) model.Attributes[1][v] = static_cast<std::uint8_t>(values.UniformInt(2));
+    model.AttrDyadParams[1] = {0, -0.2, 0.1};
+    model.AttrTwoStarParams[1] = {0, 0.01, -0.01, 0.01, -0.01, 0.01};
+    model.AttrTriangleParams[1] = {0, 0.05, -0.05, 0.05};
+
+    auto run = [&](std::int32_t fetchAheadNodeCount) {
+        TStaticSocioNet net;
+        net.SizeFor(n, 1);
+        net.CopyModel(model);
+        net.FetchAheadNodeCount = fetchAheadNodeCount;
+        Random().Seed(77);
+        for (NodeId v = 2; v <= 40; ++v) net.Adjacency.AddTie(1, v);  // a hub with a long list
+        while (net.Adjacency.TieCount() < 2 * n) {
+            net.PickRandomDyad();
+            net.Adjacency.AddTie(net.DyadI, net.DyadJ);
+        }
+        std::vector<std::int64_t> trajectory;
+        for (int step = 0; step < 20000; ++step) {
+            net.DoubleToggleStep();
+            trajectory.push_back((static_cast<std::int64_t>(net.DyadI) * (n + 1) + net.DyadJ) * 2 + net.Toggled);
+        }
+        return std::make_pair(trajectory, net.Adjacency);
+    };
+    const auto [fetched, fetchedTies] = run(0);
+    const auto [plain, plainTies] = run(INT_MAX);
+    EXPECT_EQ(fetched, plain);
+    EXPECT_TRUE(fetchedTies == plainTies);
+}
+
+}  // namespace
+}  // namespace vellamy
