@@ -130,10 +130,11 @@ std::uint32_t Adjacency::Position(NodeId owner, NodeId v) const {
 }
 
 bool Adjacency::Tie(NodeId a, NodeId b) const {
-    // Search the shorter list.
-    const bool fromA = Degree(a) <= Degree(b);
-    const auto list = Neighbours(fromA ? a : b);
-    const NodeId other = fromA ? b : a;
+    // Search the shorter list, chosen without a branch (arithmetic, as the compiler turns a
+    // choice of two values by one condition into one): which one it is is a coin toss.
+    const NodeId swap = (a ^ b) & -static_cast<NodeId>(Degree(b) < Degree(a));
+    const NodeId owner = a ^ swap, other = b ^ swap;
+    const auto list = Neighbours(owner);
     if (list.size() <= kReadAhead) return EightLanes(list).Holds(other);
     if (list.size() <= kScanLimit) {
         bool found = false;
@@ -172,7 +173,9 @@ bool Adjacency::Insert(NodeId owner, NodeId v, std::uint32_t slot) {
     const auto node = static_cast<std::size_t>(owner);
     const std::uint32_t at = Position(owner, v);
     const auto degree = static_cast<std::uint32_t>(degree_[node]);
-    if (at < degree && pool_[start_[node] + at] == v) return false;
+    // Without a branch on at < degree, which is often false; the entry at the degree is
+    // readable (a 0 or the read-ahead).
+    if ((at < degree) & (pool_[start_[node] + at] == v)) return false;
     if (degree == Capacity(owner)) Grow(owner);
     NodeId* block = pool_.data() + start_[node];
     NodeId* slots = indexed_ ? block + Capacity(owner) : nullptr;

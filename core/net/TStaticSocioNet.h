@@ -81,8 +81,10 @@ public:
             second = static_cast<std::int32_t>(rng.UniformInt(n)) + 1;
         } while (second == first);
         // Without a branch: which node is lower is a coin toss, and a mispredicted branch
-        // costs a good part of a step.
-        return {std::min(first, second), std::max(first, second)};
+        // costs a good part of a step. The compiler turns a choice of two values by one
+        // condition into a branch, so the swap is arithmetic.
+        const std::int32_t swap = (first ^ second) & -static_cast<std::int32_t>(second < first);
+        return {first ^ swap, second ^ swap};
     }
     std::int32_t Degree(std::int32_t v) const { return Adjacency.Degree(v); }
 
