@@ -118,7 +118,9 @@ bool Adjacency::operator==(const Adjacency& other) const {
     return true;
 }
 
-std::uint32_t Adjacency::Position(NodeId owner, NodeId v) const {
+// Position, Insert and Erase are inlined into each change of the ties: the double toggle makes
+// four of them per move, and the calls cost more than the work on a short block.
+[[gnu::always_inline]] inline std::uint32_t Adjacency::Position(NodeId owner, NodeId v) const {
     const auto list = Neighbours(owner);
     if (list.size() <= kReadAhead) return EightLanes(list).Below(v);
     if (list.size() <= kScanLimit) {
@@ -169,7 +171,7 @@ void Adjacency::Grow(NodeId v) {
     capacityLog_[node] = log;
 }
 
-bool Adjacency::Insert(NodeId owner, NodeId v, std::uint32_t slot) {
+[[gnu::always_inline]] inline bool Adjacency::Insert(NodeId owner, NodeId v, std::uint32_t slot) {
     const auto node = static_cast<std::size_t>(owner);
     const std::uint32_t at = Position(owner, v);
     const auto degree = static_cast<std::uint32_t>(degree_[node]);
@@ -194,7 +196,7 @@ bool Adjacency::Insert(NodeId owner, NodeId v, std::uint32_t slot) {
     return true;
 }
 
-bool Adjacency::Erase(NodeId owner, NodeId v, std::uint32_t* slot) {
+[[gnu::always_inline]] inline bool Adjacency::Erase(NodeId owner, NodeId v, std::uint32_t* slot) {
     const auto node = static_cast<std::size_t>(owner);
     const std::uint32_t at = Position(owner, v);
     const auto degree = static_cast<std::uint32_t>(degree_[node]);
