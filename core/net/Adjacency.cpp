@@ -59,8 +59,7 @@ void InsertInLanes(std::int32_t* block, std::uint32_t at, std::int32_t value) {
     const Lanes low = LoadLanes(block), high = LoadLanes(block + 4);
     const Lanes place = SplatLanes(static_cast<std::int32_t>(at)), fill = SplatLanes(value);
     const Lanes index0 = {0, 1, 2, 3}, index1 = {4, 5, 6, 7};
-    const Lanes right0 = __builtin_shuffle(low, Lanes{0, 0, 1, 2});  // lane k holds entry k - 1
-    const Lanes right1 = __builtin_shuffle(low, high, Lanes{3, 4, 5, 6});
+    const Lanes right0 = PreviousLanesLow(low), right1 = PreviousLanesHigh(low, high);  // entry k - 1
     StoreLanes(block, Select(index0 < place, low, Select(index0 == place, fill, right0)));
     StoreLanes(block + 4, Select(index1 < place, high, Select(index1 == place, fill, right1)));
 }
@@ -68,8 +67,7 @@ void InsertInLanes(std::int32_t* block, std::uint32_t at, std::int32_t value) {
 void EraseInLanes(std::int32_t* block, std::uint32_t at) {
     const Lanes low = LoadLanes(block), high = LoadLanes(block + 4);
     const Lanes place = SplatLanes(static_cast<std::int32_t>(at));
-    const Lanes left0 = __builtin_shuffle(low, high, Lanes{1, 2, 3, 4});  // lane k holds entry k + 1
-    const Lanes left1 = __builtin_shuffle(high, Lanes{}, Lanes{1, 2, 3, 4});
+    const Lanes left0 = NextLanesLow(low, high), left1 = NextLanesHigh(high);  // entry k + 1
     StoreLanes(block, Select(Lanes{0, 1, 2, 3} < place, low, left0));
     StoreLanes(block + 4, Select(Lanes{4, 5, 6, 7} < place, high, left1));
 }
