@@ -130,8 +130,8 @@ bool Adjacency::operator==(const Adjacency& other) const {
 }
 
 bool Adjacency::Tie(NodeId a, NodeId b) const {
-    // Search the shorter list, chosen without a branch (arithmetic, as the compiler turns a
-    // choice of two values by one condition into one): which one it is is a coin toss.
+    // Search the shorter list, chosen by an arithmetic swap rather than a branch: which one it
+    // is is a coin toss (as in TStaticSocioNet::RandomDyad).
     const NodeId swap = (a ^ b) & -static_cast<NodeId>(Degree(b) < Degree(a));
     const NodeId owner = a ^ swap, other = b ^ swap;
     const auto list = Neighbours(owner);

@@ -49,11 +49,11 @@ public:
     std::vector<double> NestedStarChange;
 
     std::uint8_t Toggled = 0;  // 1 when the latest step toggled its dyad(s)
+    std::uint8_t HasAttributes = 0;
     // From this many nodes, about where the node arrays leave the core's own caches, the double
     // toggle fetches the data of its coming moves ahead (sim/TieMoveLookAhead.h). Only the
     // speed depends on it.
     std::int32_t FetchAheadNodeCount = 1 << 15;
-    std::uint8_t HasAttributes = 0;
 
     // Class counts per attribute row 1..A.
     std::vector<std::array<std::int64_t, 3>> AttrDyadChange;
