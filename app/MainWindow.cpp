@@ -20,7 +20,7 @@
 #include "RadioGroup.h"
 #include "io/Errors.h"
 #include "io/NumberFormat.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "io/Errors.h"
 #include "platform/FloatingPoint.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 

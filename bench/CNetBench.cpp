@@ -10,7 +10,7 @@
 #include "io/TextWriter.h"
 #include "random/Random.h"
 #include "reference/LiteralCNet.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {

@@ -13,7 +13,7 @@
 #include "io/TextWriter.h"
 #include "random/Random.h"
 #include "reference/LiteralInfection.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {

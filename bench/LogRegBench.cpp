@@ -10,7 +10,7 @@
 #include "net/TStaticSocioNet.h"
 #include "random/Random.h"
 #include "reference/LiteralStatistics.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {

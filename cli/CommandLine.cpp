@@ -15,7 +15,7 @@
 #include "io/Errors.h"
 #include "io/NumberFormat.h"
 #include "random/Random.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {

@@ -5,7 +5,7 @@
 #include "cnet/TCNetRun.h"
 #include "io/TextWriter.h"
 #include "random/Random.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {

@@ -10,14 +10,14 @@
 #include <algorithm>
 #include <cmath>
 #include <immintrin.h>
-#include <stdexcept>
 
 #include "infect/OrderTree.h"
 #include "infect/TInfectionNet.h"
+#include "io/Errors.h"
 #include "io/NumberFormat.h"
 #include "io/TextWriter.h"
 #include "random/Random.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {
@@ -180,7 +180,7 @@ void TInfectionNet::StartLineage(std::int32_t position, std::int32_t e) {
     }
     const std::int32_t s = LineageSource[e];
     const std::int32_t sourcePosition = s >= 1 ? OrderPosition[s] : -1;
-    if (sourcePosition < 0 || sourcePosition >= position) throw std::logic_error("lineage source not yet evolved");
+    VELLAMY_CHECK(sourcePosition >= 0 && sourcePosition < position, "lineage source not yet evolved");
     const std::uint8_t* source = &FirstSeqs[static_cast<std::size_t>(sourcePosition) * SiteCount];
     std::copy(source, source + SiteCount, seq);
     const double t = BranchTime[e];

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 #include "infect/TInfectionNet.h"
 #include "io/Errors.h"
@@ -191,8 +190,8 @@ void TInfectionNet::LoadNetFile() {
 void TInfectionNet::BuildPeriodIndex() {
     const std::int32_t T = PeriodCount;
     const std::size_t R = Ties.size();
-    if (T < 0 || PeriodTimes.size() != static_cast<std::size_t>(T) + 1)
-        throw std::logic_error("period times do not match the period count");
+    VELLAMY_CHECK(T >= 0 && PeriodTimes.size() == static_cast<std::size_t>(T) + 1,
+                  "period times do not match the period count");
     FirstPeriod.resize(R);
     LastPeriod.resize(R);
     EnterStart.assign(static_cast<std::size_t>(T) + 2, 0);

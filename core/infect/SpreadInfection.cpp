@@ -7,12 +7,12 @@
 // would find, in the scan's order (records sorted by i, then j), so the wait and the
 // uniform choice of the r-th pair use the same draws and give the same chain.
 #include <cmath>
-#include <stdexcept>
 
 #include "infect/OrderTree.h"
 #include "infect/TInfectionNet.h"
+#include "io/Errors.h"
 #include "random/Random.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 
@@ -70,7 +70,7 @@ void TInfectionNet::SpreadInfection(Progress& progress) {
             Clock += -std::log(static_cast<long double>(u)) / (static_cast<long double>(count) * InfectionRate);
             if (Clock < end) {
                 const auto r = static_cast<std::int64_t>(Random().UniformInt(static_cast<std::uint64_t>(count))) + 1;
-                if (r > pairs.Total()) throw std::logic_error("infection in a period of unlisted ties");
+                VELLAMY_CHECK(r <= pairs.Total(), "infection in a period of unlisted ties");
                 const auto record = static_cast<std::int32_t>(pairs.Select(r));
                 const TieRecord& tie = Ties[record];
                 const std::int32_t infector = Infected[tie.I] ? tie.I : tie.J;

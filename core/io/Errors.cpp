@@ -50,6 +50,9 @@ int FileErrorCode(int errnoValue) {
     }
 }
 
+InternalError::InternalError(const std::string& what, const char* sourceFile, int sourceLine)
+    : std::logic_error("Internal error: " + what + " (" + sourceFile + ":" + std::to_string(sourceLine) + ")") {}
+
 FieldError::FieldError(const std::string& text) : VellamyError("'" + text + "' is not a valid integer value") {}
 
 }  // namespace vellamy

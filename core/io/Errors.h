@@ -52,6 +52,20 @@ public:
     explicit FieldError(const std::string& text);
 };
 
+// A fault of the program itself, never of its input: a broken invariant, found by
+// VELLAMY_CHECK. It names the source line, so that a report of it points at the code.
+class InternalError : public std::logic_error {
+public:
+    InternalError(const std::string& what, const char* sourceFile, int sourceLine);
+};
+
+// Checks an invariant in every build (not only debug ones): a user can never reach a failed
+// check, so one is a bug report, not an input error.
+#define VELLAMY_CHECK(condition, what)                                              \
+    do {                                                                            \
+        if (!(condition)) throw ::vellamy::InternalError((what), __FILE__, __LINE__); \
+    } while (false)
+
 // Raised at a step boundary when the user asked the running task to stop.
 class TaskStopped : public std::runtime_error {
 public:

@@ -9,7 +9,7 @@
 #include "net/NetworkFile.h"
 #include "net/TStaticSocioNet.h"
 #include "stats/AttributeTerms.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {

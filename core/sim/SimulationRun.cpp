@@ -9,7 +9,7 @@
 #include "random/Random.h"
 #include "sim/TSSimNet.h"
 #include "stats/StatisticsLine.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 

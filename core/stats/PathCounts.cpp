@@ -7,7 +7,7 @@
 #include "net/TStaticSocioNet.h"
 #include "stats/MyMath.h"
 #include "stats/NeighbourSets.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 

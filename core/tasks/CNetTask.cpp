@@ -4,7 +4,7 @@
 
 #include "cnet/TCNetRun.h"
 #include "io/WorkingFolder.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 

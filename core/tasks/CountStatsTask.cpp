@@ -6,7 +6,7 @@
 #include "net/NetworkFile.h"
 #include "net/TStaticSocioNet.h"
 #include "stats/StatisticsLine.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 

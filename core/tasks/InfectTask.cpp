@@ -7,7 +7,7 @@
 #include "io/TextReader.h"
 #include "io/TextWriter.h"
 #include "io/WorkingFolder.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {

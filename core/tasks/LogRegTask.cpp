@@ -3,7 +3,7 @@
 #include "io/NumberFormat.h"
 #include "io/WorkingFolder.h"
 #include "logreg/LogRegFile.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 

@@ -5,7 +5,7 @@
 #include "io/NumberFormat.h"
 #include "io/WorkingFolder.h"
 #include "sim/TSSimNet.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 

@@ -19,7 +19,7 @@
 #include "RadioGroup.h"
 #include "WaitHelpers.h"
 #include "io/Errors.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "WaitHelpers.h"
 #include "io/Errors.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {

@@ -15,7 +15,7 @@
 #include "random/Random.h"
 #include "reference/LiteralCNet.h"
 #include "support/TempFolder.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {

@@ -5,7 +5,7 @@
 #include "random/Random.h"
 #include "support/TempFolder.h"
 #include "tasks/CNetTask.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {

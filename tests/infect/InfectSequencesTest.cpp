@@ -5,7 +5,7 @@
 #include "infect/InfectFixture.h"
 #include "io/TextWriter.h"
 #include "reference/LiteralInfection.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {

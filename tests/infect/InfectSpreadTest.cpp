@@ -4,7 +4,7 @@
 
 #include "infect/InfectFixture.h"
 #include "reference/LiteralInfection.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {

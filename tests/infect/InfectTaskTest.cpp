@@ -5,7 +5,7 @@
 #include "infect/InfectFixture.h"
 #include "io/Errors.h"
 #include "io/TextReader.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {

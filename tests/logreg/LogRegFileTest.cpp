@@ -11,7 +11,7 @@
 #include "reference/LiteralStatistics.h"
 #include "support/TempFolder.h"
 #include "tasks/LogRegTask.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {

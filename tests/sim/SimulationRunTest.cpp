@@ -3,7 +3,7 @@
 #include "io/Errors.h"
 #include "random/Random.h"
 #include "support/TempFolder.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 #include "tasks/SimulateTask.h"
 
 namespace vellamy {

@@ -5,7 +5,7 @@
 #include "net/TStaticSocioNet.h"
 #include "reference/LiteralStatistics.h"
 #include "stats/NetworkShapes.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {

@@ -7,7 +7,7 @@
 #include "stats/NetworkShapes.h"
 #include "stats/StatisticsLine.h"
 #include "support/TempFolder.h"
-#include "tasks/Progress.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {
