@@ -11,13 +11,12 @@
 #include "io/NumberFormat.h"
 #include "io/TextReader.h"
 #include "net/AttributeFile.h"
-#include "net/TermList.h"
+#include "stats/ReadModelTerms.h"
 
 namespace vellamy {
 namespace {
 
 constexpr int kCountLabel = 6;
-constexpr int kParamLabel = 11;
 
 }  // namespace
 
@@ -60,33 +59,23 @@ void TCNetRun::ReadCNetParams() {
 
     TModelTerms model;
     model.SizeFor(nodeCount, attributeCount);
-    reader.SkipLabel(kParamLabel);
+    reader.SkipLabel(kParamLabelWidth);
     model.EdgeParam = reader.ReadReal();
     reader.SkipLine();
-    model.MaxStar = ReadTermList(reader, kParamLabel, 2, model.StarParams, model.StarOn);
-    model.MaxPath = ReadTermList(reader, kParamLabel, 3, model.PathParams, model.PathOn);
-    model.MaxPoly = ReadTermList(reader, kParamLabel, 3, model.PolyParams, model.PolyOn);
+    ReadModelTermLines(reader, model);
 
-    auto readRecord = [&reader](auto& record) {
-        reader.SkipLabel(kParamLabel);
-        for (std::size_t p = 1; p < record.size(); ++p) record[p] = reader.ReadReal();
-        reader.SkipLine();
-    };
-    for (std::int32_t a = 1; a <= attributeCount; ++a) {
-        readRecord(model.AttrDyadParams[a]);
-        readRecord(model.AttrTwoStarParams[a]);
-        readRecord(model.AttrTriangleParams[a]);
-    }
-
+    std::vector<std::vector<std::uint8_t>> attributes(
+        static_cast<std::size_t>(attributeCount) + 1, std::vector<std::uint8_t>(static_cast<std::size_t>(nodeCount) + 1, 0));
     if (attributeCount > 0) {
         if (AttFileName.empty())
             refuse("The model has " + std::to_string(attributeCount) + " attributes but no attribute file is named",
                    3);
-        ReadAttributeFile(AttFilePath, AttFileName, attributeCount, nodeCount, model.Attributes);
+        ReadAttributeFile(AttFilePath, AttFileName, attributeCount, nodeCount, attributes);
     }
 
     Net.SizeFor(nodeCount, attributeCount);
-    Net.CopyModel(model);
+    Net.Attributes = std::move(attributes);
+    Sampler = MetropolisSampler(std::move(model));
     NetCount = netCount;
     EndTime = endTime;
     EventRate = eventRate;

@@ -4,7 +4,6 @@
 
 #include "cnet/TCNetRun.h"
 #include "io/TextWriter.h"
-#include "random/Random.h"
 #include "progress/Progress.h"
 
 namespace vellamy {
@@ -15,14 +14,14 @@ constexpr std::uint64_t kPollStride = 4096;
 
 }  // namespace
 
-void TCNetRun::Evolve(Progress& progress, double start, double span) {
+void TCNetRun::Evolve(RandomGenerator& rng, Progress& progress, double start, double span) {
     Adjacency& ties = Net.Adjacency;
     const auto n = static_cast<std::int64_t>(Net.NodeCount);
     const auto dyadCount = static_cast<std::size_t>(n * (n - 1) / 2);
     const long double endTime = EndTime;
     const long double rate = EventRate;
     auto nextArrival = [&]() {
-        const long double wait = -std::log(static_cast<long double>(Random().UniformReal())) / rate;
+        const long double wait = -std::log(static_cast<long double>(rng.UniformReal())) / rate;
         NetClock = static_cast<double>(std::min(endTime, NetClock + wait));
     };
     std::uint64_t steps = 0;
@@ -50,20 +49,21 @@ void TCNetRun::Evolve(Progress& progress, double start, double span) {
         ++Arrivals;
         // A tie formed again on a dyad that used its episode is undone and the step redrawn.
         for (;;) {
-            Net.SingleToggleStep();
+            Sampler.SingleToggleStep(Net, rng);
             poll();
-            if (!Net.Toggled || !ties.Tie(Net.DyadI, Net.DyadJ) || !TieListed.count(DyadKey(Net.DyadI, Net.DyadJ)))
+            if (!Sampler.Toggled || !ties.Tie(Sampler.DyadI, Sampler.DyadJ) ||
+                !TieListed.count(DyadKey(Sampler.DyadI, Sampler.DyadJ)))
                 break;
-            ties.RemoveTie(Net.DyadI, Net.DyadJ);
+            ties.RemoveTie(Sampler.DyadI, Sampler.DyadJ);
         }
-        if (Net.Toggled) {
+        if (Sampler.Toggled) {
             ++PeriodCount;
             PeriodTimes.push_back(NetClock);
-            if (ties.Tie(Net.DyadI, Net.DyadJ)) {
-                OpenRecord(Net.DyadI, Net.DyadJ, NetClock);
+            if (ties.Tie(Sampler.DyadI, Sampler.DyadJ)) {
+                OpenRecord(Sampler.DyadI, Sampler.DyadJ, NetClock);
                 ++Formations;
             } else {
-                TieRecords[TieListed.at(DyadKey(Net.DyadI, Net.DyadJ))].TieEnd = NetClock;
+                TieRecords[TieListed.at(DyadKey(Sampler.DyadI, Sampler.DyadJ))].TieEnd = NetClock;
                 ++Endings;
             }
         }
@@ -92,9 +92,9 @@ void TCNetRun::WriteCNetFile() const {
     file.Close();
 }
 
-void TCNetRun::RunCNet(Progress& progress, double start, double span) {
+void TCNetRun::RunCNet(RandomGenerator& rng, Progress& progress, double start, double span) {
     LoadStartNetwork();
-    Evolve(progress, start, span);
+    Evolve(rng, progress, start, span);
     WriteCNetFile();
 }
 

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "net/TStaticSocioNet.h"
+#include "random/Random.h"
+#include "sim/MetropolisSampler.h"
 
 namespace vellamy {
 
@@ -29,8 +31,10 @@ public:
         double TieStart = 0, TieEnd = 0;
     };
 
-    // The network object of the batch: model, attributes and the current ties.
+    // The network of the batch (attributes and the current ties) and the sampler whose
+    // single-toggle step drives it (the model).
     TStaticSocioNet Net;
+    MetropolisSampler Sampler;
 
     // Parameter file.
     std::int32_t NetCount = 0;
@@ -66,13 +70,13 @@ public:
     // refused with file and line; the "0 0" that the empty last line reads as is no tie.
     void LoadStartNetwork();
 
-    // One run: LoadStartNetwork, Evolve, WriteCNetFile. Progress goes from `start` to
-    // `start + span` with the clock; a stop leaves the run's CNet file unwritten.
-    void RunCNet(Progress& progress, double start = 0, double span = 1);
+    // One run: LoadStartNetwork, Evolve, WriteCNetFile, every draw from `rng`. Progress goes
+    // from `start` to `start + span` with the clock; a stop leaves the run's CNet file unwritten.
+    void RunCNet(RandomGenerator& rng, Progress& progress, double start = 0, double span = 1);
 
     // The arrivals of a run from the loaded start network up to EndTime, the closing of the
     // open records; the network object then holds the network at EndTime.
-    void Evolve(Progress& progress, double start = 0, double span = 1);
+    void Evolve(RandomGenerator& rng, Progress& progress, double start = 0, double span = 1);
 
     // The CNet file of the latest run, created anew.
     void WriteCNetFile() const;

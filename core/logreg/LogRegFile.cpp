@@ -9,22 +9,16 @@
 #include "net/NetworkFile.h"
 #include "net/TStaticSocioNet.h"
 #include "stats/AttributeTerms.h"
+#include "stats/ChangeKernel.h"
+#include "stats/StructuralTerms.h"
 #include "progress/Progress.h"
 
 namespace vellamy {
 namespace {
 
 void CheckStops(const LogRegStops& stops, std::int32_t n, const std::string& netName) {
-    auto check = [&](std::int32_t size, const char* what) {
-        if (size > n)
-            throw InputError(std::string("The ") + what + " stop size " + std::to_string(size) +
-                                 " is above the node count " + std::to_string(n),
-                             netName);
-    };
-    check(stops.Star, "star");
-    check(stops.Path, "path");
-    check(stops.Poly, "poly");
-    check(stops.NestedStar, "nested star");
+    CheckStopSizes({stops.Star, stops.Path, stops.Poly}, n, netName);
+    CheckStopSize("nested star", stops.NestedStar, n, netName);
 }
 
 // The attribute file's header gives the attribute count; it is read even when that is 0.
@@ -38,42 +32,39 @@ void LoadAttributes(TStaticSocioNet& net, const LogRegFiles& files) {
     net.AttributeCount = count;
     net.Attributes.assign(static_cast<std::size_t>(count) + 1,
                           std::vector<std::uint8_t>(static_cast<std::size_t>(net.NodeCount) + 1, 0));
-    const auto rows = static_cast<std::size_t>(count) + 1;
-    net.AttrDyadChange.assign(rows, {});
-    net.AttrTwoStarChange.assign(rows, {});
-    net.AttrTriangleChange.assign(rows, {});
     ReadAttributeValues(reader, count, net.NodeCount, net.Attributes);
-    net.HasAttributes = count >= 1 ? 1 : 0;
 }
 
 }  // namespace
 
-void WriteLogRegLines(TStaticSocioNet& net, const LogRegStops& stops, TextWriter& out, Progress& progress) {
+void WriteLogRegLines(const TStaticSocioNet& net, const LogRegStops& stops, TextWriter& out, Progress& progress) {
     const std::int32_t n = net.NodeCount;
+    ChangeKernel kernel;
+    kernel.SizeFor(n, net.AttributeCount);
     const bool recount = stops.Path >= 4 || stops.Poly >= 4;
     const bool threePath = !recount && stops.Path == 3;
     const bool triangle = !recount && stops.Poly == 3;
-    const std::int32_t rows = net.HasAttributes ? net.AttributeCount : 0;
+    const std::int32_t rows = net.AttributeCount;
     std::int64_t lines = 0;
     for (std::int32_t i = 1; i < n; ++i) {
         for (std::int32_t j = i + 1; j <= n; ++j) {
             out.Integer(i).Text(" ").Integer(j).Text(" ").Integer(net.Adjacency.Cell(i, j)).Text(" ");
-            net.ComputeStarChange(i, j, stops.Star, stops.NestedStar);
-            for (std::int32_t k = 2; k <= stops.Star; ++k) out.Integer(std::llabs(net.StarChange[k])).Text(" ");
-            if (threePath) out.Integer(std::llabs(net.ThreePathChange(i, j))).Text(" ");
-            if (triangle) out.Integer(std::llabs(net.TriangleChange(i, j))).Text(" ");
+            kernel.ComputeStarChange(net, i, j, stops.Star, stops.NestedStar);
+            for (std::int32_t k = 2; k <= stops.Star; ++k) out.Integer(std::llabs(kernel.StarChange[k])).Text(" ");
+            if (threePath) out.Integer(std::llabs(kernel.ThreePathChange(net, i, j))).Text(" ");
+            if (triangle) out.Integer(std::llabs(kernel.TriangleChange(net, i, j))).Text(" ");
             if (recount) {
-                net.RecountPathPolyChange(i, j, stops.Star, stops.Path, stops.Poly);
-                for (std::int32_t k = 3; k <= stops.Path; ++k) out.Integer(std::llabs(net.PathChange[k])).Text(" ");
-                for (std::int32_t k = 3; k <= stops.Poly; ++k) out.Integer(std::llabs(net.PolyChange[k])).Text(" ");
+                kernel.RecountPathPolyChange(net, i, j, stops.Star, stops.Path, stops.Poly);
+                for (std::int32_t k = 3; k <= stops.Path; ++k) out.Integer(std::llabs(kernel.PathChange[k])).Text(" ");
+                for (std::int32_t k = 3; k <= stops.Poly; ++k) out.Integer(std::llabs(kernel.PolyChange[k])).Text(" ");
             }
             for (std::int32_t k = 2; k <= stops.NestedStar; ++k)
-                out.Real(std::abs(net.NestedStarChange[k])).Text(" ");
+                out.Real(std::abs(kernel.NestedStarChange[k])).Text(" ");
             for (std::int32_t r = 1; r <= rows; ++r) {
-                net.ComputeAttrDyadChange(i, j, r);
-                net.ComputeAttrTwoStarChange(i, j, r);
-                net.ComputeAttrTriangleChange(i, j, r);
-                for (std::int64_t value : AttributeTermChanges(net, r)) out.Integer(std::llabs(value)).Text(" ");
+                kernel.ComputeAttrDyadChange(net, i, j, r);
+                kernel.ComputeAttrTwoStarChange(net, i, j, r);
+                kernel.ComputeAttrTriangleChange(net, i, j, r);
+                for (std::int64_t value : AttributeTermChanges(kernel, r)) out.Integer(std::llabs(value)).Text(" ");
             }
             out.EndLine();
             if ((++lines & 0x3ff) == 0) progress.CheckStop();

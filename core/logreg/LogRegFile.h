@@ -24,7 +24,7 @@ struct LogRegFiles {
 // it: a bad input leaves an existing LogReg file of that name as it was.
 void WriteLogRegFile(const LogRegFiles& files, const LogRegStops& stops, Progress& progress);
 
-// The lines of a loaded network (HasAttributes and the attribute rows set).
-void WriteLogRegLines(TStaticSocioNet& net, const LogRegStops& stops, TextWriter& out, Progress& progress);
+// The lines of a loaded network with its attribute rows.
+void WriteLogRegLines(const TStaticSocioNet& net, const LogRegStops& stops, TextWriter& out, Progress& progress);
 
 }  // namespace vellamy

@@ -1,12 +1,22 @@
 #pragma once
 // Four node numbers in one vector register (SSE2 on x86-64, the like elsewhere), through the
-// GCC and Clang vector extensions: the short-list code compares whole lists at once and
-// cannot be turned back into branches by the compiler.
+// compiler's vector extensions: the short-list code compares whole lists at once and cannot
+// be turned back into branches by the compiler. Written for GCC (__builtin_shuffle); Clang,
+// which has the same vector types but names its shuffle __builtin_shufflevector, gets the
+// same operations through VELLAMY_SHUFFLE. Other compilers are not served.
 #include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+
+#if defined(__clang__)
+#define VELLAMY_SHUFFLE(a, b, i0, i1, i2, i3) __builtin_shufflevector(a, b, i0, i1, i2, i3)
+#elif defined(__GNUC__)
+#define VELLAMY_SHUFFLE(a, b, i0, i1, i2, i3) __builtin_shuffle(a, b, Lanes{i0, i1, i2, i3})
+#else
+#error "Lanes.h needs GCC's or Clang's vector extensions"
 #endif
 
 namespace vellamy {
@@ -29,13 +39,13 @@ inline Lanes SplatLanes(std::int32_t x) { return Lanes{} + x; }
 
 template <int k>
 Lanes Splat(Lanes v) {
-    return __builtin_shuffle(v, Lanes{k, k, k, k});
+    return VELLAMY_SHUFFLE(v, v, k, k, k, k);
 }
 
 // The sum of the four lanes, by two shuffles instead of four extractions.
 inline std::int32_t LaneSum(Lanes v) {
-    v += __builtin_shuffle(v, Lanes{2, 3, 0, 1});
-    v += __builtin_shuffle(v, Lanes{1, 0, 3, 2});
+    v += VELLAMY_SHUFFLE(v, v, 2, 3, 0, 1);
+    v += VELLAMY_SHUFFLE(v, v, 1, 0, 3, 2);
     return v[0];
 }
 
@@ -58,10 +68,10 @@ inline Lanes PreviousLanesHigh(Lanes low, Lanes high) {
                                                 _mm_srli_si128(reinterpret_cast<__m128i>(low), 12)));
 }
 #else
-inline Lanes NextLanesLow(Lanes low, Lanes high) { return __builtin_shuffle(low, high, Lanes{1, 2, 3, 4}); }
-inline Lanes NextLanesHigh(Lanes high) { return __builtin_shuffle(high, Lanes{}, Lanes{1, 2, 3, 4}); }
-inline Lanes PreviousLanesLow(Lanes low) { return __builtin_shuffle(low, Lanes{}, Lanes{4, 0, 1, 2}); }
-inline Lanes PreviousLanesHigh(Lanes low, Lanes high) { return __builtin_shuffle(low, high, Lanes{3, 4, 5, 6}); }
+inline Lanes NextLanesLow(Lanes low, Lanes high) { return VELLAMY_SHUFFLE(low, high, 1, 2, 3, 4); }
+inline Lanes NextLanesHigh(Lanes high) { return VELLAMY_SHUFFLE(high, Lanes{}, 1, 2, 3, 4); }
+inline Lanes PreviousLanesLow(Lanes low) { return VELLAMY_SHUFFLE(low, Lanes{}, 4, 0, 1, 2); }
+inline Lanes PreviousLanesHigh(Lanes low, Lanes high) { return VELLAMY_SHUFFLE(low, high, 3, 4, 5, 6); }
 #endif
 
 }  // namespace vellamy

@@ -1,12 +1,12 @@
 // The two Metropolis steps of the ERGM sampler.
-//
-// Both accept a proposal with probability min(1, exp(S)), S the change in the model's
-// weighted statistics summed in extended precision. One uniform draw per step, always made,
-// so a seed fixes the whole chain.
-#include "net/TStaticSocioNet.h"
-#include "random/Random.h"
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
 #include "sim/Acceptance.h"
+#include "sim/MetropolisSampler.h"
 #include "stats/AttributeTerms.h"
+#include "stats/StructuralTerms.h"
 
 namespace vellamy {
 namespace {
@@ -17,88 +17,100 @@ void AddAttributeTerms(long double& sum, const std::array<std::int64_t, kAttribu
     for (int t = 0; t < kAttributeTermCount; ++t) sum += static_cast<long double>(changes[t]) * params[t];
 }
 
+// Adds every structural family's weighted changes, family by family in the table's order and
+// size by size: the table is unrolled at compile time, so each family reads its own fields.
+template <class ChangesOf, std::size_t... t>
+void AddStructuralTerms(long double& sum, const TModelTerms& model, std::int32_t nodeCount, ChangesOf&& changesOf,
+                        std::index_sequence<t...>) {
+    auto add = [&]<std::size_t index>(std::integral_constant<std::size_t, index>) {
+        constexpr StructuralTerm term = kStructuralTerms[index];
+        const std::vector<std::uint8_t>& on = model.*term.On;
+        const std::vector<double>& params = model.*term.Params;
+        const std::vector<std::int64_t>& change = changesOf(term.Family);
+        const std::int32_t last = std::min(model.*term.Max, nodeCount);
+        for (std::int32_t k = term.FirstSize; k <= last; ++k)
+            if (on[k]) sum += static_cast<long double>(change[k]) * params[k];
+    };
+    (add(std::integral_constant<std::size_t, t>{}), ...);
+}
+
+constexpr auto kTerms = std::make_index_sequence<kStructuralTerms.size()>{};
+
 }  // namespace
 
-void TStaticSocioNet::SingleToggleStep() {
-    RandomGenerator& rng = Random();
-    PickRandomDyad(rng);
+void MetropolisSampler::SingleToggleStep(TStaticSocioNet& net, RandomGenerator& rng) {
+    const TModelTerms& m = Model;
+    std::tie(DyadI, DyadJ) = net.PickRandomDyad(rng);
     const std::int32_t i = DyadI, j = DyadJ;
-    const std::int64_t edgeChange = ComputeSingleToggleChanges(i, j);
+    const std::int64_t edgeChange = changes_.ComputeSingleToggleChanges(net, m, i, j);
 
-    long double sum = static_cast<long double>(edgeChange) * EdgeParam;
-    for (std::int32_t k = 2; k <= MaxStar; ++k)
-        if (StarOn[k]) sum += static_cast<long double>(StarChange[k]) * StarParams[k];
-    for (std::int32_t k = 3; k <= MaxPath; ++k)
-        if (PathOn[k]) sum += static_cast<long double>(PathChange[k]) * PathParams[k];
-    for (std::int32_t k = 3; k <= MaxPoly; ++k)
-        if (PolyOn[k]) sum += static_cast<long double>(PolyChange[k]) * PolyParams[k];
-    for (std::int32_t k = 1; k <= MaxNestedStar; ++k)
-        if (NestedStarOn[k]) sum += static_cast<long double>(NestedStarParams[k]) * NestedStarChange[k];
-    for (std::int32_t a = 1; a <= AttributeCount; ++a)
-        AddAttributeTerms(sum, AttributeTermChanges(*this, a), AttributeTermParams(*this, a));
+    long double sum = static_cast<long double>(edgeChange) * m.EdgeParam;
+    AddStructuralTerms(
+        sum, m, net.NodeCount, [this](StructuralFamily f) -> const auto& { return changes_.Change(f); }, kTerms);
+    for (std::int32_t k = 1; k <= m.MaxNestedStar; ++k)
+        if (m.NestedStarOn[k]) sum += static_cast<long double>(m.NestedStarParams[k]) * changes_.NestedStarChange[k];
+    for (std::int32_t a = 1; a <= m.AttributeCount; ++a)
+        AddAttributeTerms(sum, AttributeTermChanges(changes_, a), AttributeTermParams(m, a));
 
     const double u = rng.UniformReal();
     Toggled = Accept(sum, u) ? 1 : 0;
-    if (Toggled) Adjacency.Toggle(i, j);
+    if (Toggled) net.Adjacency.Toggle(i, j);
 }
 
-void TStaticSocioNet::DoubleToggleStep() {
-    const std::int64_t n = NodeCount;
+void MetropolisSampler::DoubleToggleStep(TStaticSocioNet& net, RandomGenerator& rng) {
+    const TModelTerms& m = Model;
+    Adjacency& ties = net.Adjacency;
+    const std::int64_t n = net.NodeCount;
     const std::int64_t dyads = n * (n - 1) / 2;
-    const std::int64_t ties = Adjacency.TieCount();
+    const std::int64_t tieCount = ties.TieCount();
     // Without a tie, or without an empty dyad, there is no move: the step ends unchanged.
-    if (ties == 0 || ties == dyads) {
+    if (tieCount == 0 || tieCount == dyads) {
         Toggled = 0;
         return;
     }
-    if (!Adjacency.TieIndexEnabled()) Adjacency.EnableTieIndex();
-    if (NodeCount >= FetchAheadNodeCount)
-        lookAhead_.Advance(Adjacency, AttributeCount > 0 ? Attributes[1].data() : nullptr, Random());
+    if (!ties.TieIndexEnabled()) ties.EnableTieIndex();
+    if (net.NodeCount >= FetchAheadNodeCount)
+        lookAhead_.Advance(ties, m.AttributeCount > 0 ? net.Attributes[1].data() : nullptr, rng);
 
-    PickRandomDyad();
+    std::tie(DyadI, DyadJ) = net.PickRandomDyad(rng);
     std::int32_t a, b, c, d;
-    if (Adjacency.Tie(DyadI, DyadJ)) {
+    if (ties.Tie(DyadI, DyadJ)) {
         a = DyadI, b = DyadJ;
         // The partner is uniform among the empty dyads: repeated uniform draws, as in a sparse
         // network nearly every draw is empty.
-        do PickRandomDyad();
-        while (Adjacency.Tie(DyadI, DyadJ));
+        do std::tie(DyadI, DyadJ) = net.PickRandomDyad(rng);
+        while (ties.Tie(DyadI, DyadJ));
         c = DyadI, d = DyadJ;
     } else {
         c = DyadI, d = DyadJ;
         // The partner is uniform among the ties: drawn from the tie index in one draw, the law
         // of repeated dyad draws without their D/E tries.
-        auto [ti, tj] = Adjacency.TieAt(static_cast<std::int64_t>(Random().UniformInt(static_cast<std::uint64_t>(ties))));
+        auto [ti, tj] = ties.TieAt(static_cast<std::int64_t>(rng.UniformInt(static_cast<std::uint64_t>(tieCount))));
         a = DyadI = ti, b = DyadJ = tj;
     }
 
     // The move changes the statistics as removing (a, b) and then adding (c, d) to the network
     // without (a, b) do: the one-pass changes of the two toggles, with the tie taken out
     // between them, give every double-toggle operation's value at once.
-    ComputeToggleChanges<ChangeTarget::DoubleFirst>(a, b);
-    Adjacency.HideTie(a, b);
-    ComputeToggleChanges<ChangeTarget::DoubleSecond>(c, d);
+    changes_.ComputeDoubleToggleRemoval(net, m, a, b);
+    ties.HideTie(a, b);
+    changes_.ComputeDoubleToggleAddition(net, m, c, d);
 
-    const std::int32_t lastStar = LastStar(MaxStar);
     long double sum = 0;
-    for (std::int32_t k = 2; k <= lastStar; ++k)
-        if (StarOn[k]) sum += static_cast<long double>(starChangeDouble_[k]) * StarParams[k];
-    for (std::int32_t k = 3; k <= MaxPath; ++k)
-        if (PathOn[k]) sum += static_cast<long double>(PathChangeDouble[k]) * PathParams[k];
-    for (std::int32_t k = 3; k <= MaxPoly; ++k)
-        if (PolyOn[k]) sum += static_cast<long double>(PolyChangeDouble[k]) * PolyParams[k];
-    for (std::int32_t r = 1; r <= AttributeCount; ++r)
-        AddAttributeTerms(sum, AttributeTermChangesDouble(*this, r), AttributeTermParams(*this, r));
+    AddStructuralTerms(
+        sum, m, net.NodeCount, [this](StructuralFamily f) -> const auto& { return changes_.ChangeDouble(f); }, kTerms);
+    for (std::int32_t r = 1; r <= m.AttributeCount; ++r)
+        AddAttributeTerms(sum, AttributeTermChangesDouble(changes_, r), AttributeTermParams(m, r));
 
-    const double u = Random().UniformReal();
+    const double u = rng.UniformReal();
     Toggled = Accept(sum, u) ? 1 : 0;
     // (a, b) is still out: most moves are accepted, and then its removal stands and (c, d)
     // takes its place in the tie index. The partner draw stays uniform whatever the order of
     // the slots.
     if (Toggled) {
-        Adjacency.ReplaceHiddenTie(c, d);
+        ties.ReplaceHiddenTie(c, d);
     } else {
-        Adjacency.RestoreTie(a, b);
+        ties.RestoreTie(a, b);
     }
 }
 

@@ -6,15 +6,14 @@
 #include "io/Errors.h"
 #include "io/TextReader.h"
 #include "net/AttributeFile.h"
-#include "net/TermList.h"
 #include "net/TStaticSocioNet.h"
 #include "sim/TSSimNet.h"
+#include "stats/ReadModelTerms.h"
 
 namespace vellamy {
 namespace {
 
 constexpr int kCountLabel = 6;
-constexpr int kParamLabel = 11;
 
 }  // namespace
 
@@ -44,29 +43,17 @@ void TSSimNet::ReadSimParams() {
     Model = TModelTerms{};
     Model.SizeFor(NodeCount, attributeCount);
 
-    reader.SkipLabel(kParamLabel);
+    reader.SkipLabel(kParamLabelWidth);
     if (DoubleToggle)
         StartTieCount = reader.ReadInteger();
     else
         Model.EdgeParam = reader.ReadReal();
     reader.SkipLine();
+    ReadModelTermLines(reader, Model);
 
-    Model.MaxStar = ReadTermList(reader, kParamLabel, 2, Model.StarParams, Model.StarOn);
-    Model.MaxPath = ReadTermList(reader, kParamLabel, 3, Model.PathParams, Model.PathOn);
-    Model.MaxPoly = ReadTermList(reader, kParamLabel, 3, Model.PolyParams, Model.PolyOn);
-
-    for (std::int32_t a = 1; a <= attributeCount; ++a) {
-        auto readRecord = [&reader](auto& record) {
-            reader.SkipLabel(kParamLabel);
-            for (std::size_t p = 1; p < record.size(); ++p) record[p] = reader.ReadReal();
-            reader.SkipLine();
-        };
-        readRecord(Model.AttrDyadParams[a]);
-        readRecord(Model.AttrTwoStarParams[a]);
-        readRecord(Model.AttrTriangleParams[a]);
-    }
-
-    if (attributeCount > 0) ReadAttributeFile(AttFilePath, AttFileName, attributeCount, NodeCount, Model.Attributes);
+    Attributes.assign(static_cast<std::size_t>(attributeCount) + 1,
+                      std::vector<std::uint8_t>(static_cast<std::size_t>(NodeCount) + 1, 0));
+    if (attributeCount > 0) ReadAttributeFile(AttFilePath, AttFileName, attributeCount, NodeCount, Attributes);
 }
 
 }  // namespace vellamy

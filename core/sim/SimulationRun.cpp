@@ -6,8 +6,8 @@
 #include "io/TextWriter.h"
 #include "io/WorkingFolder.h"
 #include "net/NetworkFile.h"
-#include "random/Random.h"
 #include "sim/TSSimNet.h"
+#include "stats/FullCount.h"
 #include "stats/StatisticsLine.h"
 #include "progress/Progress.h"
 
@@ -15,15 +15,7 @@ namespace vellamy {
 
 
 void TSSimNet::CheckBeforeRun() const {
-    auto checkStop = [this](std::int32_t size, const char* what) {
-        if (size > NodeCount)
-            throw InputError(std::string("The ") + what + " stop size " + std::to_string(size) +
-                                 " is above the node count " + std::to_string(NodeCount),
-                             ParamFileName);
-    };
-    checkStop(StarStop, "star");
-    checkStop(PathStop, "path");
-    checkStop(PolyStop, "poly");
+    CheckStopSizes(Stops(), NodeCount, ParamFileName);
     if (DoubleToggle) {
         const std::int64_t dyads = static_cast<std::int64_t>(NodeCount) * (NodeCount - 1) / 2;
         if (StartTieCount < 1 || StartTieCount > dyads - 1)
@@ -33,16 +25,17 @@ void TSSimNet::CheckBeforeRun() const {
     }
 }
 
-void TSSimNet::CreateStartNet() {
+void TSSimNet::CreateStartNet(RandomGenerator& rng) {
     Current = std::make_unique<TStaticSocioNet>();
     Current->SizeFor(NodeCount, Model.AttributeCount);
-    Current->CopyModel(Model);
-    if (DoubleToggle) PlaceStartTies();
+    Current->Attributes = Attributes;
+    Sampler = MetropolisSampler(Model);
+    if (DoubleToggle) PlaceStartTies(rng);
 }
 
 // The double toggle keeps the tie count, so its start network has StartTieCount ties on dyads
 // drawn uniformly without repetition.
-void TSSimNet::PlaceStartTies() {
+void TSSimNet::PlaceStartTies(RandomGenerator& rng) {
     TStaticSocioNet& net = *Current;
     const std::int64_t dyads = static_cast<std::int64_t>(NodeCount) * (NodeCount - 1) / 2;
     const bool fillUp = StartTieCount > dyads / 2;  // then remove ties from the complete network instead
@@ -51,50 +44,51 @@ void TSSimNet::PlaceStartTies() {
             for (std::int32_t j = i + 1; j <= NodeCount; ++j) net.Adjacency.AddTie(i, j);
     const std::int64_t changes = fillUp ? dyads - StartTieCount : StartTieCount;
     for (std::int64_t placed = 0; placed < changes;) {
-        net.PickRandomDyad();
-        if (net.Adjacency.Tie(net.DyadI, net.DyadJ) == fillUp) {
-            net.Adjacency.Toggle(net.DyadI, net.DyadJ);
+        const auto [i, j] = net.PickRandomDyad(rng);
+        if (net.Adjacency.Tie(i, j) == fillUp) {
+            net.Adjacency.Toggle(i, j);
             ++placed;
         }
     }
-    net.DyadI = net.DyadJ = 0;
 }
 
 void TSSimNet::CreateNextNet(std::int32_t) {
     auto next = std::make_unique<TStaticSocioNet>();
-    next->SizeFor(NodeCount, Model.AttributeCount);
-    next->CopyModel(*Current);
+    next->NodeCount = Current->NodeCount;
+    next->AttributeCount = Current->AttributeCount;
+    next->Attributes = Current->Attributes;
     // The previous network is not needed any more: its ties move over instead of being copied,
     // so at no time are there two networks' ties in memory.
     next->Adjacency = std::move(Current->Adjacency);
     Current = std::move(next);
 }
 
-void TSSimNet::RunSteps(std::int64_t count, ProgressCounter& counter) {
+void TSSimNet::RunSteps(std::int64_t count, RandomGenerator& rng, ProgressCounter& counter) {
     TStaticSocioNet& net = *Current;
     constexpr std::int64_t chunk = 1 << 14;
     for (std::int64_t done = 0; done < count;) {
         const std::int64_t n = std::min(chunk, count - done);
         if (DoubleToggle)
-            for (std::int64_t s = 0; s < n; ++s) net.DoubleToggleStep();
+            for (std::int64_t s = 0; s < n; ++s) Sampler.DoubleToggleStep(net, rng);
         else
-            for (std::int64_t s = 0; s < n; ++s) net.SingleToggleStep();
+            for (std::int64_t s = 0; s < n; ++s) Sampler.SingleToggleStep(net, rng);
         done += n;
         counter.Advance(static_cast<std::uint64_t>(n));
     }
 }
 
-void TSSimNet::WriteSampleOutputs([[maybe_unused]] std::int32_t k, const std::string& netFileName) {
+void TSSimNet::WriteSampleOutputs([[maybe_unused]] std::int32_t k, const std::string& netFileName,
+                                  const NetworkCounts& counts) {
     const TStaticSocioNet& net = *Current;
     if (SaveNets) {
         TextWriter out(ResolveIn(NetFileFolder, netFileName), netFileName);
         WriteNetworkFile(out, net);
         out.Close();
     }
-    StatsFile->Text(FormatStatisticsLine(net, StarStop, PathStop, PolyStop)).EndLine();
+    StatsFile->Text(FormatStatisticsLine(counts, Stops())).EndLine();
 }
 
-void TSSimNet::RunSimulation(Progress& progress) {
+void TSSimNet::RunSimulation(RandomGenerator& rng, Progress& progress) {
     ReadSimParams();
     CheckBeforeRun();
     // Appending never creates the statistics file; find out before hours of computing.
@@ -104,13 +98,13 @@ void TSSimNet::RunSimulation(Progress& progress) {
     const std::int64_t sampleSteps = std::max<std::int32_t>(SampleSteps, 0);
     ProgressCounter counter(progress, 0, 1, static_cast<std::uint64_t>(burnIn + sampleSteps * SampleCount + SampleCount));
 
-    CreateStartNet();
-    RunSteps(burnIn, counter);
+    CreateStartNet(rng);
+    RunSteps(burnIn, rng, counter);
     for (std::int32_t k = 1; k <= SampleCount; ++k) {
         CreateNextNet(k);
-        RunSteps(sampleSteps, counter);
-        Current->CountStatistics(StarStop, PathStop, PolyStop);
-        WriteSampleOutputs(k, BatchFileName("SNet", k));
+        RunSteps(sampleSteps, rng, counter);
+        const NetworkCounts counts = CountStatistics(*Current, Stops(), &progress);
+        WriteSampleOutputs(k, BatchFileName("SNet", k), counts);
         counter.Advance(1);
     }
     StatsFile->Close();

@@ -3,16 +3,22 @@
 // window's choices (toggle type, save choice, stop sizes).
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <string>
+#include <vector>
 
-#include "net/ModelTerms.h"
 #include "net/TStaticSocioNet.h"
+#include "random/Random.h"
+#include "sim/MetropolisSampler.h"
+#include "stats/ModelTerms.h"
+#include "stats/StructuralTerms.h"
 
 namespace vellamy {
 
 class Progress;
 class ProgressCounter;
 class TextWriter;
+struct NetworkCounts;
 
 class TSSimNet {
 public:
@@ -27,6 +33,7 @@ public:
     // Line 6 in double-toggle mode (read as an integer; no edge parameter then).
     std::int32_t StartTieCount = 0;
     TModelTerms Model;
+    std::vector<std::vector<std::uint8_t>> Attributes;  // rows 1..A of the attribute file
 
     // The window's choices.
     bool DoubleToggle = false;
@@ -45,23 +52,25 @@ public:
     // Refuses settings outside the model's limits before any network is made.
     void ReadSimParams();
 
-    // The whole run: read, check, start network, burn-in, samples and their files.
-    // Progress goes from 0 to 1 over the steps; a stop ends it at a step boundary.
-    void RunSimulation(Progress& progress);
+    // The whole run: read, check, start network, burn-in, samples and their files, every draw
+    // from `rng`. Progress goes from 0 to 1 over the steps; a stop ends it at a step boundary.
+    void RunSimulation(RandomGenerator& rng, Progress& progress);
 
     // The chain keeps only the network still needed: the latest one.
-    void CreateStartNet();
+    void CreateStartNet(RandomGenerator& rng);
     void CreateNextNet(std::int32_t k);
-    void WriteSampleOutputs(std::int32_t k, const std::string& netFileName);
+    void WriteSampleOutputs(std::int32_t k, const std::string& netFileName, const NetworkCounts& counts);
 
     const TStaticSocioNet& CurrentNet() const { return *Current; }
+    StopSizes Stops() const { return {StarStop, PathStop, PolyStop}; }
 
 private:
     void CheckBeforeRun() const;
-    void PlaceStartTies();
-    void RunSteps(std::int64_t count, ProgressCounter& counter);
+    void PlaceStartTies(RandomGenerator& rng);
+    void RunSteps(std::int64_t count, RandomGenerator& rng, ProgressCounter& counter);
 
     std::unique_ptr<TStaticSocioNet> Current;
+    MetropolisSampler Sampler;
     std::unique_ptr<TextWriter> StatsFile;
 };
 

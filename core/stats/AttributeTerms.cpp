@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "net/TStaticSocioNet.h"
+#include "stats/ChangeKernel.h"
 
 namespace vellamy {
 namespace {
@@ -37,12 +37,19 @@ std::array<std::int64_t, kAttributeTermCount> TermValues(const std::array<std::i
 
 }  // namespace
 
-std::array<std::int64_t, kAttributeTermCount> AttributeTermChanges(const TStaticSocioNet& net, int r) {
-    return TermValues(net.AttrDyadChange[r], net.AttrTwoStarChange[r], net.AttrTriangleChange[r]);
+std::array<std::int64_t, kAttributeTermCount> AttributeTermChanges(const ChangeKernel& changes, int r) {
+    return TermValues(changes.AttrDyadChange[r], changes.AttrTwoStarChange[r], changes.AttrTriangleChange[r]);
 }
 
-std::array<std::int64_t, kAttributeTermCount> AttributeTermChangesDouble(const TStaticSocioNet& net, int r) {
-    return TermValues(net.AttrDyadChangeDouble[r], net.AttrTwoStarChangeDouble[r], net.AttrTriangleChangeDouble[r]);
+std::array<std::int64_t, kAttributeTermCount> AttributeTermChangesDouble(const ChangeKernel& changes, int r) {
+    return TermValues(changes.AttrDyadChangeDouble[r], changes.AttrTwoStarChangeDouble[r],
+                      changes.AttrTriangleChangeDouble[r]);
+}
+
+std::array<std::int64_t, kAttributeTermCount> AttributeTermValues(const std::array<std::int64_t, 3>& dyad,
+                                                                  const std::array<std::int64_t, 8>& twoStar,
+                                                                  const std::array<std::int64_t, 4>& triangle) {
+    return TermValues(dyad, twoStar, triangle);
 }
 
 std::array<double, kAttributeTermCount> AttributeTermParams(const TModelTerms& model, int r) {

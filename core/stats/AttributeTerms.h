@@ -6,11 +6,11 @@
 #include <array>
 #include <cstdint>
 
-#include "net/ModelTerms.h"
+#include "stats/ModelTerms.h"
 
 namespace vellamy {
 
-class TStaticSocioNet;
+class ChangeKernel;
 
 inline constexpr int kAttributeTermCount = 10;
 
@@ -38,9 +38,13 @@ inline constexpr std::array<AttributeTerm, kAttributeTermCount> kAttributeTerms 
 
 // The ten statistics of row r from the class counts the single-toggle operations left in
 // AttrDyadChange[r], AttrTwoStarChange[r] and AttrTriangleChange[r] (signed, as they are).
-std::array<std::int64_t, kAttributeTermCount> AttributeTermChanges(const TStaticSocioNet& net, int r);
+std::array<std::int64_t, kAttributeTermCount> AttributeTermChanges(const ChangeKernel& changes, int r);
 // The same from the double-toggle arrays.
-std::array<std::int64_t, kAttributeTermCount> AttributeTermChangesDouble(const TStaticSocioNet& net, int r);
+std::array<std::int64_t, kAttributeTermCount> AttributeTermChangesDouble(const ChangeKernel& changes, int r);
+// The same from class counts held elsewhere.
+std::array<std::int64_t, kAttributeTermCount> AttributeTermValues(const std::array<std::int64_t, 3>& dyad,
+                                                                  const std::array<std::int64_t, 8>& twoStar,
+                                                                  const std::array<std::int64_t, 4>& triangle);
 
 // The parameter of term t (1..10) of row r, and the ten of row r at once (index t - 1), for a
 // caller that weighs many dyads with the same parameters.

@@ -1,26 +1,19 @@
 #include "stats/StatisticsLine.h"
 
-#include "net/TStaticSocioNet.h"
-
 namespace vellamy {
-namespace {
 
-void AppendCounts(std::string& line, const std::vector<std::int64_t>& counts, int from, int stop) {
-    for (int s = from; s <= stop; ++s) {
-        line += std::to_string(s < static_cast<int>(counts.size()) ? counts[s] : 0);
-        line += ' ';
+std::string FormatStatisticsLine(const NetworkCounts& counts, const StopSizes& stops) {
+    std::string line = std::to_string(counts.EdgeCount) + " /";
+    bool first = true;
+    for (const StructuralTerm& term : kStructuralTerms) {
+        if (!first) line += "/ ";
+        first = false;
+        const auto& values = counts.Of(term.Family);
+        for (std::int32_t s = term.FirstSize; s <= stops.Of(term.Family); ++s) {
+            line += std::to_string(s < static_cast<std::int32_t>(values.size()) ? values[s] : 0);
+            line += ' ';
+        }
     }
-}
-
-}  // namespace
-
-std::string FormatStatisticsLine(const TStaticSocioNet& net, int starStop, int pathStop, int polyStop) {
-    std::string line = std::to_string(net.EdgeCount) + " /";
-    AppendCounts(line, net.StarCounts, 2, starStop);
-    line += "/ ";
-    AppendCounts(line, net.PathCounts, 3, pathStop);
-    line += "/ ";
-    AppendCounts(line, net.PolyCounts, 3, polyStop);
     return line;
 }
 

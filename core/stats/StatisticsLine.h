@@ -5,12 +5,11 @@
 // With every stop size 0: "E // / ".
 #include <string>
 
+#include "stats/FullCount.h"
+
 namespace vellamy {
 
-class TStaticSocioNet;
-
-// From the counts CountStatistics left in the network object. A size beyond the count arrays
-// (a stop size above the node count) is written as 0.
-std::string FormatStatisticsLine(const TStaticSocioNet& net, int starStop, int pathStop, int polyStop);
+// A size beyond the count arrays (a stop size above the node count) is written as 0.
+std::string FormatStatisticsLine(const NetworkCounts& counts, const StopSizes& stops);
 
 }  // namespace vellamy

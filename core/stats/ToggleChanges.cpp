@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "net/Lanes.h"
-#include "net/TStaticSocioNet.h"
+#include "stats/ChangeKernel.h"
 #include "stats/AttributeClasses.h"
 #include "stats/NeighbourSets.h"
 
@@ -143,8 +143,8 @@ struct LongLists {
 
 }  // namespace
 
-template <TStaticSocioNet::ChangeTarget target, class T>
-void TStaticSocioNet::Put(T& single, T& sum, const T& value) {
+template <ChangeKernel::ChangeTarget target, class T>
+void ChangeKernel::Put(T& single, T& sum, const T& value) {
     if constexpr (target == ChangeTarget::Single) {
         single = value;
     } else if constexpr (target == ChangeTarget::DoubleFirst) {
@@ -156,61 +156,68 @@ void TStaticSocioNet::Put(T& single, T& sum, const T& value) {
     }
 }
 
-std::int64_t TStaticSocioNet::ComputeSingleToggleChanges(std::int32_t i, std::int32_t j) {
-    return ComputeToggleChanges<ChangeTarget::Single>(i, j);
+std::int64_t ChangeKernel::ComputeSingleToggleChanges(const TStaticSocioNet& net, const TModelTerms& model,
+                                                      std::int32_t i, std::int32_t j) {
+    return ComputeToggleChanges<ChangeTarget::Single>(net, model, i, j);
 }
 
-template <TStaticSocioNet::ChangeTarget target>
-std::int64_t TStaticSocioNet::ComputeToggleChanges(std::int32_t i, std::int32_t j) {
-    const auto n1 = static_cast<std::size_t>(NodeCount) + 1;
-    if (StarChange.size() < n1 || NestedStarChange.size() < n1) ComputeStarChange(i, j, MaxStar, MaxNestedStar);
-    if constexpr (target != ChangeTarget::Single)
-        if (starChangeDouble_.size() < StarChange.size()) starChangeDouble_.resize(StarChange.size());
-    const auto ni = Adjacency.Neighbours(i), nj = Adjacency.Neighbours(j);
-    if (ni.size() <= kShort && nj.size() <= kShort) return ToggleChangesFrom<target>(ShortLists(ni, nj, j), i, j);
-    const bool needCommon = MaxPath == 3 || MaxPoly == 3 ||
-                            (AttributeCount > 0 && (MaxPoly > 0 || target != ChangeTarget::Single));
+void ChangeKernel::ComputeDoubleToggleRemoval(const TStaticSocioNet& net, const TModelTerms& model, std::int32_t a,
+                                              std::int32_t b) {
+    ComputeToggleChanges<ChangeTarget::DoubleFirst>(net, model, a, b);
+}
+
+void ChangeKernel::ComputeDoubleToggleAddition(const TStaticSocioNet& net, const TModelTerms& model, std::int32_t c,
+                                               std::int32_t d) {
+    ComputeToggleChanges<ChangeTarget::DoubleSecond>(net, model, c, d);
+}
+
+template <ChangeKernel::ChangeTarget target>
+std::int64_t ChangeKernel::ComputeToggleChanges(const TStaticSocioNet& net, const TModelTerms& model, std::int32_t i,
+                                                std::int32_t j) {
+    EnsureSized(net);
+    const auto ni = net.Adjacency.Neighbours(i), nj = net.Adjacency.Neighbours(j);
+    if (ni.size() <= kShort && nj.size() <= kShort)
+        return ToggleChangesFrom<target>(net, model, ShortLists(ni, nj, j), i, j);
+    const bool needCommon = model.MaxPath == 3 || model.MaxPoly == 3 ||
+                            (model.AttributeCount > 0 && (model.MaxPoly > 0 || target != ChangeTarget::Single));
     dyad_.Stamp = 0;  // the summary cache's list is about to hold this dyad's, whatever its state
-    return ToggleChangesFrom<target>(LongLists(ni, nj, i, j, needCommon, dyad_.Common), i, j);
+    return ToggleChangesFrom<target>(net, model, LongLists(ni, nj, i, j, needCommon, dyad_.Common), i, j);
 }
 
-template std::int64_t TStaticSocioNet::ComputeToggleChanges<TStaticSocioNet::ChangeTarget::DoubleFirst>(std::int32_t,
-                                                                                                       std::int32_t);
-template std::int64_t TStaticSocioNet::ComputeToggleChanges<TStaticSocioNet::ChangeTarget::DoubleSecond>(std::int32_t,
-                                                                                                        std::int32_t);
-
-template <TStaticSocioNet::ChangeTarget target, class Lists>
-std::int64_t TStaticSocioNet::ToggleChangesFrom(const Lists& lists, std::int32_t i, std::int32_t j) {
+template <ChangeKernel::ChangeTarget target, class Lists>
+std::int64_t ChangeKernel::ToggleChangesFrom(const TStaticSocioNet& net, const TModelTerms& model, const Lists& lists,
+                                             std::int32_t i, std::int32_t j) {
     constexpr bool single = target == ChangeTarget::Single;
     const std::int64_t x = lists.Tie ? 1 : 0;
     const std::int64_t sign = 1 - 2 * x;
     // Ties of i and of j other than {i, j}.
     const std::int64_t di = lists.DegreeA - x, dj = lists.DegreeB - x;
     if constexpr (single)
-        SetStarChanges(di, dj, sign, MaxStar);
+        PutStarChanges<false>(StarChange.data(), LastStar(model.MaxStar), di, dj, sign);
     else
-        PutStarChanges<target == ChangeTarget::DoubleSecond>(starChangeDouble_.data(), LastStar(MaxStar), di, dj, sign);
+        PutStarChanges<target == ChangeTarget::DoubleSecond>(StarChangeDouble.data(), LastStar(model.MaxStar), di, dj,
+                                                             sign);
 
     // The 3-path's neighbour degree sums and the first row's two-star ones come from one walk
     // when both are asked for (the common model).
-    const bool recount = MaxPath > 3 || MaxPoly > 3;
-    const bool twoStarClasses = MaxStar > 0 || !single;
-    const NodeId* degree = Adjacency.Degrees();
+    const bool recount = model.MaxPath > 3 || model.MaxPoly > 3;
+    const bool twoStarClasses = model.MaxStar > 0 || !single;
+    const NodeId* degree = net.Adjacency.Degrees();
     ListSums first{};
-    const bool fused = !recount && MaxPath == 3 && AttributeCount > 0 && twoStarClasses;
-    if (fused) first = lists.DegreesAndOnes(degree, Attributes[1].data());
+    const bool fused = !recount && model.MaxPath == 3 && model.AttributeCount > 0 && twoStarClasses;
+    if (fused) first = lists.DegreesAndOnes(degree, net.Attributes[1].data());
 
     if (recount) {
-        RecountPathPolyChange(i, j, MaxStar, MaxPath, MaxPoly);
+        RecountPathPolyChange(net, i, j, model.MaxStar, model.MaxPath, model.MaxPoly);
         if constexpr (!single) {
-            for (std::int32_t k = 3, m = std::max(MaxPath, MaxPoly); k <= m; ++k) {
+            for (std::int32_t k = 3, m = std::max(model.MaxPath, model.MaxPoly); k <= m; ++k) {
                 Put<target>(PathChange[k], PathChangeDouble[k], PathChange[k]);
                 Put<target>(PolyChange[k], PolyChangeDouble[k], PolyChange[k]);
             }
         }
     } else {
-        if (MaxPoly == 3) Put<target>(PolyChange[3], PolyChangeDouble[3], sign * lists.Common);
-        if (MaxPath == 3) {
+        if (model.MaxPoly == 3) Put<target>(PolyChange[3], PolyChangeDouble[3], sign * lists.Common);
+        if (model.MaxPath == 3) {
             // As ThreePathChange: middle ties di * dj - c; end ties at i, sum over the other
             // neighbours s of i of (deg s - 1) - c, and likewise at j.
             if (!fused) first.DegreeA = lists.DegreeSumA(degree), first.DegreeB = lists.DegreeSumB(degree);
@@ -220,8 +227,8 @@ std::int64_t TStaticSocioNet::ToggleChangesFrom(const Lists& lists, std::int32_t
         }
     }
 
-    for (std::int32_t r = 1; r <= AttributeCount; ++r) {
-        const std::uint8_t* value = Attributes[r].data();
+    for (std::int32_t r = 1; r <= model.AttributeCount; ++r) {
+        const std::uint8_t* value = net.Attributes[r].data();
         const int xi = value[i], xj = value[j];
         std::array<std::int64_t, 3> dyad = {0, 0, 0};
         dyad[kDyadClass[xi][xj]] = sign;
@@ -238,7 +245,7 @@ std::int64_t TStaticSocioNet::ToggleChangesFrom(const Lists& lists, std::int32_t
             counts[kTwoStarClass[xj][xi][0]] += sign * (dj - onesJ);
             Put<target>(AttrTwoStarChange[r], AttrTwoStarChangeDouble[r], counts);
         }
-        if (MaxPoly > 0 || !single) {
+        if (model.MaxPoly > 0 || !single) {
             const std::int64_t ones = lists.Common ? lists.CommonOnes(value) : 0;  // mostly none
             std::array<std::int64_t, 4> counts = {};
             counts[kTriangleClass[xi + xj]] += sign * (lists.Common - ones);

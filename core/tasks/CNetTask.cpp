@@ -4,6 +4,7 @@
 
 #include "cnet/TCNetRun.h"
 #include "io/WorkingFolder.h"
+#include "random/Random.h"
 #include "progress/Progress.h"
 
 namespace vellamy {
@@ -25,7 +26,7 @@ void RunCNetTask(const CNetInputs& inputs, Progress& progress) {
         run->StartNetPath = ResolveIn(inputs.Folder, run->StartNetName);
         run->CNetFileName = BatchFileName("CNet", k);
         run->CNetFilePath = ResolveIn(inputs.Folder, run->CNetFileName);
-        run->RunCNet(progress, static_cast<double>(k - 1) / netCount, 1.0 / netCount);
+        run->RunCNet(Random(), progress, static_cast<double>(k - 1) / netCount, 1.0 / netCount);
     }
     progress.Set(1);
 }

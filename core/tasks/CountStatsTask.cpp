@@ -5,6 +5,7 @@
 #include "io/WorkingFolder.h"
 #include "net/NetworkFile.h"
 #include "net/TStaticSocioNet.h"
+#include "stats/FullCount.h"
 #include "stats/StatisticsLine.h"
 #include "progress/Progress.h"
 
@@ -19,17 +20,14 @@ std::string RunCountStats(const CountStatsInputs& inputs, Progress& progress) {
     TStaticSocioNet net;
     Adjacency ties;
     const NodeId n = ReadNetworkFile(ResolveIn(inputs.Folder, inputs.FileName), inputs.FileName, ties);
-    for (auto [name, stop] : {std::pair{"star", starStop}, {"path", pathStop}, {"poly", polyStop}})
-        if (stop > n)
-            throw InputError("The " + std::string(name) + " stop size " + std::to_string(stop) +
-                                 " lies above the node count " + std::to_string(n) + " of the network",
-                             inputs.FileName);
+    const StopSizes stops{starStop, pathStop, polyStop};
+    CheckStopSizes(stops, n, inputs.FileName);
     net.SizeFor(n, 0);
     net.Adjacency = std::move(ties);
     progress.CheckStop();
-    net.CountStatistics(starStop, pathStop, polyStop, &progress);
+    const NetworkCounts counts = CountStatistics(net, stops, &progress);
     progress.Set(1);
-    return FormatStatisticsLine(net, starStop, pathStop, polyStop);
+    return FormatStatisticsLine(counts, stops);
 }
 
 }  // namespace vellamy

@@ -4,6 +4,7 @@
 
 #include "io/NumberFormat.h"
 #include "io/WorkingFolder.h"
+#include "random/Random.h"
 #include "sim/TSSimNet.h"
 #include "progress/Progress.h"
 
@@ -24,7 +25,7 @@ double RunSimulate(const SimulateInputs& inputs, Progress& progress) {
         run.StarStop = ConvertIntegerField(inputs.StarStop);
         run.PathStop = ConvertIntegerField(inputs.PathStop);
         run.PolyStop = ConvertIntegerField(inputs.PolyStop);
-        run.RunSimulation(progress);
+        run.RunSimulation(Random(), progress);
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

@@ -1,4 +1,4 @@
-#include "net/ModelTerms.h"
+#include "stats/ModelTerms.h"
 
 namespace vellamy {
 
@@ -10,7 +10,6 @@ void TModelTerms::SizeFor(std::int32_t nodeCount, std::int32_t attributeCount) {
     NestedStarOn.assign(n1, 0);
     AttributeCount = attributeCount;
     const auto a1 = static_cast<std::size_t>(attributeCount) + 1;
-    Attributes.assign(a1, std::vector<std::uint8_t>(n1, 0));
     AttrDyadParams.assign(a1, {});
     AttrTwoStarParams.assign(a1, {});
     AttrTriangleParams.assign(a1, {});

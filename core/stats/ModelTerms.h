@@ -1,6 +1,7 @@
 #pragma once
-// The terms of an exponential random graph model and the node attributes they read.
-// Filled by the parameter-file readers, copied into every network object of a run.
+// The terms of an exponential random graph model and their parameters, as the parameter-file
+// readers fill them; the sampler owns one. The node attributes the attribute terms read
+// belong to the network, not to the model.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -14,7 +15,8 @@ using AttrTriangleParamRecord = std::array<double, 4>;  // positions 1..3
 
 struct TModelTerms {
     double EdgeParam = 0;
-    // Indexed by size; entries below the family's first size are unused.
+    // The families of stats/StructuralTerms.h, indexed by size; entries below the family's
+    // first size are unused.
     std::vector<double> StarParams{0.0};        // k = 2..MaxStar
     std::vector<double> PathParams{0.0};        // k = 3..MaxPath
     std::vector<double> PolyParams{0.0};        // k = 3..MaxPoly
@@ -29,14 +31,13 @@ struct TModelTerms {
     std::vector<std::uint8_t> PathOn;
     std::vector<std::uint8_t> NestedStarOn;
 
+    // Rows 1..A of attribute-term parameters; the network holds A attribute rows to match.
     std::int32_t AttributeCount = 0;
-    // Attributes[r][v], rows 1..A, nodes 1..n, values 0 or 1 (checked by the readers).
-    std::vector<std::vector<std::uint8_t>> Attributes;
     std::vector<AttrDyadParamRecord> AttrDyadParams;          // rows 1..A
     std::vector<AttrTwoStarParamRecord> AttrTwoStarParams;    // rows 1..A
     std::vector<AttrTriangleParamRecord> AttrTriangleParams;  // rows 1..A
 
-    // Sizes the per-size flags to nodeCount + 1 and the attribute arrays to A + 1 rows, all 0.
+    // Sizes the per-size flags to nodeCount + 1 and the attribute records to A + 1 rows, all 0.
     void SizeFor(std::int32_t nodeCount, std::int32_t attributeCount);
 };
 

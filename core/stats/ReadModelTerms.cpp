@@ -1,9 +1,10 @@
-#include "net/TermList.h"
+#include "stats/ReadModelTerms.h"
 
 #include <string>
 
 #include "io/Errors.h"
 #include "io/TextReader.h"
+#include "stats/StructuralTerms.h"
 
 namespace vellamy {
 
@@ -24,6 +25,22 @@ std::int32_t ReadTermList(TextReader& reader, int labelWidth, std::int32_t first
     }
     reader.SkipLine();
     return maxSize;
+}
+
+void ReadModelTermLines(TextReader& reader, TModelTerms& model) {
+    for (const StructuralTerm& term : kStructuralTerms)
+        model.*term.Max = ReadTermList(reader, kParamLabelWidth, term.FirstSize, model.*term.Params, model.*term.On);
+
+    auto readRecord = [&reader](auto& record) {
+        reader.SkipLabel(kParamLabelWidth);
+        for (std::size_t p = 1; p < record.size(); ++p) record[p] = reader.ReadReal();
+        reader.SkipLine();
+    };
+    for (std::int32_t a = 1; a <= model.AttributeCount; ++a) {
+        readRecord(model.AttrDyadParams[a]);
+        readRecord(model.AttrTwoStarParams[a]);
+        readRecord(model.AttrTriangleParams[a]);
+    }
 }
 
 }  // namespace vellamy

@@ -1,0 +1,49 @@
+#pragma once
+// The ERGM sampler: the model's parameters, the change-statistic kernel, and the two
+// Metropolis steps over a network it is handed, drawing from a generator it is handed.
+//
+// Both steps accept a proposal with probability min(1, exp(S)), S the change in the model's
+// weighted statistics summed in extended precision. One uniform draw per step, always made,
+// so a seed fixes the whole chain.
+#include <cstdint>
+
+#include "net/TStaticSocioNet.h"
+#include "random/Random.h"
+#include "sim/TieMoveLookAhead.h"
+#include "stats/ChangeKernel.h"
+#include "stats/ModelTerms.h"
+
+namespace vellamy {
+
+class MetropolisSampler {
+public:
+    MetropolisSampler() = default;
+    explicit MetropolisSampler(TModelTerms model) : Model(std::move(model)) {}
+
+    // The model the steps weigh; its attribute rows must not outnumber the network's.
+    TModelTerms Model;
+
+    // The latest proposal (DyadI < DyadJ; for a double toggle the removed tie) and whether
+    // the step toggled it.
+    std::int32_t DyadI = 0;
+    std::int32_t DyadJ = 0;
+    std::uint8_t Toggled = 0;
+    // From this many nodes, about where the node arrays leave the core's own caches, the double
+    // toggle fetches the data of its coming moves ahead (sim/TieMoveLookAhead.h). Only the
+    // speed depends on it.
+    std::int32_t FetchAheadNodeCount = 1 << 15;
+
+    // Draws a dyad, toggles it when accepted. The network needs at least two nodes.
+    void SingleToggleStep(TStaticSocioNet& net, RandomGenerator& rng);
+    // Moves one tie to an empty dyad when accepted; with no tie or no empty dyad, nothing.
+    void DoubleToggleStep(TStaticSocioNet& net, RandomGenerator& rng);
+
+    // The change statistics of the latest step.
+    const ChangeKernel& Changes() const { return changes_; }
+
+private:
+    ChangeKernel changes_;
+    TieMoveLookAhead lookAhead_;  // the double toggle's coming moves, on large networks
+};
+
+}  // namespace vellamy

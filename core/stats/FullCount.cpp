@@ -1,0 +1,56 @@
+#include "stats/FullCount.h"
+
+#include <algorithm>
+
+#include "stats/MyMath.h"
+#include "stats/PathSearch.h"
+
+namespace vellamy {
+
+std::vector<std::int64_t> CountDegrees(const TStaticSocioNet& net) {
+    std::vector<std::int64_t> counts(static_cast<std::size_t>(net.NodeCount) + 1, 0);
+    for (std::int32_t v = 1; v <= net.NodeCount; ++v) ++counts[net.Degree(v)];
+    return counts;
+}
+
+NetworkCounts CountStatistics(const TStaticSocioNet& net, const StopSizes& stops, const Progress* progress) {
+    const std::int32_t n = net.NodeCount;
+    const auto n1 = static_cast<std::size_t>(n) + 1;
+    NetworkCounts counts;
+    counts.StarCounts.assign(n1, 0);
+    counts.PathCounts.assign(n1, 0);
+    counts.PolyCounts.assign(n1, 0);
+    counts.EdgeCount = net.Adjacency.TieCount();
+    counts.DegreeCounts = CountDegrees(net);
+    const auto& degrees = counts.DegreeCounts;
+
+    // Stars from the degree distribution, up to the first size without any.
+    std::int32_t maxDegree = 0;
+    for (std::int32_t d = 0; d < n; ++d)
+        if (degrees[d] != 0) maxDegree = d;
+    const std::int32_t starLast = std::min(stops.Star, n);
+    auto& stars = counts.StarCounts;
+    for (std::int32_t k = 2; k <= starLast && (k == 2 || stars[k - 1] != 0); ++k) {
+        std::uint64_t sum = 0;  // wraps rather than overflows, like the coefficients
+        for (std::int32_t d = k; d <= maxDegree; ++d)
+            if (degrees[d] != 0)
+                sum += static_cast<std::uint64_t>(Binomial(d, k)) * static_cast<std::uint64_t>(degrees[d]);
+        stars[k] = static_cast<std::int64_t>(sum);
+    }
+
+    // Paths and cycles: every path found once from each end, every cycle once from each of
+    // its k nodes in each direction.
+    const std::int32_t counted = std::min(std::max(stops.Path, stops.Poly), n);
+    if (counted >= 3 && counts.EdgeCount > 0) {
+        PathSearch search;
+        search.CountFromEveryNode(net.Adjacency, counted, counts.PathCounts.data(), counts.PolyCounts.data(), progress);
+        for (std::int32_t k = 3; k <= counted; ++k) {
+            counts.PathCounts[k] /= 2;
+            counts.PolyCounts[k] /= 2 * k;
+        }
+    }
+    for (std::int32_t k = 0; k <= std::min(2, n); ++k) counts.PathCounts[k] = counts.PolyCounts[k] = 0;
+    return counts;
+}
+
+}  // namespace vellamy

@@ -1,0 +1,33 @@
+#pragma once
+// The full statistic count of a network: ties, stars, paths and polys up to the stop sizes.
+// Time in the paths enumerated, memory O(n + ties + size).
+#include <cstdint>
+#include <vector>
+
+#include "net/TStaticSocioNet.h"
+#include "stats/StructuralTerms.h"
+
+namespace vellamy {
+
+class Progress;
+
+// Counts by size, n + 1 entries each; sizes above the stop sizes are 0.
+struct NetworkCounts {
+    std::int64_t EdgeCount = 0;
+    std::vector<std::int64_t> StarCounts;
+    std::vector<std::int64_t> PathCounts;
+    std::vector<std::int64_t> PolyCounts;
+    std::vector<std::int64_t> DegreeCounts;  // DegreeCounts[d] = nodes of degree d, d = 0..n
+
+    const std::vector<std::int64_t>& Of(StructuralFamily family) const {
+        return family == StructuralFamily::Star ? StarCounts : family == StructuralFamily::Path ? PathCounts : PolyCounts;
+    }
+};
+
+// A progress, when given, is polled for a stop throughout the path enumeration.
+NetworkCounts CountStatistics(const TStaticSocioNet& net, const StopSizes& stops, const Progress* progress = nullptr);
+
+// DegreeCounts alone.
+std::vector<std::int64_t> CountDegrees(const TStaticSocioNet& net);
+
+}  // namespace vellamy
