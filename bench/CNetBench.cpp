@@ -21,13 +21,15 @@ std::string TempFile(const std::string& name) { return (std::filesystem::temp_di
 // the density about there: at mean degree 4 a 2-star change is about 8 and a triangle rare.
 void Prepare(TCNetRun& run, NodeId n, double arrivals) {
     run.Net.SizeFor(n, 0);
-    run.Net.EdgeParam = std::log(4.0 / n) - 0.08;
-    run.Net.MaxStar = 2;
-    run.Net.StarParams = {0, 0, 0.01};
-    run.Net.StarOn[2] = 1;
-    run.Net.MaxPoly = 3;
-    run.Net.PolyParams = {0, 0, 0, 0.5};
-    run.Net.PolyOn[3] = 1;
+    TModelTerms& model = run.Sampler.Model;
+    model.SizeFor(n, 0);
+    model.EdgeParam = std::log(4.0 / n) - 0.08;
+    model.MaxStar = 2;
+    model.StarParams = {0, 0, 0.01};
+    model.StarOn[2] = 1;
+    model.MaxPoly = 3;
+    model.PolyParams = {0, 0, 0, 0.5};
+    model.PolyOn[3] = 1;
     run.EndTime = 100;
     run.EventRate = arrivals / run.EndTime;
 
@@ -49,13 +51,13 @@ void BM_CNetArrivals(benchmark::State& state) {
     TCNetRun run;
     Prepare(run, n, 4e6);
     Progress progress;
-    Random().Seed(1);
+    RandomGenerator rng(1);
     std::int64_t arrivals = 0, changes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         run.LoadStartNetwork();
         state.ResumeTiming();
-        run.Evolve(progress);
+        run.Evolve(rng, progress);
         arrivals += run.Arrivals;
         changes += run.PeriodCount - 1;
     }
@@ -73,8 +75,8 @@ void BM_StepsAlone(benchmark::State& state) {
     TCNetRun run;
     Prepare(run, n, 4e6);
     run.LoadStartNetwork();
-    Random().Seed(1);
-    for (auto _ : state) run.Net.SingleToggleStep();
+    RandomGenerator rng(1);
+    for (auto _ : state) run.Sampler.SingleToggleStep(run.Net, rng);
     state.counters["steps/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     std::filesystem::remove(run.StartNetPath);
@@ -86,10 +88,10 @@ void BM_PlainCNetArrivals(benchmark::State& state) {
     TCNetRun run;
     Prepare(run, n, 4e5);
     const std::string out = TempFile("CNet-bench-plain.txt");
-    Random().Seed(1);
+    RandomGenerator rng(1);
     double arrivals = 0;
     for (auto _ : state) {
-        reference::LiteralRunCNet(run.Net, run.EndTime, run.EventRate, run.StartNetPath, out);
+        reference::LiteralRunCNet(run.Net, run.Sampler, rng, run.EndTime, run.EventRate, run.StartNetPath, out);
         arrivals += run.EventRate * run.EndTime;  // expected: the plain run does not count them
     }
     state.counters["arrivals/s"] = benchmark::Counter(arrivals, benchmark::Counter::kIsRate);
@@ -103,9 +105,9 @@ void BM_CNetFile(benchmark::State& state) {
     TCNetRun run;
     Prepare(run, 100000, 4e6);
     Progress progress;
-    Random().Seed(2);
+    RandomGenerator rng(2);
     run.LoadStartNetwork();
-    run.Evolve(progress);
+    run.Evolve(rng, progress);
     run.CNetFileName = "CNet-bench.txt";
     run.CNetFilePath = TempFile(run.CNetFileName);
     for (auto _ : state) run.WriteCNetFile();

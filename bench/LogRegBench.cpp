@@ -9,6 +9,7 @@
 #include "logreg/LogRegFile.h"
 #include "net/TStaticSocioNet.h"
 #include "random/Random.h"
+#include "stats/ChangeKernel.h"
 #include "reference/LiteralStatistics.h"
 #include "progress/Progress.h"
 
@@ -22,7 +23,6 @@ TStaticSocioNet RandomNet(int n, double meanDegree) {
     while (net.Adjacency.TieCount() < static_cast<std::int64_t>(meanDegree * n / 2))
         net.Adjacency.AddTie(static_cast<NodeId>(rng.UniformInt(n)) + 1, static_cast<NodeId>(rng.UniformInt(n)) + 1);
     for (int v = 1; v <= n; ++v) net.Attributes[1][v] = static_cast<std::uint8_t>(rng.UniformInt(2));
-    net.HasAttributes = 1;
     return net;
 }
 
@@ -49,19 +49,21 @@ void BM_LogRegFile_N200_Recount5(benchmark::State& state) { WriteFile(state, 200
 void BM_RecountPerDyad_N200_Size5(benchmark::State& state) {
     TStaticSocioNet net = RandomNet(200, 4);
     RandomGenerator rng(3);
+    ChangeKernel kernel;
     for (auto _ : state) {
-        net.PickRandomDyad();
-        net.RecountPathPolyChange(net.DyadI, net.DyadJ, 0, 5, 5);
-        benchmark::DoNotOptimize(net.PathChange[5]);
+        const auto [i, j] = net.PickRandomDyad(rng);
+        kernel.RecountPathPolyChange(net, i, j, 0, 5, 5);
+        benchmark::DoNotOptimize(kernel.PathChange[5]);
     }
 }
 void BM_RecountPerDyad_N200_Size5_LiteralReference(benchmark::State& state) {
     TStaticSocioNet net = RandomNet(200, 4);
     reference::LiteralNet literal(net);
     std::vector<std::int64_t> paths(201), polys(201);
+    RandomGenerator rng(3);
     for (auto _ : state) {
-        net.PickRandomDyad();
-        literal.RecountPathPolyChange(net.DyadI, net.DyadJ, 0, 5, 5, paths, polys);
+        const auto [i, j] = net.PickRandomDyad(rng);
+        literal.RecountPathPolyChange(i, j, 0, 5, 5, paths, polys);
         benchmark::DoNotOptimize(paths[5]);
     }
 }

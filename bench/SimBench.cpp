@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "net/TStaticSocioNet.h"
+#include "sim/MetropolisSampler.h"
 #include "random/Random.h"
 #include "reference/LiteralSteps.h"
 #include "support/ModelBuilder.h"
@@ -21,8 +22,6 @@ TModelTerms Terms(int n, double edge, std::vector<double> stars, std::vector<dou
                   bool attribute) {
     TModelTerms m = testing::StructuralModel(n, edge, stars, paths, polys, attribute ? 1 : 0);
     if (attribute) {
-        RandomGenerator values(17);
-        for (int v = 1; v <= n; ++v) m.Attributes[1][v] = static_cast<std::uint8_t>(values.UniformInt(2));
         m.AttrDyadParams[1] = {0, -0.2, 0.1};
         m.AttrTwoStarParams[1] = {0, 0.01, -0.01, 0.01, -0.01, 0.01};
         m.AttrTriangleParams[1] = {0, 0.05, -0.05, 0.05};
@@ -35,30 +34,42 @@ TModelTerms FullModel(int n) {
     return Terms(n, std::log(4.0 / (n - 5)) + 0.1, {-0.01, 0.001}, {-0.001}, {0.1}, true);
 }
 
-// A network at mean degree 4: random ties, then enough steps of the model to settle.
-std::unique_ptr<TStaticSocioNet> SettledNet(int n, const TModelTerms& model, bool doubleToggle) {
-    auto net = std::make_unique<TStaticSocioNet>();
-    net->SizeFor(n, model.AttributeCount);
-    net->CopyModel(model);
-    Random().Seed(2026);
-    while (net->Adjacency.TieCount() < 2LL * n) {
-        net->PickRandomDyad();
-        net->Adjacency.AddTie(net->DyadI, net->DyadJ);
+// A chain at mean degree 4: random ties, random values of the model's attribute, then enough
+// steps of the model to settle.
+struct Chain {
+    TStaticSocioNet Net;
+    MetropolisSampler Sampler;
+    RandomGenerator Rng{2026};
+    void Step(bool doubleToggle) {
+        doubleToggle ? Sampler.DoubleToggleStep(Net, Rng) : Sampler.SingleToggleStep(Net, Rng);
+    }
+};
+
+std::unique_ptr<Chain> SettledChain(int n, const TModelTerms& model, bool doubleToggle) {
+    auto chain = std::make_unique<Chain>();
+    chain->Net.SizeFor(n, model.AttributeCount);
+    RandomGenerator values(17);
+    for (int r = 1; r <= model.AttributeCount; ++r)
+        for (int v = 1; v <= n; ++v) chain->Net.Attributes[r][v] = static_cast<std::uint8_t>(values.UniformInt(2));
+    chain->Sampler = MetropolisSampler(model);
+    while (chain->Net.Adjacency.TieCount() < 2LL * n) {
+        const auto [i, j] = chain->Net.PickRandomDyad(chain->Rng);
+        chain->Net.Adjacency.AddTie(i, j);
     }
     const std::int64_t settle = std::min<std::int64_t>(20LL * n * 50, 20'000'000);
-    for (std::int64_t s = 0; s < settle; ++s) doubleToggle ? net->DoubleToggleStep() : net->SingleToggleStep();
-    return net;
+    for (std::int64_t s = 0; s < settle; ++s) chain->Step(doubleToggle);
+    return chain;
 }
 
 void Steps(benchmark::State& state, const TModelTerms& model, bool doubleToggle, bool fetchAhead = true) {
     const int n = static_cast<int>(state.range(0));
-    auto net = SettledNet(n, model, doubleToggle);
-    if (!fetchAhead) net->FetchAheadNodeCount = std::numeric_limits<std::int32_t>::max();
+    auto chain = SettledChain(n, model, doubleToggle);
+    if (!fetchAhead) chain->Sampler.FetchAheadNodeCount = std::numeric_limits<std::int32_t>::max();
     for (auto _ : state) {
-        for (int s = 0; s < 1000; ++s) doubleToggle ? net->DoubleToggleStep() : net->SingleToggleStep();
+        for (int s = 0; s < 1000; ++s) chain->Step(doubleToggle);
     }
     state.SetItemsProcessed(state.iterations() * 1000);
-    state.counters["mean_degree"] = 2.0 * static_cast<double>(net->Adjacency.TieCount()) / n;
+    state.counters["mean_degree"] = 2.0 * static_cast<double>(chain->Net.Adjacency.TieCount()) / n;
 }
 
 void BM_SingleToggle_Comparison(benchmark::State& state) {
@@ -75,9 +86,9 @@ void BM_DoubleToggle_Full_NoFetchAhead(benchmark::State& state) {
 void BM_SingleToggle_Full_LiteralReference(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const TModelTerms model = FullModel(n);
-    auto net = SettledNet(n, model, false);
-    reference::LiteralNet literal(*net);
-    for (auto _ : state) reference::LiteralSingleToggleStep(literal, model);
+    auto chain = SettledChain(n, model, false);
+    reference::LiteralNet literal(chain->Net);
+    for (auto _ : state) reference::LiteralSingleToggleStep(literal, model, chain->Rng);
     state.SetItemsProcessed(state.iterations());
 }
 

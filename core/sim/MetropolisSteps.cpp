@@ -72,22 +72,20 @@ void MetropolisSampler::DoubleToggleStep(TStaticSocioNet& net, RandomGenerator& 
     if (net.NodeCount >= FetchAheadNodeCount)
         lookAhead_.Advance(ties, m.AttributeCount > 0 ? net.Attributes[1].data() : nullptr, rng);
 
-    std::tie(DyadI, DyadJ) = net.PickRandomDyad(rng);
-    std::int32_t a, b, c, d;
-    if (ties.Tie(DyadI, DyadJ)) {
-        a = DyadI, b = DyadJ;
+    auto [a, b] = net.PickRandomDyad(rng);
+    std::int32_t c, d;
+    if (ties.Tie(a, b)) {
         // The partner is uniform among the empty dyads: repeated uniform draws, as in a sparse
         // network nearly every draw is empty.
-        do std::tie(DyadI, DyadJ) = net.PickRandomDyad(rng);
-        while (ties.Tie(DyadI, DyadJ));
-        c = DyadI, d = DyadJ;
+        do std::tie(c, d) = net.PickRandomDyad(rng);
+        while (ties.Tie(c, d));
     } else {
-        c = DyadI, d = DyadJ;
+        c = a, d = b;
         // The partner is uniform among the ties: drawn from the tie index in one draw, the law
         // of repeated dyad draws without their D/E tries.
-        auto [ti, tj] = ties.TieAt(static_cast<std::int64_t>(rng.UniformInt(static_cast<std::uint64_t>(tieCount))));
-        a = DyadI = ti, b = DyadJ = tj;
+        std::tie(a, b) = ties.TieAt(static_cast<std::int64_t>(rng.UniformInt(static_cast<std::uint64_t>(tieCount))));
     }
+    DyadI = a, DyadJ = b;
 
     // The move changes the statistics as removing (a, b) and then adding (c, d) to the network
     // without (a, b) do: the one-pass changes of the two toggles, with the tie taken out

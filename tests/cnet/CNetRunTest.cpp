@@ -13,6 +13,7 @@
 #include "io/NumberFormat.h"
 #include "io/TextReader.h"
 #include "random/Random.h"
+#include "sim/MetropolisSampler.h"
 #include "reference/LiteralCNet.h"
 #include "support/TempFolder.h"
 #include "progress/Progress.h"
@@ -66,8 +67,8 @@ protected:
         run_.CNetFileName = "CNet1.txt";
     }
     std::string Run(std::uint64_t seed) {
-        Random().Seed(seed);
-        run_.RunCNet(progress_);
+        RandomGenerator rng(seed);
+        run_.RunCNet(rng, progress_);
         return folder_.Read("CNet1.txt");
     }
     testing::TempFolder folder_;
@@ -224,8 +225,9 @@ TEST_F(CNetRunTest, RecordsMatchThePeriodTimesAndThePlainRun) {
             CheckInvariants(ParseCNet(text), run_, startTies);
             ASSERT_FALSE(run_.Frozen);
             TStaticSocioNet plain = run_.Net;
-            Random().Seed(seed);
-            reference::LiteralRunCNet(plain, c.endTime, run_.EventRate, folder_.File("SNet.txt"),
+            MetropolisSampler plainSampler = run_.Sampler;
+            RandomGenerator rng(seed);
+            reference::LiteralRunCNet(plain, plainSampler, rng, c.endTime, run_.EventRate, folder_.File("SNet.txt"),
                                       folder_.File("plain.txt"));
             EXPECT_EQ(text, folder_.Read("plain.txt"));
             EXPECT_TRUE(plain.Adjacency == run_.Net.Adjacency);
@@ -242,10 +244,10 @@ TEST_F(CNetRunTest, WithEveryProposalAcceptedTheChangesArePoisson) {
     const int runs = 2000;
     std::vector<int> counts(200, 0);
     double sum = 0, sumSquares = 0;
-    Random().Seed(2024);
+    RandomGenerator rng(2024);
     for (int r = 0; r < runs; ++r) {
         run_.LoadStartNetwork();
-        run_.Evolve(progress_);
+        run_.Evolve(rng, progress_);
         const int changes = run_.PeriodCount - 1;
         ASSERT_EQ(changes, run_.Formations + run_.Endings);
         ASSERT_EQ(run_.Net.Adjacency.TieCount(), 5 + run_.Formations - run_.Endings);
@@ -293,9 +295,9 @@ TEST_F(CNetRunTest, StopWorksInsideTheRedrawsOfOneArrival) {
                 run_.TieListed.emplace(TCNetRun::DyadKey(i, j), run_.TieRecords.size());
                 run_.TieRecords.push_back({i, j, 0.0, 0.0});
             }
-    Random().Seed(3);
+    RandomGenerator rng(3);
     progress_.RequestStop();
-    EXPECT_THROW(run_.Evolve(progress_), TaskStopped);
+    EXPECT_THROW(run_.Evolve(rng, progress_), TaskStopped);
 }
 
 TEST_F(CNetRunTest, AStopLeavesTheRunsFileUnwrittenAndProgressFollowsTheClock) {
@@ -305,8 +307,8 @@ TEST_F(CNetRunTest, AStopLeavesTheRunsFileUnwrittenAndProgressFollowsTheClock) {
     EXPECT_FALSE(folder_.Exists("CNet1.txt"));
 
     Progress fresh;
-    Random().Seed(5);
-    run_.RunCNet(fresh, 0.25, 0.5);
+    RandomGenerator rng(5);
+    run_.RunCNet(rng, fresh, 0.25, 0.5);
     EXPECT_EQ(fresh.Fraction(), 0.75);
     EXPECT_TRUE(folder_.Exists("CNet1.txt"));
 }

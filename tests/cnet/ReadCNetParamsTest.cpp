@@ -57,23 +57,20 @@ TEST_F(CNetParamsTest, ReadsEveryLineTheAttributeBlockAndTheAttributes) {
     EXPECT_EQ(run.EndTime, 12);
     EXPECT_EQ(run.EventRate, 2.5);
     EXPECT_EQ(run.Net.AttributeCount, 1);
-    EXPECT_EQ(run.Net.EdgeParam, -1.5);
-    EXPECT_EQ(run.Net.MaxStar, 3);
-    EXPECT_EQ(run.Net.StarParams, (std::vector<double>{0, 0, 0.5, -0.1}));
-    EXPECT_EQ(run.Net.StarOn, (std::vector<std::uint8_t>{0, 0, 1, 1, 0}));
-    EXPECT_EQ(run.Net.MaxPath, 3);
-    EXPECT_EQ(run.Net.PathParams, (std::vector<double>{0, 0, 0, 0.25}));
-    EXPECT_EQ(run.Net.PathOn[3], 1);
-    EXPECT_EQ(run.Net.MaxPoly, 0);
-    EXPECT_EQ(run.Net.PolyParams.size(), 1u);
-    EXPECT_EQ(run.Net.MaxNestedStar, 0);
-    EXPECT_EQ(run.Net.AttrDyadParams[1], (AttrDyadParamRecord{0, 1, 2}));
-    EXPECT_EQ(run.Net.AttrTwoStarParams[1], (AttrTwoStarParamRecord{0, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(run.Net.AttrTriangleParams[1], (AttrTriangleParamRecord{0, 8, 9, 10}));
+    EXPECT_EQ(run.Sampler.Model.EdgeParam, -1.5);
+    EXPECT_EQ(run.Sampler.Model.MaxStar, 3);
+    EXPECT_EQ(run.Sampler.Model.StarParams, (std::vector<double>{0, 0, 0.5, -0.1}));
+    EXPECT_EQ(run.Sampler.Model.StarOn, (std::vector<std::uint8_t>{0, 0, 1, 1, 0}));
+    EXPECT_EQ(run.Sampler.Model.MaxPath, 3);
+    EXPECT_EQ(run.Sampler.Model.PathParams, (std::vector<double>{0, 0, 0, 0.25}));
+    EXPECT_EQ(run.Sampler.Model.PathOn[3], 1);
+    EXPECT_EQ(run.Sampler.Model.MaxPoly, 0);
+    EXPECT_EQ(run.Sampler.Model.PolyParams.size(), 1u);
+    EXPECT_EQ(run.Sampler.Model.MaxNestedStar, 0);
+    EXPECT_EQ(run.Sampler.Model.AttrDyadParams[1], (AttrDyadParamRecord{0, 1, 2}));
+    EXPECT_EQ(run.Sampler.Model.AttrTwoStarParams[1], (AttrTwoStarParamRecord{0, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(run.Sampler.Model.AttrTriangleParams[1], (AttrTriangleParamRecord{0, 8, 9, 10}));
     EXPECT_EQ(run.Net.Attributes[1], (std::vector<std::uint8_t>{0, 1, 0, 1, 0}));
-    // Sized for the statistics the step fills.
-    EXPECT_EQ(run.Net.StarChange.size(), 5u);
-    EXPECT_EQ(run.Net.AttrTriangleChange.size(), 2u);
 }
 
 TEST_F(CNetParamsTest, WithoutAttributesNoAttributeFileIsOpenedAndAnEarlyEndReadsZero) {
@@ -88,7 +85,7 @@ TEST_F(CNetParamsTest, WithoutAttributesNoAttributeFileIsOpenedAndAnEarlyEndRead
     EXPECT_EQ(run.Net.AttributeCount, 0);
     EXPECT_EQ(run.EndTime, 0);
     EXPECT_EQ(run.EventRate, 0);
-    EXPECT_EQ(run.Net.MaxStar + run.Net.MaxPath + run.Net.MaxPoly, 0);
+    EXPECT_EQ(run.Sampler.Model.MaxStar + run.Sampler.Model.MaxPath + run.Sampler.Model.MaxPoly, 0);
 }
 
 TEST_F(CNetParamsTest, TermListsRunToTheEndOfTheirLine) {
@@ -99,10 +96,10 @@ TEST_F(CNetParamsTest, TermListsRunToTheEndOfTheirLine) {
     } cases[] = {{"", 0}, {"0.5", 2}, {"1 2 3", 4}, {"1 2   ", 3}, {"  -1", 2}};
     for (const auto& c : cases) {
         std::string text = Params("6", "0", "1", "1", c.stars);
-        EXPECT_EQ(Read(text).Net.MaxStar, c.maxStar) << "'" << c.stars << "'";
+        EXPECT_EQ(Read(text).Sampler.Model.MaxStar, c.maxStar) << "'" << c.stars << "'";
         std::erase(text, '\r');
-        EXPECT_EQ(Read(text).Net.MaxStar, c.maxStar) << "LF '" << c.stars << "'";
-        EXPECT_EQ(run_->Net.MaxPath, 3);
+        EXPECT_EQ(Read(text).Sampler.Model.MaxStar, c.maxStar) << "LF '" << c.stars << "'";
+        EXPECT_EQ(run_->Sampler.Model.MaxPath, 3);
     }
 }
 
@@ -157,7 +154,7 @@ TEST_F(CNetParamsTest, EveryCutOfAValidFileReadsOrFailsCleanly) {
         try {
             run.ReadCNetParams();
             EXPECT_GE(run.Net.NodeCount, 2);
-            EXPECT_EQ(run.Net.StarOn.size(), static_cast<std::size_t>(run.Net.NodeCount) + 1);
+            EXPECT_EQ(run.Sampler.Model.StarOn.size(), static_cast<std::size_t>(run.Net.NodeCount) + 1);
         } catch (const VellamyError& error) {
             EXPECT_EQ(error.FileName(), "CParams.evn") << cut;
         }

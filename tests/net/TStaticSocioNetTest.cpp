@@ -13,9 +13,7 @@ TEST(TStaticSocioNet, NewInstanceIsEmpty) {
     TStaticSocioNet net;
     EXPECT_EQ(net.NodeCount, 0);
     EXPECT_EQ(net.AttributeCount, 0);
-    EXPECT_EQ(net.Toggled, 0);
-    EXPECT_TRUE(net.StarChange.empty());
-    EXPECT_TRUE(net.DegreeCounts.empty());
+    EXPECT_EQ(net.Adjacency.TieCount(), 0);
 }
 
 TEST(TStaticSocioNet, SizeForGivesTheTableLengths) {
@@ -23,37 +21,30 @@ TEST(TStaticSocioNet, SizeForGivesTheTableLengths) {
     net.SizeFor(7, 2);
     EXPECT_EQ(net.NodeCount, 7);
     EXPECT_EQ(net.Adjacency.NodeCount(), 7);
-    EXPECT_EQ(net.StarOn.size(), 8u);
-    EXPECT_EQ(net.StarChange.size(), 8u);
-    EXPECT_EQ(net.DegreeCounts.size(), 8u);
     EXPECT_EQ(net.Attributes.size(), 3u);
     EXPECT_EQ(net.Attributes[2].size(), 8u);
-    EXPECT_EQ(net.AttrTwoStarChange.size(), 3u);
 }
 
 TEST(TStaticSocioNet, PickRandomDyadOnTwoNodes) {
     TStaticSocioNet net;
     net.SizeFor(2, 0);
-    for (int k = 0; k < 100; ++k) {
-        net.PickRandomDyad();
-        ASSERT_EQ(net.DyadI, 1);
-        ASSERT_EQ(net.DyadJ, 2);
-    }
+    RandomGenerator rng(1);
+    for (int k = 0; k < 100; ++k) ASSERT_EQ(net.PickRandomDyad(rng), (std::pair{1, 2}));
 }
 
 TEST(TStaticSocioNet, PickRandomDyadIsUniformOverUnorderedPairs) {
-    Random().Seed(2024);
+    RandomGenerator rng(2024);
     TStaticSocioNet net;
     const int n = 5;
     net.SizeFor(n, 0);
     std::map<std::pair<int, int>, int> counts;
     const int draws = 100000;
     for (int k = 0; k < draws; ++k) {
-        net.PickRandomDyad();
-        ASSERT_LT(net.DyadI, net.DyadJ);
-        ASSERT_GE(net.DyadI, 1);
-        ASSERT_LE(net.DyadJ, n);
-        ++counts[{net.DyadI, net.DyadJ}];
+        const auto [i, j] = net.PickRandomDyad(rng);
+        ASSERT_LT(i, j);
+        ASSERT_GE(i, 1);
+        ASSERT_LE(j, n);
+        ++counts[{i, j}];
     }
     ASSERT_EQ(counts.size(), 10u);
     double expected = draws / 10.0, chi2 = 0;

@@ -7,10 +7,11 @@
 #include "io/TextWriter.h"
 #include "net/TStaticSocioNet.h"
 #include "random/Random.h"
+#include "sim/MetropolisSampler.h"
 
 namespace vellamy::reference {
 
-void LiteralRunCNet(TStaticSocioNet& net, std::int32_t endTime, double eventRate, const std::string& startPath,
+void LiteralRunCNet(TStaticSocioNet& net, MetropolisSampler& sampler, RandomGenerator& rng, std::int32_t endTime, double eventRate, const std::string& startPath,
                     const std::string& cnetPath) {
     const std::int32_t n = net.NodeCount;
     using Matrix = std::vector<std::vector<double>>;
@@ -36,26 +37,26 @@ void LiteralRunCNet(TStaticSocioNet& net, std::int32_t endTime, double eventRate
     std::vector<double> periodTimes(2, 0.0);
     auto draw = [&]() {
         long double next = static_cast<long double>(netClock) -
-                           std::log(static_cast<long double>(Random().UniformReal())) / eventRate;
+                           std::log(static_cast<long double>(rng.UniformReal())) / eventRate;
         netClock = static_cast<double>(next < endTime ? next : static_cast<long double>(endTime));
     };
     draw();
     while (netClock < endTime) {
-        net.SingleToggleStep();
-        while (net.Toggled == 1 && net.Adjacency.Cell(net.DyadI, net.DyadJ) == 1 &&
-               tieListed[net.DyadI][net.DyadJ] == 1.0) {
-            net.Adjacency.Toggle(net.DyadI, net.DyadJ);
-            net.SingleToggleStep();
+        sampler.SingleToggleStep(net, rng);
+        while (sampler.Toggled == 1 && net.Adjacency.Cell(sampler.DyadI, sampler.DyadJ) == 1 &&
+               tieListed[sampler.DyadI][sampler.DyadJ] == 1.0) {
+            net.Adjacency.Toggle(sampler.DyadI, sampler.DyadJ);
+            sampler.SingleToggleStep(net, rng);
         }
-        if (net.Toggled == 1) {
+        if (sampler.Toggled == 1) {
             periodCount = periodCount + 1;
             periodTimes.resize(periodCount + 1);
             periodTimes[periodCount - 1] = netClock;
-            if (net.Adjacency.Cell(net.DyadI, net.DyadJ) == 1)
-                tieStart[net.DyadI][net.DyadJ] = netClock;
+            if (net.Adjacency.Cell(sampler.DyadI, sampler.DyadJ) == 1)
+                tieStart[sampler.DyadI][sampler.DyadJ] = netClock;
             else
-                tieEnd[net.DyadI][net.DyadJ] = netClock;
-            tieListed[net.DyadI][net.DyadJ] = 1.0;
+                tieEnd[sampler.DyadI][sampler.DyadJ] = netClock;
+            tieListed[sampler.DyadI][sampler.DyadJ] = 1.0;
         }
         draw();
     }

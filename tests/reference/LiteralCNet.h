@@ -8,13 +8,15 @@
 #include <string>
 
 namespace vellamy {
+class MetropolisSampler;
+class RandomGenerator;
 class TStaticSocioNet;
 }
 
 namespace vellamy::reference {
 
-// `net` holds the model (as ReadCNetParams leaves it); its ties are replaced by the run's.
-void LiteralRunCNet(TStaticSocioNet& net, std::int32_t endTime, double eventRate, const std::string& startPath,
+// `net` and `sampler` as ReadCNetParams leaves them; the net's ties are replaced by the run's.
+void LiteralRunCNet(TStaticSocioNet& net, MetropolisSampler& sampler, RandomGenerator& rng, std::int32_t endTime, double eventRate, const std::string& startPath,
                     const std::string& cnetPath);
 
 }  // namespace vellamy::reference

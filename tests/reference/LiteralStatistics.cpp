@@ -16,8 +16,8 @@ std::int64_t LiteralBinomial(std::int32_t a, std::int32_t b) {
     return static_cast<std::int64_t>(std::nearbyint(x));
 }
 
-LiteralNet::LiteralNet(const TStaticSocioNet& net)
-    : n(net.NodeCount), MaxStar(net.MaxStar), MaxPath(net.MaxPath), MaxPoly(net.MaxPoly) {
+LiteralNet::LiteralNet(const TStaticSocioNet& net, const StopSizes& limits)
+    : n(net.NodeCount), MaxStar(limits.Star), MaxPath(limits.Path), MaxPoly(limits.Poly) {
     Adjacency.assign(n + 1, std::vector<std::int16_t>(n + 1, 0));
     net.Adjacency.ForEachTie([this](int i, int j) { Adjacency[i][j] = 1; });
     Attributes = net.Attributes;

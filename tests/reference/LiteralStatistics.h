@@ -4,8 +4,11 @@
 // path and poly changes by two full counts that store every oriented path. The oracle of the
 // fast operations; slow on purpose.
 #include <array>
+#include <utility>
 #include <cstdint>
 #include <vector>
+
+#include "stats/StructuralTerms.h"
 
 namespace vellamy {
 class TStaticSocioNet;
@@ -18,7 +21,9 @@ std::int64_t LiteralBinomial(std::int32_t a, std::int32_t b);
 
 class LiteralNet {
 public:
-    explicit LiteralNet(const TStaticSocioNet& net);  // copies ties, attributes and limits
+    // Copies ties and attributes; the limits are the sizes the double-toggle changes and the
+    // full count around a toggle reach.
+    explicit LiteralNet(const TStaticSocioNet& net, const StopSizes& limits = {});
 
     int n = 0;
     std::vector<std::vector<std::int16_t>> Adjacency;  // [i][j] for i < j
@@ -58,6 +63,10 @@ public:
     std::array<std::int64_t, 3> AttrDyadChangeDouble(int a, int b, int c, int d, int r) const;
     std::array<std::int64_t, 8> AttrTwoStarChangeDouble(int a, int b, int c, int d, int r) const;
     std::array<std::int64_t, 4> AttrTriangleChangeDouble(int a, int b, int c, int d, int r) const;
+
+    // The double toggle's partner draw reads a list of the ties by slot: built in dyad order
+    // when first asked for, a moved tie taking the slot of the tie it replaced.
+    std::vector<std::pair<int, int>> TieSlots;
 };
 
 }  // namespace vellamy::reference

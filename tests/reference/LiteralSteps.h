@@ -1,10 +1,11 @@
 #pragma once
-// The single-toggle Metropolis step exactly as defined, on the literal network: every change
-// statistic by scans, the sum in extended precision, exp(S) > u. With the same seed it must
-// follow the fast step's trajectory.
+// The two Metropolis steps exactly as defined, on the literal network: every change statistic
+// by scans, the sum in extended precision, exp(S) > u. With the same seed they must follow the
+// fast steps' trajectories.
 #include "LiteralStatistics.h"
 
 namespace vellamy {
+class RandomGenerator;
 struct TModelTerms;
 }
 
@@ -15,7 +16,13 @@ struct LiteralStepResult {
     bool toggled = false;
 };
 
-// Draws the dyad as PickRandomDyad does, from the process-wide generator.
-LiteralStepResult LiteralSingleToggleStep(LiteralNet& net, const TModelTerms& model);
+// Draws the dyad as PickRandomDyad does.
+LiteralStepResult LiteralSingleToggleStep(LiteralNet& net, const TModelTerms& model, RandomGenerator& rng);
+
+// Moves the tie (a, b) to the empty dyad (c, d): a dyad drawn as PickRandomDyad does; when it
+// is a tie, it is (a, b) and (c, d) is drawn again until empty; when it is empty, it is (c, d)
+// and (a, b) a uniform slot of net.TieSlots. (i, j) of the result is (a, b). No tie or no
+// empty dyad: no move and no draw. The net's limits give the path and poly sizes changed.
+LiteralStepResult LiteralDoubleToggleStep(LiteralNet& net, const TModelTerms& model, RandomGenerator& rng);
 
 }  // namespace vellamy::reference

@@ -69,7 +69,7 @@ TEST_F(ReadSimParamsTest, ReadsEveryLineAndTheAttributeBlock) {
     EXPECT_EQ(run.Model.AttrDyadParams[1], (AttrDyadParamRecord{0, 1, 2}));
     EXPECT_EQ(run.Model.AttrTwoStarParams[1], (AttrTwoStarParamRecord{0, 3, 4, 5, 6, 7}));
     EXPECT_EQ(run.Model.AttrTriangleParams[1], (AttrTriangleParamRecord{0, 8, 9, 10}));
-    EXPECT_EQ(run.Model.Attributes[1], (std::vector<std::uint8_t>{0, 1, 0, 1, 0}));
+    EXPECT_EQ(run.Attributes[1], (std::vector<std::uint8_t>{0, 1, 0, 1, 0}));
 }
 
 TEST_F(ReadSimParamsTest, LfLineEndsReadLikeCrLf) {
@@ -107,8 +107,8 @@ TEST_F(ReadSimParamsTest, AttributeFileShortLinesShiftAndMissingLinesReadZero) {
     const auto& run = Read(Params("3", "2", "", {"A:         0 0", "A:         0 0 0 0 0", "A:         0 0 0"}),
                     CrLf({"ATTS: 2", "1", "0 1", "1 1"}));
     // Node 1 takes its second value from the next line; the lines after it shift.
-    EXPECT_EQ(run.Model.Attributes[1], (std::vector<std::uint8_t>{0, 1, 1, 0}));
-    EXPECT_EQ(run.Model.Attributes[2], (std::vector<std::uint8_t>{0, 0, 1, 0}));
+    EXPECT_EQ(run.Attributes[1], (std::vector<std::uint8_t>{0, 1, 1, 0}));
+    EXPECT_EQ(run.Attributes[2], (std::vector<std::uint8_t>{0, 0, 1, 0}));
 }
 
 TEST_F(ReadSimParamsTest, DoubleToggleLineSixIsAnInteger) {

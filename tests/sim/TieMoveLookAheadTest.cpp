@@ -10,12 +10,14 @@
 
 #include "net/TStaticSocioNet.h"
 #include "random/Random.h"
+#include "sim/MetropolisSampler.h"
 #include "support/ModelBuilder.h"
 
 namespace vellamy {
 namespace {
 
-// The draws of one double-toggle move whose first dyad is empty, as the step makes them.
+// The draws of one double-toggle move whose first dyad is empty, in the step's order (the first
+// test holds the look-ahead to the real step, so this order is checked there).
 void DrawMove(RandomGenerator& rng, const Adjacency& ties) {
     TStaticSocioNet::RandomDyad(rng, ties.NodeCount());
     rng.UniformInt(static_cast<std::uint64_t>(ties.TieCount()));
@@ -35,24 +37,34 @@ Adjacency Network(NodeId n, int ties, std::uint64_t seed) {
     return net;
 }
 
-TEST(TieMoveLookAhead, ForeseesTheStepsMovesWithoutTouchingTheGenerator) {
-    const Adjacency ties = Network(60, 150, 5);
-    const std::vector<std::uint8_t> row(61, 1);
+// Before every real step the look-ahead must have foreseen the move, unless the move before
+// it began with a tie (then that move drew again and the moves ahead are drawn anew); it must
+// never touch the generator. A change of the step's draws fails this.
+TEST(TieMoveLookAhead, ForeseesTheRealStepsMovesWithoutTouchingTheGenerator) {
+    const int n = 60;
+    const TModelTerms model = testing::StructuralModel(n, 0, {0.1}, {}, {0.3}, 1);
+    TStaticSocioNet net = testing::EmptyNetFor(n, model);
+    net.Adjacency = Network(n, 150, 5);
+    for (int v = 1; v <= n; v += 3) net.Attributes[1][v] = 1;
+    MetropolisSampler sampler(model);
+    sampler.FetchAheadNodeCount = INT_MAX;  // its own look-ahead stays out of this
     TieMoveLookAhead ahead;
     RandomGenerator rng(11);
-    EXPECT_FALSE(ahead.Advance(ties, row.data(), rng));  // nothing drawn yet
-    for (int move = 0; move < 100; ++move) {
-        DrawMove(rng, ties);
+    bool previousBeganWithATie = true;  // nothing drawn before the first move
+    int foreseen = 0;
+    for (int move = 0; move < 400; ++move) {
+        RandomGenerator probe = rng;
+        const auto [i, j] = net.PickRandomDyad(probe);
+        const bool beginsWithATie = net.Adjacency.Tie(i, j);
         const RandomGenerator before = rng;
-        ASSERT_TRUE(ahead.Advance(ties, row.data(), rng)) << "move " << move;
+        const bool seen = ahead.Advance(net.Adjacency, net.Attributes[1].data(), rng);
+        ASSERT_EQ(seen, !previousBeganWithATie) << "move " << move;
         ASSERT_TRUE(rng == before);
+        foreseen += seen;
+        sampler.DoubleToggleStep(net, rng);
+        previousBeganWithATie = beginsWithATie;
     }
-    // A first dyad that is a tie makes the move draw again: the moves after it are drawn anew.
-    DrawMove(rng, ties);
-    rng.Next();
-    EXPECT_FALSE(ahead.Advance(ties, row.data(), rng));
-    DrawMove(rng, ties);
-    EXPECT_TRUE(ahead.Advance(ties, row.data(), rng));
+    EXPECT_GT(foreseen, 300);
 }
 
 // Moves drawn for one network, then shown another: fewer ties (stale slots), no tie index, fewer
@@ -95,26 +107,27 @@ TEST(TieMoveLookAhead, LeavesTheDoubleToggleChainUnchanged) {
     const int n = 1500;
     TModelTerms model = testing::StructuralModel(n, -5.5, {-0.01, 0.001}, {-0.001}, {0.1}, 1);
     RandomGenerator values(3);
-    for (int v = 1; v <= n; ++v) model.Attributes[1][v] = static_cast<std::uint8_t>(values.UniformInt(2));
+    std::vector<int> attribute(n);
+    for (int& value : attribute) value = static_cast<int>(values.UniformInt(2));
     model.AttrDyadParams[1] = {0, -0.2, 0.1};
     model.AttrTwoStarParams[1] = {0, 0.01, -0.01, 0.01, -0.01, 0.01};
     model.AttrTriangleParams[1] = {0, 0.05, -0.05, 0.05};
 
     auto run = [&](std::int32_t fetchAheadNodeCount) {
-        TStaticSocioNet net;
-        net.SizeFor(n, 1);
-        net.CopyModel(model);
-        net.FetchAheadNodeCount = fetchAheadNodeCount;
-        Random().Seed(77);
+        TStaticSocioNet net = testing::EmptyNetFor(n, model, attribute);
+        MetropolisSampler sampler(model);
+        sampler.FetchAheadNodeCount = fetchAheadNodeCount;
+        RandomGenerator rng(77);
         for (NodeId v = 2; v <= 40; ++v) net.Adjacency.AddTie(1, v);  // a hub with a long list
         while (net.Adjacency.TieCount() < 2 * n) {
-            net.PickRandomDyad();
-            net.Adjacency.AddTie(net.DyadI, net.DyadJ);
+            const auto [i, j] = net.PickRandomDyad(rng);
+            net.Adjacency.AddTie(i, j);
         }
         std::vector<std::int64_t> trajectory;
         for (int step = 0; step < 20000; ++step) {
-            net.DoubleToggleStep();
-            trajectory.push_back((static_cast<std::int64_t>(net.DyadI) * (n + 1) + net.DyadJ) * 2 + net.Toggled);
+            sampler.DoubleToggleStep(net, rng);
+            trajectory.push_back((static_cast<std::int64_t>(sampler.DyadI) * (n + 1) + sampler.DyadJ) * 2 +
+                                 sampler.Toggled);
         }
         return std::make_pair(trajectory, net.Adjacency);
     };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "net/TStaticSocioNet.h"
+#include "stats/ChangeKernel.h"
 #include "stats/NetworkShapes.h"
 
 namespace vellamy {
@@ -44,15 +45,16 @@ std::array<std::int64_t, 10> TermStatistics(const TStaticSocioNet& net, int r) {
 }
 
 TEST(AttributeTerms, ChangesAreTheDifferencesOfTheTermStatistics) {
+    ChangeKernel kernel;
     for (auto& [name, net] : testing::OracleNets(10)) {
         SCOPED_TRACE(name);
         for (int i = 1; i < net.NodeCount; ++i)
             for (int j = i + 1; j <= net.NodeCount; ++j)
                 for (int r = 1; r <= net.AttributeCount; ++r) {
-                    net.ComputeAttrDyadChange(i, j, r);
-                    net.ComputeAttrTwoStarChange(i, j, r);
-                    net.ComputeAttrTriangleChange(i, j, r);
-                    const auto changes = AttributeTermChanges(net, r);
+                    kernel.ComputeAttrDyadChange(net, i, j, r);
+                    kernel.ComputeAttrTwoStarChange(net, i, j, r);
+                    kernel.ComputeAttrTriangleChange(net, i, j, r);
+                    const auto changes = AttributeTermChanges(kernel, r);
                     const auto before = TermStatistics(net, r);
                     net.Adjacency.Toggle(i, j);
                     const auto after = TermStatistics(net, r);
@@ -63,17 +65,19 @@ TEST(AttributeTerms, ChangesAreTheDifferencesOfTheTermStatistics) {
 }
 
 TEST(AttributeTerms, DoubleArraysAndParametersByPosition) {
-    TStaticSocioNet net;
-    net.SizeFor(2, 2);
-    net.AttrDyadChangeDouble[2] = {5, 1, 2};
-    net.AttrTwoStarChangeDouble[2] = {100, 1, 0, 0, 4, 5, 6, 7};
-    net.AttrTriangleChangeDouble[2] = {100, 1, 2, 3};
-    EXPECT_EQ(AttributeTermChangesDouble(net, 2),
+    ChangeKernel kernel;
+    kernel.SizeFor(2, 2);
+    kernel.AttrDyadChangeDouble[2] = {5, 1, 2};
+    kernel.AttrTwoStarChangeDouble[2] = {100, 1, 0, 0, 4, 5, 6, 7};
+    kernel.AttrTriangleChangeDouble[2] = {100, 1, 2, 3};
+    EXPECT_EQ(AttributeTermChangesDouble(kernel, 2),
               (std::array<std::int64_t, 10>{2, 1, 4 + 5 + 6 + 7, 6 + 7, 1 + 5 + 7, 7, 5, 2 + 3, 1 + 3, 3}));
-    net.AttrDyadParams[2] = {0, 1.0, 2.0};
-    net.AttrTwoStarParams[2] = {0, 3.0, 4.0, 5.0, 6.0, 7.0};
-    net.AttrTriangleParams[2] = {0, 8.0, 9.0, 10.0};
-    for (int t = 1; t <= 10; ++t) EXPECT_EQ(AttributeTermParam(net, 2, t), t);
+    TModelTerms model;
+    model.SizeFor(2, 2);
+    model.AttrDyadParams[2] = {0, 1.0, 2.0};
+    model.AttrTwoStarParams[2] = {0, 3.0, 4.0, 5.0, 6.0, 7.0};
+    model.AttrTriangleParams[2] = {0, 8.0, 9.0, 10.0};
+    for (int t = 1; t <= 10; ++t) EXPECT_EQ(AttributeTermParam(model, 2, t), t);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "net/TStaticSocioNet.h"
+#include "stats/ChangeKernel.h"
 #include "reference/LiteralStatistics.h"
 #include "stats/NetworkShapes.h"
 
@@ -12,55 +13,60 @@ namespace {
 using testing::MakeNet;
 
 TEST(StructuralChange, EmptyNetwork) {
+    ChangeKernel kernel;
     auto net = MakeNet(5, {});
-    net.ComputeStarChange(2, 4, 4, 0);
-    EXPECT_EQ(net.EdgeChange(2, 4), 1);
-    for (int k = 2; k <= 4; ++k) EXPECT_EQ(net.StarChange[k], 0);
-    EXPECT_EQ(net.TriangleChange(2, 4), 0);
-    EXPECT_EQ(net.ThreePathChange(2, 4), 0);
+    kernel.ComputeStarChange(net, 2, 4, 4, 0);
+    EXPECT_EQ(kernel.EdgeChange(net, 2, 4), 1);
+    for (int k = 2; k <= 4; ++k) EXPECT_EQ(kernel.StarChange[k], 0);
+    EXPECT_EQ(kernel.TriangleChange(net, 2, 4), 0);
+    EXPECT_EQ(kernel.ThreePathChange(net, 2, 4), 0);
 }
 
 TEST(StructuralChange, HandDrawnNetworks) {
+    ChangeKernel kernel;
     // i = 1 tied to 3, 4, 5; j = 2 isolated; dyad absent.
     auto fan = MakeNet(5, {{1, 3}, {1, 4}, {1, 5}});
-    fan.ComputeStarChange(1, 2, 4, 0);
-    EXPECT_EQ(fan.StarChange[2], 3);
-    EXPECT_EQ(fan.StarChange[3], 3);
-    EXPECT_EQ(fan.StarChange[4], 1);
-    EXPECT_EQ(fan.NestedStarChange.size(), 6u);
-    EXPECT_EQ(fan.NestedStarChange[2], 0.0);
+    kernel.ComputeStarChange(fan, 1, 2, 4, 0);
+    EXPECT_EQ(kernel.StarChange[2], 3);
+    EXPECT_EQ(kernel.StarChange[3], 3);
+    EXPECT_EQ(kernel.StarChange[4], 1);
+    EXPECT_EQ(kernel.NestedStarChange.size(), 6u);
+    EXPECT_EQ(kernel.NestedStarChange[2], 0.0);
 
     // Triangle 1-2-3 with the dyad {1, 2} present: one triangle and two 2-stars through it.
     auto triangle = MakeNet(3, {{1, 2}, {1, 3}, {2, 3}});
-    triangle.ComputeStarChange(1, 2, 2, 0);
-    EXPECT_EQ(triangle.EdgeChange(1, 2), -1);
-    EXPECT_EQ(triangle.TriangleChange(1, 2), -1);
-    EXPECT_EQ(triangle.StarChange[2], -2);
-    EXPECT_EQ(triangle.ThreePathChange(1, 2), 0);
+    kernel.ComputeStarChange(triangle, 1, 2, 2, 0);
+    EXPECT_EQ(kernel.EdgeChange(triangle, 1, 2), -1);
+    EXPECT_EQ(kernel.TriangleChange(triangle, 1, 2), -1);
+    EXPECT_EQ(kernel.StarChange[2], -2);
+    EXPECT_EQ(kernel.ThreePathChange(triangle, 1, 2), 0);
 
     // 3 - 1   2 - 4: adding {1, 2} makes the one 3-path 3, 1, 2, 4.
     auto twoTies = MakeNet(4, {{1, 3}, {2, 4}});
-    EXPECT_EQ(twoTies.ThreePathChange(1, 2), 1);
+    EXPECT_EQ(kernel.ThreePathChange(twoTies, 1, 2), 1);
 }
 
 TEST(StructuralChange, RecountLeavesTheNetworkAndLowEntriesAlone) {
+    ChangeKernel kernel;
     // The path 1-2-3-4: adding {1, 4} closes the 4-cycle and makes the three 3-paths
     // 2-3-4-1, 3-4-1-2 and 4-1-2-3 (each the cycle without one of its other ties).
     auto net = MakeNet(4, {{1, 2}, {2, 3}, {3, 4}});
-    net.PathChange.assign(5, 77);
-    net.PolyChange.assign(5, 77);
+    kernel.SizeFor(4, 0);
+    kernel.PathChange.assign(5, 77);
+    kernel.PolyChange.assign(5, 77);
     auto before = net.Adjacency;
-    net.RecountPathPolyChange(1, 4, 0, 4, 4);
+    kernel.RecountPathPolyChange(net, 1, 4, 0, 4, 4);
     EXPECT_EQ(net.Adjacency, before);
-    EXPECT_EQ(net.PathChange[3], 3);
-    EXPECT_EQ(net.PathChange[4], 0);
-    EXPECT_EQ(net.PolyChange[3], 0);
-    EXPECT_EQ(net.PolyChange[4], 1);
-    EXPECT_EQ(net.PathChange[2], 77) << "entries below 3 are not results";
+    EXPECT_EQ(kernel.PathChange[3], 3);
+    EXPECT_EQ(kernel.PathChange[4], 0);
+    EXPECT_EQ(kernel.PolyChange[3], 0);
+    EXPECT_EQ(kernel.PolyChange[4], 1);
+    EXPECT_EQ(kernel.PathChange[2], 77) << "entries below 3 are not results";
 }
 
 // Every fast operation against the literal one, for every dyad of every network.
 TEST(StructuralChange, EqualsTheLiteralDefinitionsOnEveryDyad) {
+    ChangeKernel kernel;
     for (auto& [name, net] : testing::OracleNets(30)) {
         SCOPED_TRACE(name);
         reference::LiteralNet literal(net);
@@ -68,26 +74,26 @@ TEST(StructuralChange, EqualsTheLiteralDefinitionsOnEveryDyad) {
         for (int i = 1; i < n; ++i)
             for (int j = i + 1; j <= n; ++j) {
                 SCOPED_TRACE(std::to_string(i) + " " + std::to_string(j));
-                ASSERT_EQ(net.EdgeChange(i, j), literal.EdgeChange(i, j));
-                net.ComputeStarChange(i, j, n, 0);
+                ASSERT_EQ(kernel.EdgeChange(net, i, j), literal.EdgeChange(i, j));
+                kernel.ComputeStarChange(net, i, j, n, 0);
                 auto stars = literal.StarChange(i, j, n);
-                for (int k = 2; k <= n; ++k) ASSERT_EQ(net.StarChange[k], stars[k]) << "k " << k;
+                for (int k = 2; k <= n; ++k) ASSERT_EQ(kernel.StarChange[k], stars[k]) << "k " << k;
                 const auto triangles = literal.TriangleChange(i, j);
                 const auto threePaths = literal.ThreePathChange(i, j);
-                ASSERT_EQ(net.TriangleChange(i, j), triangles);
-                ASSERT_EQ(net.ThreePathChange(i, j), threePaths);
+                ASSERT_EQ(kernel.TriangleChange(net, i, j), triangles);
+                ASSERT_EQ(kernel.ThreePathChange(net, i, j), threePaths);
                 if (n >= 3) {  // the recount agrees with the closed forms at size 3
-                    net.RecountPathPolyChange(i, j, 2, 3, 3);
-                    ASSERT_EQ(net.PathChange[3], threePaths);
-                    ASSERT_EQ(net.PolyChange[3], triangles);
+                    kernel.RecountPathPolyChange(net, i, j, 2, 3, 3);
+                    ASSERT_EQ(kernel.PathChange[3], threePaths);
+                    ASSERT_EQ(kernel.PolyChange[3], triangles);
                 }
                 for (int r = 1; r <= net.AttributeCount; ++r) {
-                    net.ComputeAttrDyadChange(i, j, r);
-                    net.ComputeAttrTwoStarChange(i, j, r);
-                    net.ComputeAttrTriangleChange(i, j, r);
-                    ASSERT_EQ(net.AttrDyadChange[r], literal.AttrDyadChange(i, j, r));
-                    ASSERT_EQ(net.AttrTwoStarChange[r], literal.AttrTwoStarChange(i, j, r));
-                    ASSERT_EQ(net.AttrTriangleChange[r], literal.AttrTriangleChange(i, j, r));
+                    kernel.ComputeAttrDyadChange(net, i, j, r);
+                    kernel.ComputeAttrTwoStarChange(net, i, j, r);
+                    kernel.ComputeAttrTriangleChange(net, i, j, r);
+                    ASSERT_EQ(kernel.AttrDyadChange[r], literal.AttrDyadChange(i, j, r));
+                    ASSERT_EQ(kernel.AttrTwoStarChange[r], literal.AttrTwoStarChange(i, j, r));
+                    ASSERT_EQ(kernel.AttrTriangleChange[r], literal.AttrTriangleChange(i, j, r));
                 }
             }
     }
@@ -106,45 +112,44 @@ TEST(StructuralChange, OnePassEqualsTheSeparateOperations) {
                             {4, 4, 0, 1}, {0, 0, 5, 2}, {3, 3, 3, 2, 1}, {2, 0, 3, 1, 1}};
     for (auto& [name, net] : testing::OracleNets(30)) {
         SCOPED_TRACE(name);
-        TStaticSocioNet separate = net;
+        ChangeKernel onePass, separate;
         const int n = net.NodeCount;
         for (const Model& m : models) {
             if (std::max({m.star, m.path, m.poly}) > n) continue;
             SCOPED_TRACE(std::to_string(m.star) + std::to_string(m.path) + std::to_string(m.poly) + std::to_string(m.rows));
-            for (TStaticSocioNet* copy : {&net, &separate}) {
-                copy->MaxStar = m.star, copy->MaxPath = m.path, copy->MaxPoly = m.poly, copy->AttributeCount = m.rows;
-                for (int r = 1; r <= m.rows; ++r) copy->Attributes[r][0] = m.unusedEntry;
-            }
+            TModelTerms model;
+            model.MaxStar = m.star, model.MaxPath = m.path, model.MaxPoly = m.poly, model.AttributeCount = m.rows;
+            for (int r = 1; r <= m.rows; ++r) net.Attributes[r][0] = m.unusedEntry;
             for (int i = 1; i < n; ++i)
                 for (int j = i + 1; j <= n; ++j) {
                     SCOPED_TRACE(std::to_string(i) + " " + std::to_string(j));
-                    ASSERT_EQ(net.ComputeSingleToggleChanges(i, j), separate.EdgeChange(i, j));
-                    separate.ComputeStarChange(i, j, m.star, 0);
-                    for (int k = 2; k <= m.star; ++k) ASSERT_EQ(net.StarChange[k], separate.StarChange[k]) << k;
+                    ASSERT_EQ(onePass.ComputeSingleToggleChanges(net, model, i, j), separate.EdgeChange(net, i, j));
+                    separate.ComputeStarChange(net, i, j, m.star, 0);
+                    for (int k = 2; k <= m.star; ++k) ASSERT_EQ(onePass.StarChange[k], separate.StarChange[k]) << k;
                     if (m.path > 3 || m.poly > 3) {
-                        separate.RecountPathPolyChange(i, j, m.star, m.path, m.poly);
+                        separate.RecountPathPolyChange(net, i, j, m.star, m.path, m.poly);
                         for (int k = 3; k <= std::max(m.path, m.poly); ++k) {
-                            ASSERT_EQ(net.PathChange[k], separate.PathChange[k]) << k;
-                            ASSERT_EQ(net.PolyChange[k], separate.PolyChange[k]) << k;
+                            ASSERT_EQ(onePass.PathChange[k], separate.PathChange[k]) << k;
+                            ASSERT_EQ(onePass.PolyChange[k], separate.PolyChange[k]) << k;
                         }
                     } else {
                         if (m.path == 3) {
-                            ASSERT_EQ(net.PathChange[3], separate.ThreePathChange(i, j));
+                            ASSERT_EQ(onePass.PathChange[3], separate.ThreePathChange(net, i, j));
                         }
                         if (m.poly == 3) {
-                            ASSERT_EQ(net.PolyChange[3], separate.TriangleChange(i, j));
+                            ASSERT_EQ(onePass.PolyChange[3], separate.TriangleChange(net, i, j));
                         }
                     }
                     for (int r = 1; r <= m.rows; ++r) {
-                        separate.ComputeAttrDyadChange(i, j, r);
-                        ASSERT_EQ(net.AttrDyadChange[r], separate.AttrDyadChange[r]);
+                        separate.ComputeAttrDyadChange(net, i, j, r);
+                        ASSERT_EQ(onePass.AttrDyadChange[r], separate.AttrDyadChange[r]);
                         if (m.star > 0) {
-                            separate.ComputeAttrTwoStarChange(i, j, r);
-                            ASSERT_EQ(net.AttrTwoStarChange[r], separate.AttrTwoStarChange[r]);
+                            separate.ComputeAttrTwoStarChange(net, i, j, r);
+                            ASSERT_EQ(onePass.AttrTwoStarChange[r], separate.AttrTwoStarChange[r]);
                         }
                         if (m.poly > 0) {
-                            separate.ComputeAttrTriangleChange(i, j, r);
-                            ASSERT_EQ(net.AttrTriangleChange[r], separate.AttrTriangleChange[r]);
+                            separate.ComputeAttrTriangleChange(net, i, j, r);
+                            ASSERT_EQ(onePass.AttrTriangleChange[r], separate.AttrTriangleChange[r]);
                         }
                     }
                 }
@@ -155,6 +160,7 @@ TEST(StructuralChange, OnePassEqualsTheSeparateOperations) {
 // The path and poly changes of every size against two literal full counts, on the small
 // networks (the literal count stores every path).
 TEST(StructuralChange, RecountEqualsTwoLiteralFullCounts) {
+    ChangeKernel kernel;
     struct Limits {
         int star, path, poly;
     };
@@ -170,10 +176,10 @@ TEST(StructuralChange, RecountEqualsTwoLiteralFullCounts) {
                 for (int j = i + 1; j <= n; ++j) {
                     std::vector<std::int64_t> paths, polys;
                     literal.RecountPathPolyChange(i, j, limits.star, limits.path, limits.poly, paths, polys);
-                    net.RecountPathPolyChange(i, j, limits.star, limits.path, limits.poly);
+                    kernel.RecountPathPolyChange(net, i, j, limits.star, limits.path, limits.poly);
                     for (int k = 3; k <= m; ++k) {
-                        ASSERT_EQ(net.PathChange[k], paths[k]) << i << " " << j << " k " << k;
-                        ASSERT_EQ(net.PolyChange[k], polys[k]) << i << " " << j << " k " << k;
+                        ASSERT_EQ(kernel.PathChange[k], paths[k]) << i << " " << j << " k " << k;
+                        ASSERT_EQ(kernel.PolyChange[k], polys[k]) << i << " " << j << " k " << k;
                     }
                 }
             ASSERT_EQ(net.Adjacency, before);
@@ -184,17 +190,18 @@ TEST(StructuralChange, RecountEqualsTwoLiteralFullCounts) {
 // The operations of one dyad share what they found while the ties stay the same: a change of
 // any tie, elsewhere too, or of an attribute, or a copy or move of the ties, must show at once.
 TEST(StructuralChange, SharedDyadResultsFollowEveryChange) {
+    ChangeKernel kernel;
     auto net = MakeNet(6, {{1, 3}, {2, 3}, {3, 4}}, 1);
-    auto expectLiteral = [&net](const char* when) {
+    auto expectLiteral = [&net, &kernel](const char* when) {
         SCOPED_TRACE(when);
         reference::LiteralNet literal(net);
-        EXPECT_EQ(net.EdgeChange(1, 2), literal.EdgeChange(1, 2));
-        EXPECT_EQ(net.TriangleChange(1, 2), literal.TriangleChange(1, 2));
-        EXPECT_EQ(net.ThreePathChange(1, 2), literal.ThreePathChange(1, 2));
-        net.ComputeAttrTriangleChange(1, 2, 1);
-        net.ComputeAttrTwoStarChange(1, 2, 1);
-        EXPECT_EQ(net.AttrTriangleChange[1], literal.AttrTriangleChange(1, 2, 1));
-        EXPECT_EQ(net.AttrTwoStarChange[1], literal.AttrTwoStarChange(1, 2, 1));
+        EXPECT_EQ(kernel.EdgeChange(net, 1, 2), literal.EdgeChange(1, 2));
+        EXPECT_EQ(kernel.TriangleChange(net, 1, 2), literal.TriangleChange(1, 2));
+        EXPECT_EQ(kernel.ThreePathChange(net, 1, 2), literal.ThreePathChange(1, 2));
+        kernel.ComputeAttrTriangleChange(net, 1, 2, 1);
+        kernel.ComputeAttrTwoStarChange(net, 1, 2, 1);
+        EXPECT_EQ(kernel.AttrTriangleChange[1], literal.AttrTriangleChange(1, 2, 1));
+        EXPECT_EQ(kernel.AttrTwoStarChange[1], literal.AttrTwoStarChange(1, 2, 1));
     };
     expectLiteral("start");
     net.Adjacency.AddTie(4, 5);  // a neighbour's degree only
@@ -214,34 +221,35 @@ TEST(StructuralChange, SharedDyadResultsFollowEveryChange) {
 }
 
 TEST(AttributeChange, HandDrawnNetworks) {
+    ChangeKernel kernel;
     // Dyad absent, values 0 and 1: one mixed tie would be added.
     auto pair = MakeNet(2, {}, 1);
     pair.Attributes[1] = {0, 0, 1};
-    pair.ComputeAttrDyadChange(1, 2, 1);
-    EXPECT_EQ(pair.AttrDyadChange[1], (std::array<std::int64_t, 3>{0, 0, 1}));
+    kernel.ComputeAttrDyadChange(pair, 1, 2, 1);
+    EXPECT_EQ(kernel.AttrDyadChange[1], (std::array<std::int64_t, 3>{0, 0, 1}));
     // Present, both 1: a both-1 tie would go.
     auto ones = MakeNet(2, {{1, 2}}, 1);
     ones.Attributes[1] = {0, 1, 1};
-    ones.ComputeAttrDyadChange(1, 2, 1);
-    EXPECT_EQ(ones.AttrDyadChange[1], (std::array<std::int64_t, 3>{0, -1, 0}));
+    kernel.ComputeAttrDyadChange(ones, 1, 2, 1);
+    EXPECT_EQ(kernel.AttrDyadChange[1], (std::array<std::int64_t, 3>{0, -1, 0}));
 
     // i = 1 (value 1) tied to t = 3 (0); j = 2 (0) isolated: the two-star 3-1-2 has centre 1
     // and ends 0, 0: class 5.
     auto centre = MakeNet(3, {{1, 3}}, 1);
     centre.Attributes[1] = {0, 1, 0, 0};
-    centre.ComputeAttrTwoStarChange(1, 2, 1);
-    EXPECT_EQ(centre.AttrTwoStarChange[1], (std::array<std::int64_t, 8>{0, 0, 0, 0, 0, 1, 0, 0}));
+    kernel.ComputeAttrTwoStarChange(centre, 1, 2, 1);
+    EXPECT_EQ(kernel.AttrTwoStarChange[1], (std::array<std::int64_t, 8>{0, 0, 0, 0, 0, 1, 0, 0}));
     // j = 2 (0) tied to t = 3 (1); i = 1 (1): centre 0 with ends 1, 1: class 4.
     auto other = MakeNet(3, {{2, 3}}, 1);
     other.Attributes[1] = {0, 1, 0, 1};
-    other.ComputeAttrTwoStarChange(1, 2, 1);
-    EXPECT_EQ(other.AttrTwoStarChange[1], (std::array<std::int64_t, 8>{0, 0, 0, 0, 1, 0, 0, 0}));
+    kernel.ComputeAttrTwoStarChange(other, 1, 2, 1);
+    EXPECT_EQ(kernel.AttrTwoStarChange[1], (std::array<std::int64_t, 8>{0, 0, 0, 0, 1, 0, 0, 0}));
 
     // i = 1 (1), j = 2 (0) share t = 3 (1), dyad present: a triangle with two 1s would go.
     auto triangle = MakeNet(3, {{1, 2}, {1, 3}, {2, 3}}, 1);
     triangle.Attributes[1] = {0, 1, 0, 1};
-    triangle.ComputeAttrTriangleChange(1, 2, 1);
-    EXPECT_EQ(triangle.AttrTriangleChange[1], (std::array<std::int64_t, 4>{0, 0, 0, -1}));
+    kernel.ComputeAttrTriangleChange(triangle, 1, 2, 1);
+    EXPECT_EQ(kernel.AttrTriangleChange[1], (std::array<std::int64_t, 4>{0, 0, 0, -1}));
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // its path lists.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "net/TStaticSocioNet.h"
+#include "stats/FullCount.h"
 #include "reference/LiteralStatistics.h"
 #include "stats/NetworkShapes.h"
 #include "progress/Progress.h"
@@ -40,22 +44,17 @@ TEST(FullCount, HandWorkedShapes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto net = MakeNet(c.n, c.ties);
-        net.PathCounts.assign(c.n + 1, 99);
-        net.PolyCounts.assign(c.n + 1, 99);
-        net.CountStatistics(c.star, c.path, c.poly);
-        EXPECT_EQ(net.EdgeCount, c.edges);
-        for (std::size_t s = 0; s < c.stars.size(); ++s) EXPECT_EQ(net.StarCounts[s + 2], c.stars[s]) << s + 2;
-        for (std::size_t s = 0; s < c.paths.size(); ++s) EXPECT_EQ(net.PathCounts[s + 3], c.paths[s]) << s + 3;
-        for (std::size_t s = 0; s < c.polys.size(); ++s) EXPECT_EQ(net.PolyCounts[s + 3], c.polys[s]) << s + 3;
+        const auto counts = CountStatistics(MakeNet(c.n, c.ties), {c.star, c.path, c.poly});
+        EXPECT_EQ(counts.EdgeCount, c.edges);
+        for (std::size_t s = 0; s < c.stars.size(); ++s) EXPECT_EQ(counts.StarCounts[s + 2], c.stars[s]) << s + 2;
+        for (std::size_t s = 0; s < c.paths.size(); ++s) EXPECT_EQ(counts.PathCounts[s + 3], c.paths[s]) << s + 3;
+        for (std::size_t s = 0; s < c.polys.size(); ++s) EXPECT_EQ(counts.PolyCounts[s + 3], c.polys[s]) << s + 3;
         for (int k = 0; k <= 2; ++k) {
-            EXPECT_EQ(net.PathCounts[k], 0);
-            EXPECT_EQ(net.PolyCounts[k], 0);
+            EXPECT_EQ(counts.PathCounts[k], 0);
+            EXPECT_EQ(counts.PolyCounts[k], 0);
         }
     }
-    auto empty = MakeNet(4, {});
-    empty.CountStatistics(3, 4, 4);
-    EXPECT_EQ(empty.DegreeCounts, (std::vector<std::int64_t>{4, 0, 0, 0, 0}));
+    EXPECT_EQ(CountStatistics(MakeNet(4, {}), {3, 4, 4}).DegreeCounts, (std::vector<std::int64_t>{4, 0, 0, 0, 0}));
 }
 
 TEST(FullCount, EqualsTheLiteralCount) {
@@ -69,12 +68,12 @@ TEST(FullCount, EqualsTheLiteralCount) {
             limits = {std::min(limits.star, n), std::min(limits.path, n), std::min(limits.poly, n)};
             reference::LiteralNet literal(net);
             literal.CountStatistics(limits.star, limits.path, limits.poly);
-            net.CountStatistics(limits.star, limits.path, limits.poly);
-            EXPECT_EQ(net.EdgeCount, literal.EdgeCount);
-            EXPECT_EQ(net.DegreeCounts, literal.DegreeCounts);
-            EXPECT_EQ(net.StarCounts, literal.StarCounts);
-            EXPECT_EQ(net.PathCounts, literal.PathCounts);
-            EXPECT_EQ(net.PolyCounts, literal.PolyCounts);
+            const auto counts = CountStatistics(net, {limits.star, limits.path, limits.poly});
+            EXPECT_EQ(counts.EdgeCount, literal.EdgeCount);
+            EXPECT_EQ(counts.DegreeCounts, literal.DegreeCounts);
+            EXPECT_EQ(counts.StarCounts, literal.StarCounts);
+            EXPECT_EQ(counts.PathCounts, literal.PathCounts);
+            EXPECT_EQ(counts.PolyCounts, literal.PolyCounts);
         }
     }
 }
@@ -83,8 +82,25 @@ TEST(FullCount, PollsForAStop) {
     auto net = testing::RandomNet(20, 0.5, 0, 3);
     Progress progress;
     progress.RequestStop();
-    EXPECT_THROW(net.CountStatistics(2, 6, 6, &progress), TaskStopped);
-    net.CountStatistics(2, 0, 0, &progress);  // no paths to enumerate: nothing to stop
+    EXPECT_THROW(CountStatistics(net, {2, 6, 6}, &progress), TaskStopped);
+    CountStatistics(net, {2, 0, 0}, &progress);  // no paths to enumerate: nothing to stop
+}
+
+// The walk from one node of a complete network enumerates (n - 1)! paths: hours at n = 16. A
+// stop asked for while it runs must end it, and leave nothing behind.
+TEST(FullCount, StopEndsTheWalkFromOneNode) {
+    testing::TieList ties;
+    for (int i = 1; i <= 16; ++i)
+        for (int j = i + 1; j <= 16; ++j) ties.push_back({i, j});
+    const auto complete = MakeNet(16, ties);
+    Progress progress;
+    std::thread stopper([&progress] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        progress.RequestStop();
+    });
+    EXPECT_THROW(CountStatistics(complete, {2, 16, 16}, &progress), TaskStopped);
+    stopper.join();
+    EXPECT_EQ(CountStatistics(complete, {2, 4, 4}).PolyCounts[4], 16LL * 15 * 14 * 13 / 8);
 }
 
 }  // namespace

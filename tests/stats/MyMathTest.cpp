@@ -60,21 +60,21 @@ TEST(AttributeClasses, AllValueCombinations) {
     reference::LiteralNet literal(net);
     for (int r = 1; r <= 8; ++r) {
         const auto& x = net.Attributes[r];
-        EXPECT_EQ(net.DyadClass(1, 2, r), literal.DyadClass(1, 2, r));
-        EXPECT_EQ(net.DyadClass(1, 2, r), net.DyadClass(2, 1, r));
-        EXPECT_EQ(net.DyadClass(1, 2, r), kDyadClass[x[1]][x[2]]);
-        EXPECT_EQ(net.TwoStarClass(1, 2, 3, r), literal.TwoStarClass(1, 2, 3, r));
-        EXPECT_EQ(net.TwoStarClass(1, 2, 3, r), net.TwoStarClass(1, 3, 2, r));
-        EXPECT_EQ(net.TwoStarClass(1, 2, 3, r), kTwoStarClass[x[1]][x[2]][x[3]]);
-        EXPECT_NE(net.TwoStarClass(1, 2, 3, r), 2);
-        EXPECT_NE(net.TwoStarClass(1, 2, 3, r), 3);
-        EXPECT_EQ(net.TriangleClass(1, 2, 3, r), literal.TriangleClass(1, 2, 3, r));
-        EXPECT_EQ(net.TriangleClass(1, 2, 3, r), kTriangleClass[x[1] + x[2] + x[3]]);
+        EXPECT_EQ(DyadClass(net, 1, 2, r), literal.DyadClass(1, 2, r));
+        EXPECT_EQ(DyadClass(net, 1, 2, r), DyadClass(net, 2, 1, r));
+        EXPECT_EQ(DyadClass(net, 1, 2, r), kDyadClass[x[1]][x[2]]);
+        EXPECT_EQ(TwoStarClass(net, 1, 2, 3, r), literal.TwoStarClass(1, 2, 3, r));
+        EXPECT_EQ(TwoStarClass(net, 1, 2, 3, r), TwoStarClass(net, 1, 3, 2, r));
+        EXPECT_EQ(TwoStarClass(net, 1, 2, 3, r), kTwoStarClass[x[1]][x[2]][x[3]]);
+        EXPECT_NE(TwoStarClass(net, 1, 2, 3, r), 2);
+        EXPECT_NE(TwoStarClass(net, 1, 2, 3, r), 3);
+        EXPECT_EQ(TriangleClass(net, 1, 2, 3, r), literal.TriangleClass(1, 2, 3, r));
+        EXPECT_EQ(TriangleClass(net, 1, 2, 3, r), kTriangleClass[x[1] + x[2] + x[3]]);
     }
     // Centre 0 with ends 1, 1 is class 4; centre 1 with ends 0, 0 is class 5 (row 7: 0 1 1).
-    EXPECT_EQ(net.TwoStarClass(1, 2, 3, 7), 4);
-    EXPECT_EQ(net.TwoStarClass(1, 2, 3, 2), 5);  // row 2: 1 0 0
-    EXPECT_EQ(net.TriangleClass(1, 2, 3, 4), 3);  // row 4: 1 1 0
+    EXPECT_EQ(TwoStarClass(net, 1, 2, 3, 7), 4);
+    EXPECT_EQ(TwoStarClass(net, 1, 2, 3, 2), 5);  // row 2: 1 0 0
+    EXPECT_EQ(TriangleClass(net, 1, 2, 3, 4), 3);  // row 4: 1 1 0
 }
 
 }  // namespace

@@ -21,14 +21,14 @@ inline TStaticSocioNet MakeNet(int n, const TieList& ties, int attributeCount = 
 
 // Each dyad a tie with probability `density`; attribute values 0/1 with probability 1/2.
 inline TStaticSocioNet RandomNet(int n, double density, int attributeCount, std::uint64_t seed) {
-    Random().Seed(seed);
+    RandomGenerator rng(seed);
     TStaticSocioNet net;
     net.SizeFor(n, attributeCount);
     for (int i = 1; i < n; ++i)
         for (int j = i + 1; j <= n; ++j)
-            if (Random().UniformReal() < density) net.Adjacency.AddTie(i, j);
+            if (rng.UniformReal() < density) net.Adjacency.AddTie(i, j);
     for (int r = 1; r <= attributeCount; ++r)
-        for (int v = 1; v <= n; ++v) net.Attributes[r][v] = static_cast<std::uint8_t>(Random().UniformInt(2));
+        for (int v = 1; v <= n; ++v) net.Attributes[r][v] = static_cast<std::uint8_t>(rng.UniformInt(2));
     return net;
 }
 
@@ -42,10 +42,9 @@ struct NamedNet {
 inline std::vector<NamedNet> OracleNets(int largestRandom) {
     std::vector<NamedNet> nets;
     auto add = [&nets](std::string name, TStaticSocioNet net, std::uint64_t seed) {
-        Random().Seed(seed);
+        RandomGenerator rng(seed);
         for (int r = 1; r <= net.AttributeCount; ++r)
-            for (int v = 1; v <= net.NodeCount; ++v)
-                net.Attributes[r][v] = static_cast<std::uint8_t>(Random().UniformInt(2));
+            for (int v = 1; v <= net.NodeCount; ++v) net.Attributes[r][v] = static_cast<std::uint8_t>(rng.UniformInt(2));
         nets.push_back({std::move(name), std::move(net)});
     };
     add("two nodes, no tie", MakeNet(2, {}, 2), 1);

@@ -40,7 +40,7 @@ std::int64_t Binom(std::int64_t a, int b) {
 
 }  // namespace
 
-double ModelWeight(const DyadList& d, std::uint32_t mask, const TModelTerms& model) {
+double ModelWeight(const DyadList& d, std::uint32_t mask, const TModelTerms& model, const AttributeRows& attributes) {
     const int n = d.n;
     std::vector<int> degree(n + 1, 0);
     std::int64_t edges = 0;
@@ -72,7 +72,7 @@ double ModelWeight(const DyadList& d, std::uint32_t mask, const TModelTerms& mod
         sum += (cycles / (2 * k)) * model.PolyParams[k];
     }
     for (int r = 1; r <= model.AttributeCount; ++r) {
-        const auto& x = model.Attributes[r];
+        const auto& x = attributes[r];
         std::int64_t D[3] = {}, T[8] = {}, R[4] = {};
         for (int a = 1; a <= n; ++a)
             for (int b = a + 1; b <= n; ++b) {
@@ -106,13 +106,14 @@ double ModelWeight(const DyadList& d, std::uint32_t mask, const TModelTerms& mod
     return sum;
 }
 
-std::vector<double> ExactDistribution(const DyadList& d, const TModelTerms& model, int tieCount) {
+std::vector<double> ExactDistribution(const DyadList& d, const TModelTerms& model, const AttributeRows& attributes,
+                                      int tieCount) {
     const std::uint32_t states = 1u << d.dyads.size();
     std::vector<double> p(states, 0.0);
     double total = 0;
     for (std::uint32_t mask = 0; mask < states; ++mask) {
         if (tieCount >= 0 && __builtin_popcount(mask) != tieCount) continue;
-        p[mask] = std::exp(ModelWeight(d, mask, model));
+        p[mask] = std::exp(ModelWeight(d, mask, model, attributes));
         total += p[mask];
     }
     for (double& x : p) x /= total;

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "net/ModelTerms.h"
+#include "stats/ModelTerms.h"
 
 namespace vellamy::testing {
 
@@ -21,10 +21,14 @@ struct DyadList {
 
 // The weighted statistics sum theta . s(network) of a model, counted by brute force: stars
 // from degrees, paths and cycles by walking simple paths, attribute terms from their classes.
-double ModelWeight(const DyadList& dyads, std::uint32_t mask, const TModelTerms& model);
+// `attributes` holds the model's attribute rows 1..A (values by node).
+using AttributeRows = std::vector<std::vector<std::uint8_t>>;
+double ModelWeight(const DyadList& dyads, std::uint32_t mask, const TModelTerms& model,
+                   const AttributeRows& attributes);
 
 // Probabilities of every mask (optionally only those with `tieCount` ties).
-std::vector<double> ExactDistribution(const DyadList& dyads, const TModelTerms& model, int tieCount = -1);
+std::vector<double> ExactDistribution(const DyadList& dyads, const TModelTerms& model, const AttributeRows& attributes,
+                                      int tieCount = -1);
 
 // G statistic of observed counts against expected probabilities, cells with an expected
 // count below 5 pooled into one; `degreesOfFreedom` receives cells - 1.

@@ -3,7 +3,8 @@
 // from size 3, each list giving consecutive sizes as a parameter file does.
 #include <vector>
 
-#include "net/ModelTerms.h"
+#include "net/TStaticSocioNet.h"
+#include "stats/ModelTerms.h"
 
 namespace vellamy::testing {
 
@@ -22,6 +23,16 @@ inline TModelTerms StructuralModel(int n, double edge, const std::vector<double>
     m.MaxPath = fill(m.PathParams, m.PathOn, 3, paths);
     m.MaxPoly = fill(m.PolyParams, m.PolyOn, 3, polys);
     return m;
+}
+
+// A network without ties on n nodes for `model`, its first attribute row from `attribute`
+// (values of nodes 1..n) when the model has one.
+inline TStaticSocioNet EmptyNetFor(int n, const TModelTerms& model, const std::vector<int>& attribute = {}) {
+    TStaticSocioNet net;
+    net.SizeFor(n, model.AttributeCount);
+    for (std::size_t v = 0; v < attribute.size() && model.AttributeCount > 0; ++v)
+        net.Attributes[1][v + 1] = static_cast<std::uint8_t>(attribute[v]);
+    return net;
 }
 
 }  // namespace vellamy::testing

@@ -5,6 +5,7 @@
 #include "io/Errors.h"
 #include "net/TStaticSocioNet.h"
 #include "stats/NetworkShapes.h"
+#include "stats/FullCount.h"
 #include "stats/StatisticsLine.h"
 #include "support/TempFolder.h"
 #include "progress/Progress.h"
@@ -18,12 +19,12 @@ TEST(StatisticsLine, SeparatorsAndStopSizes) {
     // 1 - 2 - 3 - 1 and 3 - 4: 4 ties, 2-stars 1 + 1 + 3 + 0 = 5, one 3-star, 3-paths
     // 1-2-3-4 and 2-1-3-4, one triangle.
     auto net = testing::MakeNet(4, {{1, 2}, {2, 3}, {1, 3}, {3, 4}});
-    net.CountStatistics(4, 4, 4);
-    EXPECT_EQ(FormatStatisticsLine(net, 0, 0, 0), "4 // / ");
-    EXPECT_EQ(FormatStatisticsLine(net, 1, 2, 2), "4 // / ") << "sizes below the first write nothing";
-    EXPECT_EQ(FormatStatisticsLine(net, 3, 3, 3), "4 /5 1 / 2 / 1 ");
-    EXPECT_EQ(FormatStatisticsLine(net, 4, 4, 4), "4 /5 1 0 / 2 0 / 1 0 ");
-    EXPECT_EQ(FormatStatisticsLine(net, 6, 0, 0), "4 /5 1 0 0 0 / / ") << "beyond the arrays: 0";
+    const auto counts = CountStatistics(net, {4, 4, 4});
+    EXPECT_EQ(FormatStatisticsLine(counts, {0, 0, 0}), "4 // / ");
+    EXPECT_EQ(FormatStatisticsLine(counts, {1, 2, 2}), "4 // / ") << "sizes below the first write nothing";
+    EXPECT_EQ(FormatStatisticsLine(counts, {3, 3, 3}), "4 /5 1 / 2 / 1 ");
+    EXPECT_EQ(FormatStatisticsLine(counts, {4, 4, 4}), "4 /5 1 0 / 2 0 / 1 0 ");
+    EXPECT_EQ(FormatStatisticsLine(counts, {6, 0, 0}), "4 /5 1 0 0 0 / / ") << "beyond the arrays: 0";
 }
 
 class CountStatsTask : public ::testing::Test {
@@ -52,7 +53,7 @@ TEST_F(CountStatsTask, ErrorsNameTheFile) {
         Run("small.evn", "4");
         ADD_FAILURE();
     } catch (const InputError& error) {
-        EXPECT_EQ(error.Message(), "The star stop size 4 lies above the node count 3 of the network");
+        EXPECT_EQ(error.Message(), "The star stop size 4 is above the node count 3");
         EXPECT_EQ(error.FileName(), "small.evn");
     }
     EXPECT_THROW(Run("small.evn", "0", "0", "9"), InputError);
