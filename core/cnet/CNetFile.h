@@ -18,6 +18,7 @@ class TextWriter;
 struct TieRecord {
     NodeId I = 0, J = 0;
     double TieStart = 0, TieEnd = 0;
+    friend bool operator==(const TieRecord&, const TieRecord&) = default;
 };
 
 struct CNetContents {
