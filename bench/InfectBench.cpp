@@ -64,7 +64,7 @@ std::string WriteEvolvingNetwork(std::int32_t n, std::int32_t periods, std::uint
     file.Integer(periods).EndLine();
     for (double t : times) file.Real(t).EndLine();
     for (const TieRecord& tie : closed) {
-        file.Integer(tie.I).Text(" ").Integer(tie.J).Text(" ").Real(tie.Start).Text(" ").Real(tie.End);
+        file.Integer(tie.I).Text(" ").Integer(tie.J).Text(" ").Real(tie.TieStart).Text(" ").Real(tie.TieEnd);
         file.EndLine();
     }
     file.Close();
@@ -144,10 +144,11 @@ TInfectionNet& Spread1000() {
 void BM_Spread1000Fast(benchmark::State& state) {
     auto& net = Spread1000();
     Progress progress;
+    RandomGenerator rng;
     std::uint64_t seed = 1;
     for (auto _ : state) {
-        Random().Seed(seed++);
-        net.SpreadInfection(progress);
+        rng.Seed(seed++);
+        net.SpreadInfection(rng, progress);
     }
     state.counters["infected"] = net.InfectedCount;
 }
@@ -156,10 +157,11 @@ BENCHMARK(BM_Spread1000Fast)->Unit(benchmark::kMillisecond);
 void BM_Spread1000Literal(benchmark::State& state) {
     auto& net = Spread1000();
     reference::LiteralInfection literal(net);
+    RandomGenerator rng;
     std::uint64_t seed = 1;
     for (auto _ : state) {
-        Random().Seed(seed++);
-        literal.SpreadInfection();
+        rng.Seed(seed++);
+        literal.SpreadInfection(rng);
     }
     state.counters["infected"] = literal.InfectedCount;
 }
@@ -169,10 +171,11 @@ void BM_Spread100000Fast(benchmark::State& state) {
     const std::size_t before = HeapInUse();
     auto net = SpreadInputs(100000, 100000, 0.5);
     Progress progress;
+    RandomGenerator rng;
     std::uint64_t seed = 1;
     for (auto _ : state) {
-        Random().Seed(seed++);
-        net->SpreadInfection(progress);
+        rng.Seed(seed++);
+        net->SpreadInfection(rng, progress);
     }
     state.counters["infected"] = net->InfectedCount;
     state.counters["records"] = static_cast<double>(net->Ties.size());

@@ -77,18 +77,7 @@ void TCNetRun::Evolve(RandomGenerator& rng, Progress& progress, double start, do
 
 void TCNetRun::WriteCNetFile() const {
     TextWriter file(CNetFilePath, CNetFileName);
-    file.Integer(PeriodCount).EndLine();
-    for (double time : PeriodTimes) file.Real(time).EndLine();
-    std::vector<std::size_t> order(TieRecords.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
-        return DyadKey(TieRecords[a].I, TieRecords[a].J) < DyadKey(TieRecords[b].I, TieRecords[b].J);
-    });
-    for (std::size_t r : order) {
-        const TieRecord& record = TieRecords[r];
-        file.Integer(record.I).Text(" ").Integer(record.J).Text(" ");
-        file.Real(record.TieStart).Text(" ").Real(record.TieEnd).EndLine();
-    }
+    vellamy::WriteCNetFile(file, PeriodCount, PeriodTimes, TieRecords);
     file.Close();
 }
 

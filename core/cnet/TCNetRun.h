@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cnet/CNetFile.h"
 #include "net/TStaticSocioNet.h"
 #include "random/Random.h"
 #include "sim/MetropolisSampler.h"
@@ -25,11 +26,8 @@ inline constexpr double kMaxExpectedArrivals = 1e12;
 
 class TCNetRun {
 public:
-    // One tie episode of dyad I < J: from TieStart to TieEnd (0 while the tie is still present).
-    struct TieRecord {
-        NodeId I = 0, J = 0;
-        double TieStart = 0, TieEnd = 0;
-    };
+    // The CNet file's record; TieEnd is 0 while the tie is still present.
+    using TieRecord = vellamy::TieRecord;
 
     // The network of the batch (attributes and the current ties) and the sampler whose
     // single-toggle step drives it (the model).

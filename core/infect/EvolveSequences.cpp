@@ -9,12 +9,12 @@
 // sequences. Samples are packed two bits a site and compared a word at a time.
 #include <algorithm>
 #include <cmath>
-#include <immintrin.h>
 
+#include "infect/DistanceFiles.h"
+#include "infect/DistanceKernel.h"
 #include "infect/OrderTree.h"
 #include "infect/TInfectionNet.h"
 #include "io/Errors.h"
-#include "io/NumberFormat.h"
 #include "io/TextWriter.h"
 #include "random/Random.h"
 #include "progress/Progress.h"
@@ -37,82 +37,6 @@ unsigned GetState(const PackedSeq& packed, int site) {
     return static_cast<unsigned>(((packed[word] >> shift) & 1) | (((packed[kPlane + word] >> shift) & 1) << 1));
 }
 
-// Adds the distances of sample a to every later sample to the histogram. A site differs
-// when either plane differs: one OR and one popcount per 64 sites. Built for the
-// processor's popcount instruction where it has one.
-__attribute__((target_clones("popcnt", "default"))) void AddDistanceRowScalar(const PackedSeq* samples,
-                                                                               std::size_t a, std::size_t count,
-                                                                               std::int64_t* histogram) {
-    std::uint64_t u[TInfectionNet::PackedWords];
-    for (int w = 0; w < TInfectionNet::PackedWords; ++w) u[w] = samples[a][w];
-    for (std::size_t b = a + 1; b < count; ++b) {
-        const PackedSeq& v = samples[b];
-        int d = 0;
-        for (int w = 0; w < kPlane; ++w) d += __builtin_popcountll((u[w] ^ v[w]) | (u[kPlane + w] ^ v[kPlane + w]));
-        ++histogram[d];
-    }
-}
-
-// The same with AVX2: the 512 site bits of a pair in two registers, counted by nibble
-// lookup, four pairs summed at once in 16-bit fields of one horizontal add. Called only
-// where the processor has AVX2.
-#pragma GCC push_options
-#pragma GCC target("avx2")
-inline __m256i LoadWords(const PackedSeq& seq, int word) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(seq.data() + word));
-}
-
-// Bits set in each byte.
-inline __m256i ByteBits(__m256i x) {
-    const __m256i nibble = _mm256_set1_epi8(0x0f);
-    const __m256i table = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2, 2, 3, 1, 2,
-                                           2, 3, 2, 3, 3, 4);
-    return _mm256_add_epi8(_mm256_shuffle_epi8(table, _mm256_and_si256(x, nibble)),
-                           _mm256_shuffle_epi8(table, _mm256_and_si256(_mm256_srli_epi16(x, 4), nibble)));
-}
-
-// Sum of the four 64-bit lanes.
-inline std::uint64_t LaneSum(__m256i x) {
-    const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(x), _mm256_extracti128_si256(x, 1));
-    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_add_epi64(half, _mm_unpackhi_epi64(half, half))));
-}
-
-void AddDistanceRowAvx2(const PackedSeq* samples, std::size_t a, std::size_t count, std::int64_t* histogram) {
-    static_assert(kPlane == 8, "two 256-bit registers a plane");
-    const PackedSeq& u = samples[a];
-    const __m256i u0 = LoadWords(u, 0), u1 = LoadWords(u, 4), u2 = LoadWords(u, 8), u3 = LoadWords(u, 12);
-    // Per 64-bit lane the differing sites of the pair (a, b), at most 128 a lane.
-#define VELLAMY_LANES(v)                                                                                        \
-    _mm256_sad_epu8(                                                                                            \
-        _mm256_add_epi8(                                                                                        \
-            ByteBits(_mm256_or_si256(_mm256_xor_si256(u0, LoadWords(v, 0)), _mm256_xor_si256(u2, LoadWords(v, 8)))), \
-            ByteBits(_mm256_or_si256(_mm256_xor_si256(u1, LoadWords(v, 4)), _mm256_xor_si256(u3, LoadWords(v, 12))))), \
-        _mm256_setzero_si256())
-    std::size_t b = a + 1;
-    for (; b + 3 < count; b += 4) {
-        __m256i packed = VELLAMY_LANES(samples[b]);
-        packed = _mm256_or_si256(packed, _mm256_slli_epi64(VELLAMY_LANES(samples[b + 1]), 16));
-        packed = _mm256_or_si256(packed, _mm256_slli_epi64(VELLAMY_LANES(samples[b + 2]), 32));
-        packed = _mm256_or_si256(packed, _mm256_slli_epi64(VELLAMY_LANES(samples[b + 3]), 48));
-        const std::uint64_t sums = LaneSum(packed);
-        ++histogram[sums & 0xffff];
-        ++histogram[(sums >> 16) & 0xffff];
-        ++histogram[(sums >> 32) & 0xffff];
-        ++histogram[sums >> 48];
-    }
-    for (; b < count; ++b) ++histogram[LaneSum(VELLAMY_LANES(samples[b]))];
-#undef VELLAMY_LANES
-}
-#pragma GCC pop_options
-
-void AddDistanceRow(const PackedSeq* samples, std::size_t a, std::size_t count, std::int64_t* histogram) {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
-        AddDistanceRowAvx2(samples, a, count, histogram);
-    else
-        AddDistanceRowScalar(samples, a, count, histogram);
-}
-
 }  // namespace
 
 TInfectionNet::PackedSeq TInfectionNet::Pack(const std::vector<std::uint8_t>& states) {
@@ -128,13 +52,13 @@ std::vector<std::uint8_t> TInfectionNet::SampledSeq(std::int32_t node) const {
     return states;
 }
 
-void TInfectionNet::EvolveSequences(TextWriter& distanceFile, Progress& progress) {
-    EvolveLineages(progress);
+void TInfectionNet::EvolveSequences(TextWriter& distanceFile, RandomGenerator& rng, Progress& progress) {
+    EvolveLineages(rng, progress);
     ComputeDistances(progress);
-    WriteDistanceLine(distanceFile);
+    WriteDistanceLine(distanceFile, MeanDistance, DistanceVariance, DistanceCounts);
 }
 
-void TInfectionNet::EvolveLineages(Progress& progress) {
+void TInfectionNet::EvolveLineages(RandomGenerator& rng, Progress& progress) {
     const std::size_t size = static_cast<std::size_t>(NodeCount) + 1;
     const auto count = static_cast<std::size_t>(InfectedCount);
     LineageSource.assign(size, 0);
@@ -152,8 +76,8 @@ void TInfectionNet::EvolveLineages(Progress& progress) {
         progress.CheckStop();
         const std::int32_t e = InfectionOrder[p + 1];
         const auto position = static_cast<std::int32_t>(p);
-        StartLineage(position, e);
-        MutateLineage(position, e, progress);
+        StartLineage(position, e, rng);
+        MutateLineage(position, e, rng, progress);
 
         // The sample: the first sequence with every change applied.
         std::uint8_t* seq = &FirstSeqs[p * SiteCount];
@@ -162,17 +86,17 @@ void TInfectionNet::EvolveLineages(Progress& progress) {
         for (std::int64_t k = ChangeBegin[p]; k < ChangeEnd[p]; ++k) SetState(packed, Changes[k].Site, Changes[k].State);
         Samples[p] = packed;
 
-        if (InfecteeCount[e] >= 1) CoalesceInHost(e);
+        if (InfecteeCount[e] >= 1) CoalesceInHost(e, rng);
     }
 }
 
-void TInfectionNet::StartLineage(std::int32_t position, std::int32_t e) {
+void TInfectionNet::StartLineage(std::int32_t position, std::int32_t e, RandomGenerator& rng) {
     std::uint8_t* seq = &FirstSeqs[static_cast<std::size_t>(position) * SiteCount];
     if (position == 0) {
         const double f0 = BaseFreqs[0], f01 = BaseFreqs[0] + BaseFreqs[1];
         const double f012 = BaseFreqs[0] + BaseFreqs[1] + BaseFreqs[2];
         for (int l = 0; l < SiteCount; ++l) {
-            const double u = Random().UniformReal();
+            const double u = rng.UniformReal();
             seq[l] = u < f0 ? 0 : u < f01 ? 1 : u < f012 ? 2 : 3;
         }
         BranchTime[e] = 0;
@@ -188,7 +112,7 @@ void TInfectionNet::StartLineage(std::int32_t position, std::int32_t e) {
         if (Changes[k].Time <= t) seq[Changes[k].Site - 1] = Changes[k].State;
 }
 
-void TInfectionNet::MutateLineage(std::int32_t position, std::int32_t e, Progress& progress) {
+void TInfectionNet::MutateLineage(std::int32_t position, std::int32_t e, RandomGenerator& rng, Progress& progress) {
     const std::uint8_t* seq = &FirstSeqs[static_cast<std::size_t>(position) * SiteCount];
     ChangeBegin[position] = static_cast<std::int64_t>(Changes.size());
     const long double end = EndTime;
@@ -196,22 +120,22 @@ void TInfectionNet::MutateLineage(std::int32_t position, std::int32_t e, Progres
     for (int l = 1; l <= SiteCount; ++l) {
         int c = seq[l - 1];
         long double leaveRate = -static_cast<long double>(SiteRates[l]) * RateMatrix[c][c] * MutationRate;
-        Clock = BranchTime[e] - std::log(static_cast<long double>(Random().UniformReal())) / leaveRate;
+        Clock = BranchTime[e] - std::log(static_cast<long double>(rng.UniformReal())) / leaveRate;
         while (Clock < end) {
-            const double u = Random().UniformReal();
+            const double u = rng.UniformReal();
             const int d1 = (c + 1) % 4, d2 = (c + 2) % 4, d3 = (c + 3) % 4;
             const int d = u < JumpProbs[c][d1] ? d1 : u < JumpProbs[c][d1] + JumpProbs[c][d2] ? d2 : d3;
             Changes.push_back({static_cast<double>(Clock), static_cast<std::uint16_t>(l), static_cast<std::uint8_t>(d)});
             c = d;
             leaveRate = -static_cast<long double>(SiteRates[l]) * RateMatrix[d][d] * MutationRate;
-            Clock = Clock - std::log(static_cast<long double>(Random().UniformReal())) / leaveRate;
+            Clock = Clock - std::log(static_cast<long double>(rng.UniformReal())) / leaveRate;
             if ((++polls & 4095) == 0) progress.CheckStop();
         }
     }
     ChangeEnd[position] = static_cast<std::int64_t>(Changes.size());
 }
 
-void TInfectionNet::CoalesceInHost(std::int32_t e) {
+void TInfectionNet::CoalesceInHost(std::int32_t e, RandomGenerator& rng) {
     const std::int32_t K = InfecteeCount[e];
     const std::int32_t* infectees = InfecteesBegin(e);  // Infectees[e][q] at [q - 1]
     // Lineages in list order: slot 0 is e, then the infectees as they are appended.
@@ -231,12 +155,12 @@ void TInfectionNet::CoalesceInHost(std::int32_t e) {
         lineages.Add(nextSlot++, +1);
         ++lineageCount;
         long double m = static_cast<long double>(lineageCount);
-        Clock = InfTime[c] + scale * std::log(static_cast<long double>(Random().UniformReal())) / m / (m - 1);
+        Clock = InfTime[c] + scale * std::log(static_cast<long double>(rng.UniformReal())) / m / (m - 1);
         const double earlier = q > 1 ? InfTime[infectees[q - 2]] : 0.0;
         while (Clock > hostLimit && Clock > earlier && lineageCount > 1) {
-            const auto a = static_cast<std::int64_t>(Random().UniformInt(static_cast<std::uint64_t>(lineageCount))) + 1;
+            const auto a = static_cast<std::int64_t>(rng.UniformInt(static_cast<std::uint64_t>(lineageCount))) + 1;
             std::int64_t b;
-            do b = static_cast<std::int64_t>(Random().UniformInt(static_cast<std::uint64_t>(lineageCount))) + 1;
+            do b = static_cast<std::int64_t>(rng.UniformInt(static_cast<std::uint64_t>(lineageCount))) + 1;
             while (b == a);
             std::size_t xSlot = lineages.Select(a), ySlot = lineages.Select(b);
             // y is the later infected; on equal times the later in the order, so a lineage
@@ -251,7 +175,7 @@ void TInfectionNet::CoalesceInHost(std::int32_t e) {
             --lineageCount;
             if (lineageCount > 1) {
                 m = static_cast<long double>(lineageCount);
-                Clock = Clock + scale * std::log(static_cast<long double>(Random().UniformReal())) / m / (m - 1);
+                Clock = Clock + scale * std::log(static_cast<long double>(rng.UniformReal())) / m / (m - 1);
             }
         }
     }
@@ -296,22 +220,6 @@ void TInfectionNet::ComputeDistances(Progress& progress) {
         }
         DistanceVariance = squares / (pairs - 1);
     }
-}
-
-std::string TInfectionNet::DistanceLine() const {
-    std::string line = FormatFixed(static_cast<double>(MeanDistance), 5, 2);
-    line += ' ';
-    line += FormatFixed(static_cast<double>(DistanceVariance), 5, 2);
-    for (std::int64_t count : DistanceCounts) {
-        line += ' ';
-        line += std::to_string(count);
-    }
-    return line;
-}
-
-void TInfectionNet::WriteDistanceLine(TextWriter& distanceFile) const {
-    distanceFile.Text(DistanceLine());
-    distanceFile.EndLine();
 }
 
 }  // namespace vellamy

@@ -3,7 +3,7 @@
 //     sampling time, infection rate, within-host size, index case;
 //   "mumatrix.txt": mutation rate; four base frequencies; a heading line; four matrix rows;
 //   "gammamu.txt": 500 site rates, one a line;
-//   the CNet file of a network: T, the T + 1 period times, then "i j start end" records.
+//   the CNet file of a network, through the CNet file's reader.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -125,65 +125,10 @@ void TInfectionNet::ReadInfectionParams() {
 }
 
 void TInfectionNet::LoadNetFile() {
-    TextReader reader(NetFilePath, NetFileName);
-    const std::int32_t count = reader.ReadInteger();
-    reader.SkipLine();
-    if (count < 0)
-        throw InputError("The period count " + std::to_string(count) + " must not be negative", NetFileName, 1);
-
-    // The times are counted against the file as they are read: a count far above the file's
-    // lines sizes nothing.
-    PeriodTimes.clear();
-    const std::int64_t timeCount = static_cast<std::int64_t>(count) + 1;
-    for (std::int64_t p = 0; p < timeCount; ++p) {
-        const int expectedLine = reader.Line();
-        SkipEmptyLines(reader);
-        const int line = reader.Line();
-        if (reader.AtEnd())
-            throw InputError("The file ends after " + std::to_string(p) + " period times; the period count " +
-                                 std::to_string(count) + " needs " + std::to_string(timeCount),
-                             NetFileName, expectedLine);
-        const double time = reader.ReadReal();
-        reader.SkipLine();
-        if (!std::isfinite(time))
-            throw InputError("The period time " + Number(time) + " is not a finite number", NetFileName, line);
-        if (!PeriodTimes.empty() && time < PeriodTimes.back())
-            throw InputError("The period times decrease: " + Number(time) + " follows " + Number(PeriodTimes.back()),
-                             NetFileName, line);
-        PeriodTimes.push_back(time);
-    }
-    PeriodCount = count;
-
-    // Every dyad starts cleared; only records with i < j are ever consulted.
-    Ties.clear();
-    while (true) {
-        SkipEmptyLines(reader);
-        if (reader.AtEnd()) break;
-        const int line = reader.Line();
-        TieRecord record;
-        record.I = reader.ReadInteger();
-        record.J = reader.ReadInteger();
-        record.Start = reader.ReadReal();
-        record.End = reader.ReadReal();
-        reader.SkipLine();
-        for (std::int32_t node : {record.I, record.J})
-            if (node < 1 || node > NodeCount)
-                throw InputError("The tie record names node " + std::to_string(node) + " outside 1.." +
-                                     std::to_string(NodeCount),
-                                 NetFileName, line);
-        if (record.I < record.J) Ties.push_back(record);
-    }
-    // A later record of a dyad overwrites an earlier one.
-    std::stable_sort(Ties.begin(), Ties.end(),
-                     [](const TieRecord& a, const TieRecord& b) { return a.I != b.I ? a.I < b.I : a.J < b.J; });
-    std::size_t kept = 0;
-    for (std::size_t r = 0; r < Ties.size(); ++r) {
-        if (kept > 0 && Ties[kept - 1].I == Ties[r].I && Ties[kept - 1].J == Ties[r].J)
-            Ties[kept - 1] = Ties[r];
-        else
-            Ties[kept++] = Ties[r];
-    }
-    Ties.resize(kept);
+    CNetContents contents = ReadCNetFile(NetFilePath, NetFileName, NodeCount);
+    PeriodCount = contents.PeriodCount;
+    PeriodTimes = std::move(contents.PeriodTimes);
+    Ties = std::move(contents.Records);
     BuildPeriodIndex();
 }
 
@@ -198,10 +143,10 @@ void TInfectionNet::BuildPeriodIndex() {
     LeaveStart.assign(static_cast<std::size_t>(T) + 2, 0);
     const auto times = PeriodTimes.begin();
     for (std::size_t r = 0; r < R; ++r) {
-        // Present in period p when Start <= times[p-1] and End >= times[p]: both hold on one
+        // Present in period p when TieStart <= times[p-1] and TieEnd >= times[p]: both hold on one
         // run of periods, as the times never decrease.
-        FirstPeriod[r] = static_cast<std::int32_t>(std::lower_bound(times, times + T, Ties[r].Start) - times) + 1;
-        LastPeriod[r] = static_cast<std::int32_t>(std::upper_bound(times + 1, times + T + 1, Ties[r].End) - times) - 1;
+        FirstPeriod[r] = static_cast<std::int32_t>(std::lower_bound(times, times + T, Ties[r].TieStart) - times) + 1;
+        LastPeriod[r] = static_cast<std::int32_t>(std::upper_bound(times + 1, times + T + 1, Ties[r].TieEnd) - times) - 1;
         if (FirstPeriod[r] <= LastPeriod[r]) {
             ++EnterStart[FirstPeriod[r] + 1];
             ++LeaveStart[LastPeriod[r] + 1];

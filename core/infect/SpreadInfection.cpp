@@ -16,7 +16,7 @@
 
 namespace vellamy {
 
-void TInfectionNet::SpreadInfection(Progress& progress) {
+void TInfectionNet::SpreadInfection(RandomGenerator& rng, Progress& progress) {
     const std::int32_t n = NodeCount;
     const std::int32_t T = PeriodCount;
     // A network set up in memory (no file loaded) gets its index here.
@@ -66,10 +66,10 @@ void TInfectionNet::SpreadInfection(Progress& progress) {
             }
             SIPairCount[p] = count;
             if (count == 0) break;
-            const double u = Random().UniformReal();
+            const double u = rng.UniformReal();
             Clock += -std::log(static_cast<long double>(u)) / (static_cast<long double>(count) * InfectionRate);
             if (Clock < end) {
-                const auto r = static_cast<std::int64_t>(Random().UniformInt(static_cast<std::uint64_t>(count))) + 1;
+                const auto r = static_cast<std::int64_t>(rng.UniformInt(static_cast<std::uint64_t>(count))) + 1;
                 VELLAMY_CHECK(r <= pairs.Total(), "infection in a period of unlisted ties");
                 const auto record = static_cast<std::int32_t>(pairs.Select(r));
                 const TieRecord& tie = Ties[record];

@@ -12,16 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "cnet/CNetFile.h"
+
 namespace vellamy {
 
 class Progress;
+class RandomGenerator;
 class TextWriter;
-
-// One listed dyad of a CNet file: I < J, the tie present from Start to End.
-struct TieRecord {
-    std::int32_t I = 0, J = 0;
-    double Start = 0, End = 0;
-};
 
 // One change of a site on a lineage: from Time on, the site holds State.
 struct SiteChange {
@@ -94,20 +91,18 @@ public:
     // made before anything is sized by a count from the file.
     void LoadNetFile();
 
-    // One infection run over the loaded network (LoadNetFile first).
-    void SpreadInfection(Progress& progress);
+    // One infection run over the loaded network (LoadNetFile first), drawing from `rng`.
+    void SpreadInfection(RandomGenerator& rng, Progress& progress);
     // Sequences along the latest chain, distances, and the run's line of the distance file.
-    void EvolveSequences(TextWriter& distanceFile, Progress& progress);
+    void EvolveSequences(TextWriter& distanceFile, RandomGenerator& rng, Progress& progress);
 
     // The Infectees lists of the latest run: node a's infectees in order of infection.
     const std::int32_t* InfecteesBegin(std::int32_t a) const { return InfecteeList.data() + InfecteeStart[a]; }
     // The sampled sequence of an infected node, states 0..3 at [1..SiteCount].
     std::vector<std::uint8_t> SampledSeq(std::int32_t node) const;
-    // The distance line of the latest run, without its line end.
-    std::string DistanceLine() const;
 
     // Parts of EvolveSequences, public for the benchmarks.
-    void EvolveLineages(Progress& progress);
+    void EvolveLineages(RandomGenerator& rng, Progress& progress);
     void ComputeDistances(Progress& progress);
     // Sets the sampled sequences directly (benchmarks): one per node of InfectionOrder.
     void SetSamples(const std::vector<PackedSeq>& samples) { Samples = samples; }
@@ -116,10 +111,9 @@ public:
 private:
     void BuildPeriodIndex();
     void BuildInfecteeLists();
-    void StartLineage(std::int32_t position, std::int32_t node);
-    void MutateLineage(std::int32_t position, std::int32_t node, Progress& progress);
-    void CoalesceInHost(std::int32_t host);
-    void WriteDistanceLine(TextWriter& distanceFile) const;
+    void StartLineage(std::int32_t position, std::int32_t node, RandomGenerator& rng);
+    void MutateLineage(std::int32_t position, std::int32_t node, RandomGenerator& rng, Progress& progress);
+    void CoalesceInHost(std::int32_t host, RandomGenerator& rng);
 
     // Period index of the tie records: a record is present in periods FirstPeriod..LastPeriod.
     std::vector<std::int32_t> FirstPeriod, LastPeriod;

@@ -2,32 +2,18 @@
 
 #include <vector>
 
+#include "infect/DistanceFiles.h"
 #include "infect/TInfectionNet.h"
-#include "io/NumberFormat.h"
 #include "io/TextReader.h"
 #include "io/TextWriter.h"
 #include "io/WorkingFolder.h"
 #include "progress/Progress.h"
+#include "random/Random.h"
 
 namespace vellamy {
-namespace {
-
-// Mean and sample variance of x[1..K]: the variance is 0/0, a NaN, for one network.
-void WriteSummaryLine(TextWriter& file, const std::vector<long double>& x) {
-    const std::size_t K = x.size() - 1;
-    long double sum = 0;
-    for (std::size_t k = 1; k <= K; ++k) sum += x[k];
-    const long double mean = sum / static_cast<long double>(K);
-    long double squares = 0;
-    for (std::size_t k = 1; k <= K; ++k) squares += (x[k] - mean) * (x[k] - mean);
-    const long double variance = squares / static_cast<long double>(K - 1);
-    file.Fixed(static_cast<double>(mean), 6, 2).Text(" ").Fixed(static_cast<double>(variance), 6, 2);
-    file.EndLine();
-}
-
-}  // namespace
 
 void RunInfect(const InfectInputs& inputs, Progress& progress) {
+    RandomGenerator& rng = Random();
     const auto& folder = inputs.Folder;
     TInfectionNet net;
     net.ParamFileName = inputs.ParamFile;
@@ -49,11 +35,11 @@ void RunInfect(const InfectInputs& inputs, Progress& progress) {
         loadNetwork(k);
     }
 
-    TextWriter meta(ResolveIn(folder, "pwmeta.txt"), "pwmeta.txt");
-    std::vector<long double> netMeanInfected(1), netMeanDistance(1), netMeanVariance(1);
+    TextWriter meta(ResolveIn(folder, kSummaryFileName), kSummaryFileName);
+    std::vector<long double> netMeanInfected, netMeanDistance, netMeanVariance;
     const double runs = static_cast<double>(K) * M;
     for (std::int32_t k = 1; k <= K; ++k) {
-        const std::string distanceName = BatchFileName("PWDist", k);
+        const std::string distanceName = DistanceFileName(k);
         TextWriter distances(ResolveIn(folder, distanceName), distanceName);
         // Every run of network k reads the same file: it is loaded once for them all.
         loadNetwork(k);
@@ -61,8 +47,8 @@ void RunInfect(const InfectInputs& inputs, Progress& progress) {
         for (std::int32_t m = 1; m <= M; ++m) {
             progress.CheckStop();
             progress.Set((static_cast<double>(k - 1) * M + (m - 1)) / runs);
-            net.SpreadInfection(progress);
-            net.EvolveSequences(distances, progress);
+            net.SpreadInfection(rng, progress);
+            net.EvolveSequences(distances, rng, progress);
             distances.Commit();  // each run's line reaches the disk whole
             sumMean += static_cast<double>(net.MeanDistance);
             sumVariance += static_cast<double>(net.DistanceVariance);
@@ -72,16 +58,10 @@ void RunInfect(const InfectInputs& inputs, Progress& progress) {
         netMeanDistance.push_back(static_cast<long double>(sumMean) / M);
         netMeanVariance.push_back(static_cast<long double>(sumVariance) / M);
         netMeanInfected.push_back(sumInfected / M);
-        meta.Fixed(static_cast<double>(netMeanInfected[k]), 5, 0).Text(" ");
-        meta.Fixed(static_cast<double>(netMeanDistance[k]), 5, 2).Text(" ");
-        meta.Fixed(static_cast<double>(netMeanVariance[k]), 5, 2);
-        meta.EndLine();
+        WriteNetworkLine(meta, netMeanInfected.back(), netMeanDistance.back(), netMeanVariance.back());
         meta.Commit();
     }
-    meta.EndLine();
-    WriteSummaryLine(meta, netMeanInfected);
-    WriteSummaryLine(meta, netMeanDistance);
-    WriteSummaryLine(meta, netMeanVariance);
+    WriteSummaryBlock(meta, netMeanInfected, netMeanDistance, netMeanVariance);
     meta.Close();
     progress.Set(1.0);
 }

@@ -43,8 +43,8 @@ inline std::string CNetText(const std::vector<double>& times, const std::vector<
     std::string text = std::to_string(times.size() - 1) + "\r\n";
     for (double t : times) text += FormatReal(t) + "\r\n";
     for (const TieRecord& tie : ties)
-        text += std::to_string(tie.I) + " " + std::to_string(tie.J) + " " + FormatReal(tie.Start) + " " +
-                FormatReal(tie.End) + "\r\n";
+        text += std::to_string(tie.I) + " " + std::to_string(tie.J) + " " + FormatReal(tie.TieStart) + " " +
+                FormatReal(tie.TieEnd) + "\r\n";
     return text;
 }
 

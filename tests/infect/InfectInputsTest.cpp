@@ -108,10 +108,10 @@ TEST_F(InfectInputs, LoadsFullPrecisionAndTwoDecimalTimesAndKeepsTheLastRecordOf
     EXPECT_EQ(net.PeriodCount, 2);
     EXPECT_EQ(net.PeriodTimes, (std::vector<double>{0, 0.333333333333333, 12.5}));
     ASSERT_EQ(net.Ties.size(), 2u);  // "4 1" is never consulted; "3 4" keeps its later line
-    EXPECT_EQ(net.Ties[0].Start, 0.333333333333333);
-    EXPECT_EQ(net.Ties[0].End, 12.5);
+    EXPECT_EQ(net.Ties[0].TieStart, 0.333333333333333);
+    EXPECT_EQ(net.Ties[0].TieEnd, 12.5);
     EXPECT_EQ(net.Ties[1].I, 3);
-    EXPECT_EQ(net.Ties[1].End, 0.1);
+    EXPECT_EQ(net.Ties[1].TieEnd, 0.1);
 
     // A second load clears every dyad first.
     folder_.Write("CNet1.txt", CrLf({"0", " 0.0"}));

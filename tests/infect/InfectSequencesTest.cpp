@@ -21,11 +21,11 @@ protected:
         return net_;
     }
     // One run; returns its distance line as written to the file.
-    std::string Run() {
-        net_.SpreadInfection(progress_);
+    std::string Run(RandomGenerator& rng) {
+        net_.SpreadInfection(rng, progress_);
         {
             TextWriter file(folder_.File("PWDist1.txt"), "PWDist1.txt");
-            net_.EvolveSequences(file, progress_);
+            net_.EvolveSequences(file, rng, progress_);
             file.Close();
         }
         return folder_.Read("PWDist1.txt");
@@ -45,20 +45,18 @@ TEST_F(InfectSequences, GiveTheSameSamplesAsThePlainHistory) {
         Load({.Nodes = 25, .EndTime = 400, .Rate = "0.02", .HostSize = static_cast<int>(seed * 5),
               .MutationRate = seed % 3 == 0 ? "0.004" : "0.0005"},
              testing::RandomCNetText(25, 40, 0.25, seed, false, 10));
-        Random().Seed(seed);
-        net_.SpreadInfection(progress_);
+        RandomGenerator rng(seed), literalRng(seed);
+        net_.SpreadInfection(rng, progress_);
         reference::LiteralInfection literal(net_);
-        Random().Seed(seed);
-        literal.SpreadInfection();
+        literal.SpreadInfection(literalRng);
         ASSERT_EQ(literal.InfectionOrder, net_.InfectionOrder);
 
-        Random().Seed(seed);
-        literal.EvolveSequences();
-        const auto after = Random().Next();
-        Random().Seed(seed);
-        net_.EvolveLineages(progress_);
+        rng.Seed(seed);
+        literalRng.Seed(seed);
+        literal.EvolveSequences(literalRng);
+        net_.EvolveLineages(rng, progress_);
         net_.ComputeDistances(progress_);
-        EXPECT_EQ(Random().Next(), after);
+        EXPECT_EQ(rng, literalRng);
         EXPECT_EQ(net_.LineageSource, literal.LineageSource);
         EXPECT_EQ(net_.BranchTime, literal.BranchTime);
         for (int p = 1; p <= net_.InfectedCount; ++p) {
@@ -82,12 +80,12 @@ TEST_F(InfectSequences, GiveTheSameSamplesAsThePlainHistory) {
 TEST_F(InfectSequences, MeanDistanceOfTwoLineagesMatchesJukesCantor) {
     Load({.Nodes = 2, .EndTime = 50, .Rate = "20", .MutationRate = "0.01"},
          testing::CNetText({0, 10}, {{1, 2, 0, 10}}));
-    Random().Seed(17);
+    RandomGenerator rng(17);
     const int runs = 300;
     double sum = 0;
     for (int k = 0; k < runs; ++k) {
-        net_.SpreadInfection(progress_);
-        net_.EvolveLineages(progress_);
+        net_.SpreadInfection(rng, progress_);
+        net_.EvolveLineages(rng, progress_);
         net_.ComputeDistances(progress_);
         ASSERT_EQ(net_.InfectedCount, 2);
         ASSERT_EQ(net_.BranchTime[2], 0.0);
@@ -113,13 +111,14 @@ TEST_F(InfectSequences, WriteTheDocumentedLines) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Load({.Nodes = 3, .Rate = "1000", .MutationRate = c.mutationRate}, c.cnet);
-        EXPECT_EQ(Run(), c.line);
+        RandomGenerator rng(1);
+        EXPECT_EQ(Run(rng), c.line);
     }
     // Two nodes: variance 0 and a single 1 at the pair's distance.
     Load({.Nodes = 2, .EndTime = 30, .Rate = "1000", .MutationRate = "0.01"},
          testing::CNetText({0, 5}, {{1, 2, 0, 5}}));
-    Random().Seed(2);
-    const std::string line = Run();
+    RandomGenerator rng(2);
+    const std::string line = Run(rng);
     const int d = net_.MaxDistance;
     ASSERT_GT(d, 0);
     std::string expected = FormatFixed(d, 5, 2) + "  0.00";

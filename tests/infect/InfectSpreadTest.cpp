@@ -19,9 +19,9 @@ protected:
         net_.LoadNetFile();
         return net_;
     }
-    TInfectionNet& Run(const InfectSettings& s, const std::string& cnet) {
+    TInfectionNet& Run(const InfectSettings& s, const std::string& cnet, RandomGenerator& rng) {
         Load(s, cnet);
-        net_.SpreadInfection(progress_);
+        net_.SpreadInfection(rng, progress_);
         return net_;
     }
     // The chain's invariants: order, infectors earlier, times non-decreasing, lists complete.
@@ -68,12 +68,10 @@ TEST_F(InfectSpread, GivesTheSameChainAsThePlainScan) {
             Load({.Nodes = c.nodes, .Rate = c.rate, .IndexCase = c.index},
                  testing::RandomCNetText(c.nodes, c.periods, c.density, seed, c.zeroPeriods));
             reference::LiteralInfection literal(net_);
-            Random().Seed(seed);
-            literal.SpreadInfection();
-            const auto after = Random().Next();
-            Random().Seed(seed);
-            net_.SpreadInfection(progress_);
-            EXPECT_EQ(Random().Next(), after);  // the same number of draws
+            RandomGenerator literalRng(seed), rng(seed);
+            literal.SpreadInfection(literalRng);
+            net_.SpreadInfection(rng, progress_);
+            EXPECT_EQ(rng, literalRng);  // the same number of draws
             EXPECT_EQ(net_.InfectionOrder, literal.InfectionOrder);
             EXPECT_EQ(net_.InfTime, literal.InfTime);
             EXPECT_EQ(net_.Infector, literal.Infector);
@@ -89,11 +87,11 @@ TEST_F(InfectSpread, GivesTheSameChainAsThePlainScan) {
 TEST_F(InfectSpread, InfectsAcrossOneTieWithTheExponentialLaw) {
     const double t = 1.5, rate = 0.6;
     Load({.Nodes = 2, .Rate = "0.6"}, testing::CNetText({0, t}, {{1, 2, 0, t}}));
-    Random().Seed(11);
+    RandomGenerator rng(11);
     const int runs = 4000;
     int infected = 0;
     for (int k = 0; k < runs; ++k) {
-        net_.SpreadInfection(progress_);
+        net_.SpreadInfection(rng, progress_);
         infected += net_.InfectedCount == 2;
         if (net_.InfectedCount == 2) {
             ASSERT_LT(net_.InfTime[2], t);
@@ -110,11 +108,11 @@ TEST_F(InfectSpread, ChoosesTheTransmittingPairUniformly) {
     // [1, 2] node 3 has both as neighbours and node 4 only node 1.
     Load({.Nodes = 4, .Rate = "1000"},
          testing::CNetText({0, 0.01, 1, 2}, {{1, 2, 0, 0.01}, {1, 3, 1, 2}, {2, 3, 1, 2}, {1, 4, 1, 2}}));
-    Random().Seed(5);
+    RandomGenerator rng(5);
     const int runs = 3000;
     int threeFirst = 0, counted = 0;
     for (int k = 0; k < runs; ++k) {
-        net_.SpreadInfection(progress_);
+        net_.SpreadInfection(rng, progress_);
         if (net_.InfectedCount < 3 || net_.InfectionOrder[2] != 2) continue;
         ++counted;
         threeFirst += net_.InfectionOrder[3] == 3;
@@ -140,13 +138,14 @@ TEST_F(InfectSpread, EdgeCasesOfTheNetworkAndTheIndexCase) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Random().Seed(3);
-        Run({.Nodes = 3, .Rate = "1000", .IndexCase = c.index}, c.cnet);
+        RandomGenerator rng(3);
+        Run({.Nodes = 3, .Rate = "1000", .IndexCase = c.index}, c.cnet, rng);
         EXPECT_EQ(std::vector<std::int32_t>(net_.InfectionOrder.begin() + 1, net_.InfectionOrder.end()), c.order);
         EXPECT_EQ(net_.InfTime[c.order[0]], 0.0);
         EXPECT_EQ(net_.Infector[c.order[0]], 0);
     }
-    Run({.Nodes = 3, .Rate = "0"}, testing::CNetText({0, 5}, {{1, 2, 0, 5}}));
+    RandomGenerator rng(3);
+    Run({.Nodes = 3, .Rate = "0"}, testing::CNetText({0, 5}, {{1, 2, 0, 5}}), rng);
     EXPECT_EQ(net_.InfectedCount, 1);
 }
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "random/Random.h"
-
 namespace vellamy::reference {
 
 LiteralInfection::LiteralInfection(const TInfectionNet& inputs) : In(inputs), n(inputs.NodeCount) {
@@ -12,12 +10,12 @@ LiteralInfection::LiteralInfection(const TInfectionNet& inputs) : In(inputs), n(
     TieStart.assign(size, std::vector<double>(size, 0.0));
     TieEnd.assign(size, std::vector<double>(size, 0.0));
     for (const TieRecord& tie : inputs.Ties) {
-        TieStart[tie.I][tie.J] = tie.Start;
-        TieEnd[tie.I][tie.J] = tie.End;
+        TieStart[tie.I][tie.J] = tie.TieStart;
+        TieEnd[tie.I][tie.J] = tie.TieEnd;
     }
 }
 
-void LiteralInfection::SpreadInfection() {
+void LiteralInfection::SpreadInfection(RandomGenerator& rng) {
     const std::int32_t T = In.PeriodCount;
     const auto& times = In.PeriodTimes;
     const auto size = static_cast<std::size_t>(n) + 1;
@@ -49,10 +47,10 @@ void LiteralInfection::SpreadInfection() {
             const auto count = static_cast<std::int64_t>(pairs.size());
             SIPairCount[p] = count;
             if (count > 0) {
-                const double u = Random().UniformReal();
+                const double u = rng.UniformReal();
                 Clock += -std::log(static_cast<long double>(u)) / (static_cast<long double>(count) * In.InfectionRate);
                 if (Clock < times[p]) {
-                    const auto r = Random().UniformInt(static_cast<std::uint64_t>(count)) + 1;
+                    const auto r = rng.UniformInt(static_cast<std::uint64_t>(count)) + 1;
                     const auto [a, s] = pairs[r - 1];
                     ++InfectedCount;
                     InfectionOrder.push_back(s);
@@ -70,7 +68,7 @@ void LiteralInfection::SpreadInfection() {
     }
 }
 
-void LiteralInfection::EvolveSequences() {
+void LiteralInfection::EvolveSequences(RandomGenerator& rng) {
     constexpr int L = TInfectionNet::SiteCount;
     const auto size = static_cast<std::size_t>(n) + 1;
     Clock = 0;
@@ -90,7 +88,7 @@ void LiteralInfection::EvolveSequences() {
         if (p == 1) {
             const auto& f = In.BaseFreqs;
             for (int l = 1; l <= L; ++l) {
-                const double u = Random().UniformReal();
+                const double u = rng.UniformReal();
                 history[0][l] = u < f[0] ? 0 : u < f[0] + f[1] ? 1 : u < f[0] + f[1] + f[2] ? 2 : 3;
             }
             entryTimes[0] = 0;
@@ -107,7 +105,7 @@ void LiteralInfection::EvolveSequences() {
         for (int l = 1; l <= L; ++l) {
             int c = history[0][l];
             long double leaveRate = -static_cast<long double>(In.SiteRates[l]) * In.RateMatrix[c][c] * In.MutationRate;
-            double u = Random().UniformReal();
+            double u = rng.UniformReal();
             Clock = BranchTime[e] - std::log(static_cast<long double>(u)) / leaveRate;
             while (Clock < end) {
                 std::size_t j = 0;
@@ -116,13 +114,13 @@ void LiteralInfection::EvolveSequences() {
                 history.insert(history.begin() + static_cast<std::ptrdiff_t>(j), copy);
                 entryTimes.insert(entryTimes.begin() + static_cast<std::ptrdiff_t>(j), static_cast<double>(Clock));
                 c = history[j][l];
-                u = Random().UniformReal();
+                u = rng.UniformReal();
                 const auto& jump = In.JumpProbs[c];
                 const int d1 = (c + 1) % 4, d2 = (c + 2) % 4, d3 = (c + 3) % 4;
                 const int d = u < jump[d1] ? d1 : u < jump[d1] + jump[d2] ? d2 : d3;
                 for (std::size_t k = j; k < history.size(); ++k) history[k][l] = static_cast<std::uint8_t>(d);
                 leaveRate = -static_cast<long double>(In.SiteRates[l]) * In.RateMatrix[d][d] * In.MutationRate;
-                u = Random().UniformReal();
+                u = rng.UniformReal();
                 Clock = Clock - std::log(static_cast<long double>(u)) / leaveRate;
             }
         }
@@ -134,14 +132,14 @@ void LiteralInfection::EvolveSequences() {
                 const std::int32_t c = Infectees[e][q];
                 lineages.push_back(c);
                 auto m = static_cast<long double>(lineages.size() - 1);
-                double u = Random().UniformReal();
+                double u = rng.UniformReal();
                 Clock = InfTime[c] + 2.0L * In.WithinHostSize * 1.5L * std::log(static_cast<long double>(u)) / m / (m - 1);
                 const double earlier = q > 1 ? InfTime[Infectees[e][q - 1]] : 0.0;
                 while (Clock > InfTime[e] + 60.0 && Clock > earlier && lineages.size() - 1 > 1) {
                     const auto count = lineages.size() - 1;
-                    const auto a = Random().UniformInt(count) + 1;
-                    auto b = Random().UniformInt(count) + 1;
-                    while (b == a) b = Random().UniformInt(count) + 1;
+                    const auto a = rng.UniformInt(count) + 1;
+                    auto b = rng.UniformInt(count) + 1;
+                    while (b == a) b = rng.UniformInt(count) + 1;
                     std::int32_t x = lineages[a], y = lineages[b];
                     // On equal times the later in the infection order is y, as in the fast method.
                     const auto order = [this](std::int32_t v) {
@@ -153,7 +151,7 @@ void LiteralInfection::EvolveSequences() {
                     lineages.erase(std::find(lineages.begin() + 1, lineages.end(), y));
                     if (lineages.size() - 1 > 1) {
                         m = static_cast<long double>(lineages.size() - 1);
-                        u = Random().UniformReal();
+                        u = rng.UniformReal();
                         Clock = Clock + 2.0L * In.WithinHostSize * 1.5L * std::log(static_cast<long double>(u)) / m / (m - 1);
                     }
                 }

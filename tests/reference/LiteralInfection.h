@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "infect/TInfectionNet.h"
+#include "random/Random.h"
 
 namespace vellamy::reference {
 
@@ -19,8 +20,8 @@ public:
     // Takes the settings, the model and the loaded network of `inputs`.
     explicit LiteralInfection(const TInfectionNet& inputs);
 
-    void SpreadInfection();
-    void EvolveSequences();  // the lineages, then ComputeDistances
+    void SpreadInfection(RandomGenerator& rng);
+    void EvolveSequences(RandomGenerator& rng);  // the lineages, then ComputeDistances
     void ComputeDistances();
 
     const TInfectionNet& In;
