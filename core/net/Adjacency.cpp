@@ -5,8 +5,8 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <stdexcept>
 
+#include "io/Errors.h"
 #include "net/Lanes.h"
 
 namespace vellamy {
@@ -149,7 +149,7 @@ std::uint32_t Adjacency::Allocate(std::uint8_t log) {
     const std::size_t align = std::min<std::size_t>(size, kScanLimit);
     const std::size_t begin = (poolEnd_ + align - 1) / align * align;
     if (begin + size + kReadAhead > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("network too large");
+        throw VellamyError(kTooManyTiesMessage);
     poolEnd_ = begin + size;
     pool_.resize(poolEnd_ + kReadAhead);
     return static_cast<std::uint32_t>(begin);

@@ -21,6 +21,11 @@ namespace vellamy {
 
 using NodeId = std::int32_t;
 
+// What a change of the ties throws (a VellamyError) when the store would pass 2^32 entries,
+// about two billion ties; the callers that know the file it came from add its name.
+inline constexpr const char* kTooManyTiesMessage =
+    "The network has more ties than a network can hold (about two billion)";
+
 namespace detail {
 // Cache-line-aligned storage for the neighbour pool.
 template <class T>

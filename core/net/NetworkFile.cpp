@@ -63,7 +63,11 @@ void ReadNetworkTies(TextReader& reader, NodeId nodeCount, Adjacency& ties) {
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
     ties.Reset(nodeCount);
-    for (auto [i, j] : pairs) ties.AddTie(i, j);
+    try {
+        for (auto [i, j] : pairs) ties.AddTie(i, j);
+    } catch (const VellamyError& error) {
+        throw InputError(error.Message(), reader.DisplayName());
+    }
 }
 
 NodeId ReadNetworkFile(const std::string& path, const std::string& displayName, Adjacency& ties) {

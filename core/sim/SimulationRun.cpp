@@ -98,14 +98,20 @@ void TSSimNet::RunSimulation(RandomGenerator& rng, Progress& progress) {
     const std::int64_t sampleSteps = std::max<std::int32_t>(SampleSteps, 0);
     ProgressCounter counter(progress, 0, 1, static_cast<std::uint64_t>(burnIn + sampleSteps * SampleCount + SampleCount));
 
-    CreateStartNet(rng);
-    RunSteps(burnIn, rng, counter);
-    for (std::int32_t k = 1; k <= SampleCount; ++k) {
-        CreateNextNet(k);
-        RunSteps(sampleSteps, rng, counter);
-        const NetworkCounts counts = CountStatistics(*Current, Stops(), &progress);
-        WriteSampleOutputs(k, BatchFileName("SNet", k), counts);
-        counter.Advance(1);
+    try {
+        CreateStartNet(rng);
+        RunSteps(burnIn, rng, counter);
+        for (std::int32_t k = 1; k <= SampleCount; ++k) {
+            CreateNextNet(k);
+            RunSteps(sampleSteps, rng, counter);
+            const NetworkCounts counts = CountStatistics(*Current, Stops(), &progress);
+            WriteSampleOutputs(k, BatchFileName("SNet", k), counts);
+            counter.Advance(1);
+        }
+    } catch (const VellamyError& error) {
+        // A chain whose model grows the network past what it can hold: the model's file.
+        if (!error.FileName().empty() || error.Message() != kTooManyTiesMessage) throw;
+        throw InputError(error.Message(), ParamFileName);
     }
     StatsFile->Close();
     StatsFile.reset();
