@@ -1,5 +1,6 @@
 #include "tasks/InfectTask.h"
 
+#include <chrono>
 #include <vector>
 
 #include "infect/TInfectionNet.h"
@@ -8,6 +9,7 @@
 #include "io/TextWriter.h"
 #include "io/WorkingFolder.h"
 #include "progress/Progress.h"
+#include "random/Random.h"
 
 namespace vellamy {
 namespace {
@@ -27,7 +29,12 @@ void WriteSummaryLine(TextWriter& file, const std::vector<long double>& x) {
 
 }  // namespace
 
-void RunInfect(const InfectInputs& inputs, Progress& progress) {
+TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& progress) {
+    const auto start = std::chrono::steady_clock::now();
+    // Until the core takes the generator as an argument.
+    Random().Seed(seed);
+    TaskResult result;
+    result.Seed = seed;
     const auto& folder = inputs.Folder;
     TInfectionNet net;
     net.ParamFileName = inputs.ParamFile;
@@ -69,6 +76,7 @@ void RunInfect(const InfectInputs& inputs, Progress& progress) {
             sumInfected += net.InfectedCount;
         }
         distances.Close();
+        result.Files.push_back(distanceName);
         netMeanDistance.push_back(static_cast<long double>(sumMean) / M);
         netMeanVariance.push_back(static_cast<long double>(sumVariance) / M);
         netMeanInfected.push_back(sumInfected / M);
@@ -83,7 +91,10 @@ void RunInfect(const InfectInputs& inputs, Progress& progress) {
     WriteSummaryLine(meta, netMeanDistance);
     WriteSummaryLine(meta, netMeanVariance);
     meta.Close();
+    result.Files.push_back("pwmeta.txt");
     progress.Set(1.0);
+    result.Seconds = SecondsSince(start);
+    return result;
 }
 
 }  // namespace vellamy
