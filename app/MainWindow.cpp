@@ -380,9 +380,11 @@ void TForm1::SimulateButtonClick() {
     StatusBox->clear();
     SimulateFields fields;
     if (!ReadFields([&] { fields = ReadSimulateFields(); })) return;
-    StartTask([driver = drivers_.Simulate, fields, seed = seeds_.Next()](Progress& progress) {
-        return driver(fields, seed, progress);
-    }, [this](const TaskResult& result) { StatusBox->setText(ElapsedTimeMessage(result.Seconds)); });
+    StartTask(
+        [driver = drivers_.Simulate, fields, seed = seeds_.Next()](Progress& progress) {
+            return driver(fields, seed, progress);
+        },
+        [this](const TaskResult& result) { StatusBox->setText(ElapsedTimeMessage(result.Seconds)); });
 }
 
 void TForm1::LogRegButtonClick() {

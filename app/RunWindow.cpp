@@ -8,7 +8,7 @@ namespace vellamy {
 int RunWindow(int argc, char** argv) {
     QApplication application(argc, argv);
     application.setApplicationName("Vellamy");
-    TForm1 window;  // its seeds start from the clock now
+    TForm1 window;  // its seeds start from the clock of program start
     window.show();
     return application.exec();
 }

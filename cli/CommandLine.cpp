@@ -122,8 +122,8 @@ int RunCommandLine(int argc, char** argv) {
         ->check(CLI::ExistingDirectory);
     app.add_option_function<std::uint64_t>(
            "--seed", [&options](const std::uint64_t& seed) { options.seed = seed; },
-           "Seed of the random generator, 0..18446744073709551615 (reproducible runs); without it, "
-           "one from the clock, printed as \"seed: N\" on standard error")
+           "Seed of the random generator, 0..18446744073709551615; without it one from the clock "
+           "(printed as \"seed: N\")")
         ->transform(FieldValidator(ConvertSeedField));
     app.require_subcommand(1);
     int exitStatus = 0;
