@@ -25,7 +25,7 @@ test: build
 sanitize: setup
 	@$(CMAKE_GEN) -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
 		-DVELLAMY_SANITIZE=ON -DVELLAMY_BUILD_BENCH=OFF > /dev/null
-	@cmake --build $(SAN_BUILD) -j $(JOBS) --target vellamy_tests vellamy_app_tests
+	@cmake --build $(SAN_BUILD) -j $(JOBS) --target vellamy_tests vellamy_app_tests vellamy_cli_tests
 	@cd $(SAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) 
 

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <chrono>
 #include <memory>
 
 #include "RadioGroup.h"
@@ -112,9 +111,10 @@ QString ElapsedTimeMessage(double seconds) {
     return QString::fromStdString(DoneMessage(seconds)).replace(QLatin1Char('.'), point);
 }
 
-TForm1::TForm1(TaskDrivers drivers, QWidget* parent)
+TForm1::TForm1(TaskDrivers drivers, SeedSource seeds, QWidget* parent)
     : QWidget(parent),
       drivers_(std::move(drivers)),
+      seeds_(seeds),
       runner_(new TaskRunner(this)),
       progressTimer_(new QTimer(this)),
       folder_(QDir::currentPath()) {
@@ -218,17 +218,20 @@ void TForm1::BuildControls() {
     IParamFileBox = Field(infect, "IParamFileBox", "IParams.evn", 313, 426, 96);
     format = Put(new RadioGroup("formatted for", {"PHYLIP", "MEGA"}, 0, infect), "format", 229, 455, 180, 66);
 
-    // The strip below the task groups; its right end is kept free for a seed field.
+    // The strip below the task groups.
     QFrame* strip = Group("TaskStrip", this, 12, 576, 539, 62);
     Label(strip, "Working folder", 20, 583);
     WorkingFolderBox = Field(strip, "WorkingFolderBox", QString(), 100, 583, 360);
     WorkingFolderBox->setReadOnly(true);
     WorkingFolderButton = Button(strip, "WorkingFolderButton", "Choose…", 466, 582, 77, 23);
-    TaskProgressBar = Put(new QProgressBar(strip), "TaskProgressBar", 20, 611, 300, 19);
+    TaskProgressBar = Put(new QProgressBar(strip), "TaskProgressBar", 20, 611, 250, 19);
     TaskProgressBar->setRange(0, kProgressSteps);
     TaskProgressBar->setValue(0);
     TaskProgressBar->setTextVisible(false);
-    StopButton = Button(strip, "StopButton", "Stop", 326, 609, 70, 23);
+    StopButton = Button(strip, "StopButton", "Stop", 276, 609, 70, 23);
+    // Wide enough for "Seed: " and the twenty digits of the largest seed.
+    SeedBox = Field(strip, "SeedBox", QString(), 352, 610, 191);
+    SeedBox->setReadOnly(true);
 }
 
 std::filesystem::path TForm1::WorkingFolder() const { return std::filesystem::path(folder_.toStdString()); }
@@ -248,7 +251,7 @@ void TForm1::SetTaskRunning(bool running) {
     };
     for (auto [button, wired] : taskButtons) button->setEnabled(wired && !running);
     for (QLineEdit* field : findChildren<QLineEdit*>())
-        if (field != WorkingFolderBox) field->setReadOnly(running);
+        if (field != WorkingFolderBox && field != SeedBox) field->setReadOnly(running);
     for (RadioGroup* group : findChildren<RadioGroup*>()) group->setEnabled(!running);
     WorkingFolderButton->setEnabled(!running);
     StopButton->setEnabled(running);
@@ -260,22 +263,26 @@ void TForm1::SetTaskRunning(bool running) {
     }
 }
 
-bool TForm1::StartTask(std::function<void(Progress&)> work, std::function<void()> onSuccess) {
+bool TForm1::StartTask(std::function<TaskResult(Progress&)> work,
+                       std::function<void(const TaskResult&)> onSuccess) {
     if (runner_->IsRunning()) return false;
     onSuccess_ = std::move(onSuccess);
+    // The seed shown is always that of the last task, never of one before it.
+    ShowSeed(std::nullopt);
     SetTaskRunning(true);
     runner_->Start(std::move(work));
     return true;
 }
 
-void TForm1::TaskFinished(TaskRunner::Outcome outcome, const QString& text) {
+void TForm1::TaskFinished(TaskRunner::Outcome outcome, const QString& text, const TaskResult& result) {
     auto onSuccess = std::move(onSuccess_);
     onSuccess_ = nullptr;
     SetTaskRunning(false);
     switch (outcome) {
         case TaskRunner::Outcome::Done:
             TaskProgressBar->setValue(kProgressSteps);
-            if (onSuccess) onSuccess();
+            ShowSeed(result.Seed);
+            if (onSuccess) onSuccess(result);
             break;
         case TaskRunner::Outcome::Stopped:
             TaskProgressBar->setValue(0);
@@ -292,6 +299,11 @@ void TForm1::TaskFinished(TaskRunner::Outcome outcome, const QString& text) {
 void TForm1::ShowProgress() {
     const double fraction = qBound(0.0, runner_->Fraction(), 1.0);
     TaskProgressBar->setValue(static_cast<int>(fraction * kProgressSteps));
+}
+
+void TForm1::ShowSeed(const std::optional<std::uint64_t>& seed) {
+    SeedBox->setText(seed ? "Seed: " + QString::number(*seed) : QString());
+    SeedBox->setCursorPosition(0);
 }
 
 void TForm1::ShowError(const QString& text) { QMessageBox::critical(this, "Vellamy", text); }
@@ -361,48 +373,51 @@ CountFields TForm1::ReadCountFields() const {
     return fields;
 }
 
+// A seed is taken only once the fields are read, so that a refused click uses none.
 void TForm1::SimulateButtonClick() {
     if (!drivers_.Simulate || TaskRunning()) return;
-    // The elapsed time runs from the click; a refused field leaves StatusBox empty.
-    const auto started = std::chrono::steady_clock::now();
+    // A refused field leaves StatusBox empty.
     StatusBox->clear();
     SimulateFields fields;
     if (!ReadFields([&] { fields = ReadSimulateFields(); })) return;
-    StartTask([driver = drivers_.Simulate, fields](Progress& progress) { driver(fields, progress); },
-              [this, started] {
-                  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
-                  StatusBox->setText(ElapsedTimeMessage(elapsed.count()));
-              });
+    StartTask(
+        [driver = drivers_.Simulate, fields, seed = seeds_.Next()](Progress& progress) {
+            return driver(fields, seed, progress);
+        },
+        [this](const TaskResult& result) { StatusBox->setText(ElapsedTimeMessage(result.Seconds)); });
 }
 
 void TForm1::LogRegButtonClick() {
     if (!drivers_.LogReg || TaskRunning()) return;
     LogRegFields fields;
     if (!ReadFields([&] { fields = ReadLogRegFields(); })) return;
-    StartTask([driver = drivers_.LogReg, fields](Progress& progress) { driver(fields, progress); });
+    StartTask([driver = drivers_.LogReg, fields](Progress& progress) { return driver(fields, progress); });
 }
 
 void TForm1::SimCNetButtonClick() {
     if (!drivers_.CNet || TaskRunning()) return;
     CNetFields fields;
     if (!ReadFields([&] { fields = ReadCNetFields(); })) return;
-    StartTask([driver = drivers_.CNet, fields](Progress& progress) { driver(fields, progress); });
+    StartTask([driver = drivers_.CNet, fields, seed = seeds_.Next()](Progress& progress) {
+        return driver(fields, seed, progress);
+    });
 }
 
 void TForm1::InfectEvolButtonClick() {
     if (!drivers_.Infect || TaskRunning()) return;
     InfectFields fields;
     if (!ReadFields([&] { fields = ReadInfectFields(); })) return;
-    StartTask([driver = drivers_.Infect, fields](Progress& progress) { driver(fields, progress); });
+    StartTask([driver = drivers_.Infect, fields, seed = seeds_.Next()](Progress& progress) {
+        return driver(fields, seed, progress);
+    });
 }
 
 void TForm1::StatCountButtonClick() {
     if (!drivers_.Count || TaskRunning()) return;
     CountFields fields;
     if (!ReadFields([&] { fields = ReadCountFields(); })) return;
-    auto line = std::make_shared<std::string>();
-    StartTask([driver = drivers_.Count, fields, line](Progress& progress) { *line = driver(fields, progress); },
-              [this, line] { StatusBox->setText(QString::fromStdString(*line)); });
+    StartTask([driver = drivers_.Count, fields](Progress& progress) { return driver(fields, progress); },
+              [this](const TaskResult& result) { StatusBox->setText(QString::fromStdString(result.Line)); });
 }
 
 void TForm1::StopButtonClick() { runner_->RequestStop(); }

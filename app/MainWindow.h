@@ -1,18 +1,23 @@
 #pragma once
 // The main window: one group of fields per task, the shared stop sizes, the status field, and
-// below them a strip with the task's progress, Stop and the working folder.
+// below them a strip with the task's progress, Stop, the working folder and the last run's seed.
 //
 // A button handler reads the fields it needs into a snapshot (integer fields converted there,
 // so a bad one is refused before anything starts) and hands the core driver to StartTask,
-// which runs it on a worker thread while every control is locked.
+// which runs it on a worker thread while every control is locked. A task that draws gets the
+// next seed of the window's SeedSource, so that no two tasks of one window share their draws.
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "TaskDrivers.h"
 #include "TaskRunner.h"
+#include "random/Random.h"
+#include "random/SeedSource.h"
 
 class QLabel;
 class QLineEdit;
@@ -32,13 +37,16 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm1(TaskDrivers drivers = CoreDrivers(), QWidget* parent = nullptr);
+    // `seeds` starts from the clock at program start; tests hand in a fixed one.
+    explicit TForm1(TaskDrivers drivers = CoreDrivers(), SeedSource seeds = SeedSource(ClockSeed()),
+                    QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Runs `work` on the worker thread; `onSuccess` runs on the GUI thread when it completes.
-    // A stop shows "Stopped" in StatusBox, an error the error box. Returns false (and starts
-    // nothing) while another task runs.
-    bool StartTask(std::function<void(Progress&)> work, std::function<void()> onSuccess = {});
+    // Runs `work` on the worker thread; `onSuccess` gets its result on the GUI thread when it
+    // completes, and the seed box shows the result's seed. A stop shows "Stopped" in StatusBox,
+    // an error the error box. Returns false (and starts nothing) while another task runs.
+    bool StartTask(std::function<TaskResult(Progress&)> work,
+                   std::function<void(const TaskResult&)> onSuccess = {});
     bool TaskRunning() const { return runner_->IsRunning(); }
 
     // The folder every file name of a task is resolved against.
@@ -68,7 +76,8 @@ private:
     void BuildControls();
     // The one place that enables and locks the controls for a running or an idle window.
     void SetTaskRunning(bool running);
-    void TaskFinished(TaskRunner::Outcome outcome, const QString& text);
+    void TaskFinished(TaskRunner::Outcome outcome, const QString& text, const TaskResult& result);
+    void ShowSeed(const std::optional<std::uint64_t>& seed);
     void ShowProgress();
 
     // Calls `read` (which fills a snapshot); a field that does not convert shows the error
@@ -81,9 +90,10 @@ private:
     CountFields ReadCountFields() const;
 
     TaskDrivers drivers_;
+    SeedSource seeds_;
     TaskRunner* runner_;
     QTimer* progressTimer_;
-    std::function<void()> onSuccess_;
+    std::function<void(const TaskResult&)> onSuccess_;
     QString folder_;
 
     // Simulation group
@@ -122,6 +132,7 @@ private:
     QPushButton* StopButton;
     QLineEdit* WorkingFolderBox;
     QPushButton* WorkingFolderButton;
+    QLineEdit* SeedBox;  // read-only, so that the seed can be selected and copied
 };
 
 }  // namespace vellamy

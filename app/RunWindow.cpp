@@ -3,14 +3,12 @@
 #include <QApplication>
 
 #include "MainWindow.h"
-#include "random/Random.h"
 
 namespace vellamy {
 int RunWindow(int argc, char** argv) {
     QApplication application(argc, argv);
     application.setApplicationName("Vellamy");
-    TForm1 window;
-    Random();  // seeded once, from the clock, before any task draws
+    TForm1 window;  // its seeds start from the clock of program start
     window.show();
     return application.exec();
 }

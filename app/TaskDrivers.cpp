@@ -12,31 +12,30 @@ namespace vellamy {
 // filled in when its driver exists.
 TaskDrivers CoreDrivers() {
     TaskDrivers drivers;
-    drivers.Simulate = [](const SimulateFields& fields, Progress& progress) {
+    drivers.Simulate = [](const SimulateFields& fields, std::uint64_t seed, Progress& progress) {
         SimulateInputs inputs;
         inputs.Folder = fields.Folder;
         inputs.ParamFile = fields.ParamFile;
         inputs.AttFile = fields.AttFile;
         inputs.DoubleToggle = fields.DoubleToggle;
         inputs.SaveNets = fields.SaveNets;
-        // Already converted at the click; the driver takes the texts the command line passes.
-        inputs.StarStop = std::to_string(fields.StarStop);
-        inputs.PathStop = std::to_string(fields.PathStop);
-        inputs.PolyStop = std::to_string(fields.PolyStop);
-        RunSimulate(inputs, progress);  // the window times the run itself, from the click
+        inputs.StarStop = fields.StarStop;
+        inputs.PathStop = fields.PathStop;
+        inputs.PolyStop = fields.PolyStop;
+        return RunSimulate(inputs, seed, progress);
     };
     drivers.LogReg = [](const LogRegFields& fields, Progress& progress) {
         LogRegInputs inputs;
         inputs.Folder = fields.Folder;
-        inputs.Count = std::to_string(fields.NetCount);
+        inputs.Count = fields.NetCount;
         inputs.AttFile = fields.AttFile;
-        inputs.StarStop = std::to_string(fields.StarStop);
-        inputs.PathStop = std::to_string(fields.PathStop);
-        inputs.PolyStop = std::to_string(fields.PolyStop);
-        inputs.NestedStarStop = std::to_string(fields.NestedStarStop);
-        RunLogReg(inputs, progress);
+        inputs.StarStop = fields.StarStop;
+        inputs.PathStop = fields.PathStop;
+        inputs.PolyStop = fields.PolyStop;
+        inputs.NestedStarStop = fields.NestedStarStop;
+        return RunLogReg(inputs, progress);
     };
-    drivers.CNet = [](const CNetFields& fields, Progress& progress) {
+    drivers.CNet = [](const CNetFields& fields, std::uint64_t seed, Progress& progress) {
         CNetInputs inputs;
         inputs.Folder = fields.Folder;
         inputs.ParamFile = fields.ParamFile;
@@ -44,24 +43,23 @@ TaskDrivers CoreDrivers() {
         inputs.ConsecutiveNets = fields.ConsecNets;
         inputs.SingleFile = fields.SingleFile;
         inputs.Stem = fields.Stem;
-        RunCNetTask(inputs, progress);
+        return RunCNetTask(inputs, seed, progress);
     };
-    drivers.Infect = [](const InfectFields& fields, Progress& progress) {
+    drivers.Infect = [](const InfectFields& fields, std::uint64_t seed, Progress& progress) {
         InfectInputs inputs;
         inputs.Folder = fields.Folder;
         inputs.Stem = fields.Stem;
         inputs.ParamFile = fields.ParamFile;
         inputs.Format = fields.Mega ? 1 : 0;
-        RunInfect(inputs, progress);
+        return RunInfect(inputs, seed, progress);
     };
     drivers.Count = [](const CountFields& fields, Progress& progress) {
         CountStatsInputs inputs;
         inputs.Folder = fields.Folder;
         inputs.FileName = fields.File;
-        // Already converted at the click; the driver takes the texts the command line passes.
-        inputs.StarStopText = std::to_string(fields.StarStop);
-        inputs.PathStopText = std::to_string(fields.PathStop);
-        inputs.PolyStopText = std::to_string(fields.PolyStop);
+        inputs.StarStop = fields.StarStop;
+        inputs.PathStop = fields.PathStop;
+        inputs.PolyStop = fields.PolyStop;
         return RunCountStats(inputs, progress);
     };
     return drivers;

@@ -1,22 +1,26 @@
 #pragma once
 // The core task behind each button of the window. An empty entry means the task does not
 // exist yet: its button stays disabled. Tests hand in their own drivers.
+//
+// A task that draws takes the seed the window gives it; every driver returns the task's result,
+// which is all the window shows of a finished run.
+#include <cstdint>
 #include <functional>
-#include <string>
 
 #include "WindowSnapshot.h"
+#include "tasks/TaskResult.h"
 
 namespace vellamy {
 
 class Progress;
 
 struct TaskDrivers {
-    std::function<void(const SimulateFields&, Progress&)> Simulate;
-    std::function<void(const LogRegFields&, Progress&)> LogReg;
-    std::function<void(const CNetFields&, Progress&)> CNet;
-    std::function<void(const InfectFields&, Progress&)> Infect;
-    // Returns the statistics line the window shows in StatusBox.
-    std::function<std::string(const CountFields&, Progress&)> Count;
+    std::function<TaskResult(const SimulateFields&, std::uint64_t seed, Progress&)> Simulate;
+    std::function<TaskResult(const LogRegFields&, Progress&)> LogReg;
+    std::function<TaskResult(const CNetFields&, std::uint64_t seed, Progress&)> CNet;
+    std::function<TaskResult(const InfectFields&, std::uint64_t seed, Progress&)> Infect;
+    // Its result's Line is the statistics line the window shows in StatusBox.
+    std::function<TaskResult(const CountFields&, Progress&)> Count;
 };
 
 // The drivers the core offers today.

@@ -31,8 +31,9 @@ bool TaskRunner::Start(Work work) {
         SetFloatingPointEnvironment();
         Outcome outcome = Outcome::Done;
         QString text;
+        TaskResult result;
         try {
-            work(progress);
+            result = work(progress);
         } catch (const TaskStopped&) {
             outcome = Outcome::Stopped;
         } catch (const VellamyError& error) {
@@ -45,7 +46,9 @@ bool TaskRunner::Start(Work work) {
             outcome = Outcome::Failed;
             text = QStringLiteral("Unknown error");
         }
-        QMetaObject::invokeMethod(this, [this, outcome, text] { Finish(outcome, text); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, outcome, text, result = std::move(result)] { Finish(outcome, text, result); },
+            Qt::QueuedConnection);
     });
     return true;
 }
@@ -56,10 +59,10 @@ void TaskRunner::RequestStop() {
     if (running_) progress_->RequestStop();
 }
 
-void TaskRunner::Finish(Outcome outcome, const QString& text) {
+void TaskRunner::Finish(Outcome outcome, const QString& text, const TaskResult& result) {
     worker_.join();
     running_ = false;
-    emit Finished(outcome, text);
+    emit Finished(outcome, text, result);
 }
 
 }  // namespace vellamy

@@ -1,5 +1,6 @@
 #pragma once
-// Runs one task at a time on a worker thread and reports its end on the GUI thread.
+// Runs one task at a time on a worker thread and reports its end, with the task's result, on
+// the GUI thread.
 //
 // The task gets a Progress to report its fraction done and to poll for a stop; the window
 // reads Fraction() with a timer. Every Start ends in one Finished, emitted on the thread that
@@ -11,6 +12,8 @@
 #include <memory>
 #include <thread>
 
+#include "tasks/TaskResult.h"
+
 namespace vellamy {
 
 class Progress;
@@ -21,7 +24,7 @@ class TaskRunner : public QObject {
 public:
     enum class Outcome { Done, Stopped, Failed };
     Q_ENUM(Outcome)
-    using Work = std::function<void(Progress&)>;
+    using Work = std::function<TaskResult(Progress&)>;
 
     explicit TaskRunner(QObject* parent = nullptr);
     // Asks a running task to stop and waits for it: the worker must not outlive its Progress.
@@ -35,11 +38,11 @@ public:
 
 signals:
     // `text` is the error box's text when the task failed: DisplayText() of a VellamyError,
-    // what() of any other exception.
-    void Finished(vellamy::TaskRunner::Outcome outcome, const QString& text);
+    // what() of any other exception. `result` is what the task returned when it was Done.
+    void Finished(vellamy::TaskRunner::Outcome outcome, const QString& text, const vellamy::TaskResult& result);
 
 private:
-    void Finish(Outcome outcome, const QString& text);
+    void Finish(Outcome outcome, const QString& text, const TaskResult& result);
 
     std::unique_ptr<Progress> progress_;
     std::thread worker_;

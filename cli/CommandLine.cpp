@@ -59,23 +59,46 @@ private:
     bool done_ = false;
 };
 
+// The text of a field, or the message of its FieldError; the text is put back in plain decimal
+// so that CLI11's own conversion (which would also take "-1" for an unsigned, or "010" as octal)
+// sees only what the field's conversion accepted.
+template <class Convert>
+CLI::Validator FieldValidator(Convert convert) {
+    return CLI::Validator(
+        [convert](std::string& text) {
+            try {
+                text = std::to_string(convert(text));
+                return std::string();
+            } catch (const FieldError& error) {
+                return error.Message();
+            }
+        },
+        "");
+}
+
 }  // namespace
 
-int RunCliTask(const GlobalOptions& options, const std::function<void(Progress&)>& task) {
+CLI::Validator IntegerField() { return FieldValidator(ConvertIntegerField); }
+
+int RunCliTask(const GlobalOptions& options, const CliTask& task,
+               const std::function<void(const TaskResult&)>& show) {
     try {
-        if (!options.seedText.empty())
-            Random().Seed(static_cast<std::uint32_t>(ConvertIntegerField(options.seedText)));
-        Progress progress;
-        gRunning = &progress;
-        std::signal(SIGINT, OnInterrupt);
-        struct Reset {
-            ~Reset() {
-                gRunning = nullptr;
-                std::signal(SIGINT, SIG_DFL);
-            }
-        } reset;
-        TerminalProgress printer(progress);
-        task(progress);
+        TaskResult result;
+        {
+            Progress progress;
+            gRunning = &progress;
+            std::signal(SIGINT, OnInterrupt);
+            struct Reset {
+                ~Reset() {
+                    gRunning = nullptr;
+                    std::signal(SIGINT, SIG_DFL);
+                }
+            } reset;
+            TerminalProgress printer(progress);
+            result = task(options.seed ? *options.seed : ClockSeed(), progress);
+        }
+        if (result.Seed) std::cerr << "seed: " << *result.Seed << "\n";
+        if (show) show(result);
         return 0;
     } catch (const TaskStopped&) {
         std::cerr << "Stopped\n";
@@ -97,7 +120,11 @@ int RunCommandLine(int argc, char** argv) {
     GlobalOptions options;
     app.add_option("-C", options.folder, "Working folder: every file name is resolved against it")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--seed", options.seedText, "Seed of the random generator (reproducible runs)");
+    app.add_option_function<std::uint64_t>(
+           "--seed", [&options](const std::uint64_t& seed) { options.seed = seed; },
+           "Seed of the random generator, 0..18446744073709551615; without it one from the clock "
+           "(printed as \"seed: N\")")
+        ->transform(FieldValidator(ConvertSeedField));
     app.require_subcommand(1);
     int exitStatus = 0;
     AddTaskCommands(app, options, exitStatus);

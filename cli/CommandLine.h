@@ -1,27 +1,41 @@
 #pragma once
 // `vellamy [-C DIR] [--seed N] TASK ...`: the tasks without a window.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "tasks/TaskResult.h"
+
 namespace CLI {
 class App;
-}
+class Validator;
+}  // namespace CLI
 
 namespace vellamy {
 class Progress;
 
 // Options every task shares.
 struct GlobalOptions {
-    std::string folder = ".";  // -C DIR: the working folder
-    std::string seedText;      // --seed N, converted like an integer field
+    std::string folder = ".";           // -C DIR: the working folder
+    std::optional<std::uint64_t> seed;  // --seed N; without it the clock gives one
     std::filesystem::path Folder() const { return folder; }
 };
 
-// Runs one task: seeds the generator, shows progress on standard error when it is a terminal,
-// turns Ctrl-C into a stop, prints errors. Returns the exit status (0 done, 1 error).
-int RunCliTask(const GlobalOptions& options, const std::function<void(Progress&)>& task);
+// An integer option, converted as the window converts its fields and refused with the window's
+// message ("'%s' is not a valid integer value"): a usage error naming the option.
+CLI::Validator IntegerField();
+
+// The task's run from a seed; a task that draws nothing ignores it.
+using CliTask = std::function<TaskResult(std::uint64_t seed, Progress& progress)>;
+
+// Runs one task from --seed, or from a clock seed: shows progress on standard error when it is
+// a terminal, turns Ctrl-C into a stop, prints errors. When the task is done, `show` prints its
+// result on standard output and, for a task that drew, "seed: N" goes to standard error.
+// Returns the exit status (0 done, 1 error).
+int RunCliTask(const GlobalOptions& options, const CliTask& task,
+               const std::function<void(const TaskResult&)>& show = {});
 
 // Adds the subcommand of every task (Commands.cpp); a subcommand's callback sets the exit status.
 void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus);

@@ -29,7 +29,9 @@ void AddCNetCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     command->callback([&options, &exitStatus, settings] {
         settings->Inputs.Folder = options.Folder();
         settings->Inputs.ConsecutiveNets = settings->Start == "consec";
-        exitStatus = RunCliTask(options, [&](Progress& progress) { RunCNetTask(settings->Inputs, progress); });
+        exitStatus = RunCliTask(options, [&](std::uint64_t seed, Progress& progress) {
+            return RunCNetTask(settings->Inputs, seed, progress);
+        });
     });
 }
 

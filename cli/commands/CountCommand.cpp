@@ -14,15 +14,20 @@ void AddCountCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     CLI::App* command = app.add_subcommand(
         "count", "Count the ties, stars, paths and polys of a network file; prints a line as in SStats.evn");
     command->add_option("FILE", inputs->FileName, "Network file")->capture_default_str();
-    command->add_option("--star-stop", inputs->StarStopText, "Largest star size counted")->capture_default_str();
-    command->add_option("--path-stop", inputs->PathStopText, "Largest path size counted")->capture_default_str();
-    command->add_option("--poly-stop", inputs->PolyStopText, "Largest poly size counted")->capture_default_str();
+    command->add_option("--star-stop", inputs->StarStop, "Largest star size counted")
+        ->transform(IntegerField())
+        ->capture_default_str();
+    command->add_option("--path-stop", inputs->PathStop, "Largest path size counted")
+        ->transform(IntegerField())
+        ->capture_default_str();
+    command->add_option("--poly-stop", inputs->PolyStop, "Largest poly size counted")
+        ->transform(IntegerField())
+        ->capture_default_str();
     command->callback([&options, &exitStatus, inputs] {
         inputs->Folder = options.Folder();
-        exitStatus = RunCliTask(options, [&](Progress& progress) {
-            const std::string line = RunCountStats(*inputs, progress);
-            std::cout << line << "\n" << std::flush;
-        });
+        exitStatus = RunCliTask(
+            options, [&](std::uint64_t, Progress& progress) { return RunCountStats(*inputs, progress); },
+            [](const TaskResult& result) { std::cout << result.Line << "\n" << std::flush; });
     });
 }
 

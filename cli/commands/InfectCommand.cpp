@@ -25,7 +25,9 @@ void AddInfectCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     command->callback([&options, &exitStatus, settings] {
         settings->Inputs.Folder = options.Folder();
         settings->Inputs.Format = settings->Format == "mega" ? 1 : 0;
-        exitStatus = RunCliTask(options, [&](Progress& progress) { RunInfect(settings->Inputs, progress); });
+        exitStatus = RunCliTask(options, [&](std::uint64_t seed, Progress& progress) {
+            return RunInfect(settings->Inputs, seed, progress);
+        });
     });
 }
 

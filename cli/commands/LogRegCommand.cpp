@@ -11,16 +11,26 @@ void AddLogRegCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     auto inputs = std::make_shared<LogRegInputs>();
     CLI::App* command =
         app.add_subcommand("logreg", "Write per-dyad change-statistic files SLogReg<k>.txt for SNet<k>.txt");
-    command->add_option("--count", inputs->Count, "Number of network files SNet1.txt ...")->capture_default_str();
+    command->add_option("--count", inputs->Count, "Number of network files SNet1.txt ...")
+        ->transform(IntegerField())
+        ->capture_default_str();
     command->add_option("--att", inputs->AttFile, "Attribute file")->capture_default_str();
-    command->add_option("--star-stop", inputs->StarStop, "Largest star size written")->capture_default_str();
-    command->add_option("--path-stop", inputs->PathStop, "Largest path size written")->capture_default_str();
-    command->add_option("--poly-stop", inputs->PolyStop, "Largest poly size written")->capture_default_str();
+    command->add_option("--star-stop", inputs->StarStop, "Largest star size written")
+        ->transform(IntegerField())
+        ->capture_default_str();
+    command->add_option("--path-stop", inputs->PathStop, "Largest path size written")
+        ->transform(IntegerField())
+        ->capture_default_str();
+    command->add_option("--poly-stop", inputs->PolyStop, "Largest poly size written")
+        ->transform(IntegerField())
+        ->capture_default_str();
     command->add_option("--nested-star-stop", inputs->NestedStarStop, "Largest nested-star size written")
+        ->transform(IntegerField())
         ->capture_default_str();
     command->callback([&options, &exitStatus, inputs] {
         inputs->Folder = options.Folder();
-        exitStatus = RunCliTask(options, [&](Progress& progress) { RunLogReg(*inputs, progress); });
+        exitStatus = RunCliTask(options,
+                                [&](std::uint64_t, Progress& progress) { return RunLogReg(*inputs, progress); });
     });
 }
 

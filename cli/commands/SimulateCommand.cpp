@@ -20,17 +20,22 @@ void AddSimulateCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) 
         ->capture_default_str();
     command->add_option("--save", *save, "stats: statistics only; nets: networks and statistics")
         ->check(CLI::IsMember({"stats", "nets"}))->capture_default_str();
-    command->add_option("--star-stop", inputs->StarStop, "Largest star size counted per sample")->capture_default_str();
-    command->add_option("--path-stop", inputs->PathStop, "Largest path size counted per sample")->capture_default_str();
-    command->add_option("--poly-stop", inputs->PolyStop, "Largest poly size counted per sample")->capture_default_str();
+    command->add_option("--star-stop", inputs->StarStop, "Largest star size counted per sample")
+        ->transform(IntegerField())
+        ->capture_default_str();
+    command->add_option("--path-stop", inputs->PathStop, "Largest path size counted per sample")
+        ->transform(IntegerField())
+        ->capture_default_str();
+    command->add_option("--poly-stop", inputs->PolyStop, "Largest poly size counted per sample")
+        ->transform(IntegerField())
+        ->capture_default_str();
     command->callback([&options, &exitStatus, inputs, toggle, save] {
         inputs->Folder = options.Folder();
         inputs->DoubleToggle = *toggle == "double";
         inputs->SaveNets = *save == "nets";
-        exitStatus = RunCliTask(options, [&](Progress& progress) {
-            double seconds = RunSimulate(*inputs, progress);
-            std::cout << DoneMessage(seconds) << "\n";
-        });
+        exitStatus = RunCliTask(
+            options, [&](std::uint64_t seed, Progress& progress) { return RunSimulate(*inputs, seed, progress); },
+            [](const TaskResult& result) { std::cout << DoneMessage(result.Seconds) << "\n"; });
     });
 }
 

@@ -182,4 +182,18 @@ std::int32_t ConvertIntegerField(const std::string& text) {
     return *value;
 }
 
+std::uint64_t ConvertSeedField(const std::string& text) {
+    std::string_view digits(text);
+    while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t')) digits.remove_prefix(1);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    if (digits.empty()) throw FieldError(text);
+    std::uint64_t value = 0;
+    for (char c : digits) {
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (!IsDigit(c) || value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) throw FieldError(text);
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
 }  // namespace vellamy

@@ -29,4 +29,8 @@ std::optional<double> ParseReal(std::string_view token);           // sign, digi
 // 32-bit range, nothing else. Throws FieldError("'text' is not a valid integer value").
 std::int32_t ConvertIntegerField(const std::string& text);
 
+// A seed field: blanks before, optional '+', digits, 0..18446744073709551615, nothing else.
+// Throws the same FieldError as ConvertIntegerField.
+std::uint64_t ConvertSeedField(const std::string& text);
+
 }  // namespace vellamy

@@ -15,11 +15,6 @@ void RandomGenerator::Seed(std::uint64_t seed) {
     }
 }
 
-RandomGenerator& Random() {
-    static RandomGenerator generator(ClockSeed());
-    return generator;
-}
-
 std::uint64_t ClockSeed() {
     using namespace std::chrono;
     auto now = system_clock::now().time_since_epoch();

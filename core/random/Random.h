@@ -1,12 +1,14 @@
 #pragma once
-// The one process-wide random generator and its two draws.
+// The random generator and its two draws. Each task run makes its own from its seed and hands
+// it down to the code that draws: there is no process-wide generator, so units of work can
+// run side by side.
 //
 // xoshiro256**: 256 bits of state, period 2^256 - 1, passes BigCrush and PractRand, and
 // costs about a nanosecond a draw: the chains draw once or twice per step, so its speed
 // matters, and its output is fully specified (unlike std::*_distribution), so a seed gives
 // the same files with every compiler and standard library.
 //
-// Reached only from the thread that runs the task (one task at a time), so it is unlocked.
+// A generator belongs to one thread at a time, so it is unlocked.
 #include <cstdint>
 
 namespace vellamy {
@@ -56,10 +58,7 @@ private:
     std::uint64_t seed_ = 0;
 };
 
-// The process-wide generator.
-RandomGenerator& Random();
-
-// The seed the program starts with: the time of day in UTC,
+// A seed from the clock, for a run without one: the time of day in UTC,
 // ((hour * 60 + minute) * 60 + second) * 1000 + millisecond.
 std::uint64_t ClockSeed();
 

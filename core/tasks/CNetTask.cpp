@@ -1,5 +1,6 @@
 #include "tasks/CNetTask.h"
 
+#include <chrono>
 #include <memory>
 
 #include "cnet/TCNetRun.h"
@@ -9,7 +10,11 @@
 
 namespace vellamy {
 
-void RunCNetTask(const CNetInputs& inputs, Progress& progress) {
+TaskResult RunCNetTask(const CNetInputs& inputs, std::uint64_t seed, Progress& progress) {
+    const auto start = std::chrono::steady_clock::now();
+    RandomGenerator rng(seed);
+    TaskResult result;
+    result.Seed = seed;
     // One network object for the batch: the model and attributes stay, each run starts afresh.
     auto run = std::make_unique<TCNetRun>();
     run->ParamFilePath = ResolveIn(inputs.Folder, inputs.ParamFile);
@@ -26,9 +31,12 @@ void RunCNetTask(const CNetInputs& inputs, Progress& progress) {
         run->StartNetPath = ResolveIn(inputs.Folder, run->StartNetName);
         run->CNetFileName = BatchFileName("CNet", k);
         run->CNetFilePath = ResolveIn(inputs.Folder, run->CNetFileName);
-        run->RunCNet(Random(), progress, static_cast<double>(k - 1) / netCount, 1.0 / netCount);
+        run->RunCNet(rng, progress, static_cast<double>(k - 1) / netCount, 1.0 / netCount);
+        result.Files.push_back(run->CNetFileName);
     }
     progress.Set(1);
+    result.Seconds = SecondsSince(start);
+    return result;
 }
 
 }  // namespace vellamy

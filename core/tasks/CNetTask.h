@@ -1,7 +1,10 @@
 #pragma once
 // The "Simulate" task of the CNet group, as the window and `vellamy cnet` start it.
+#include <cstdint>
 #include <filesystem>
 #include <string>
+
+#include "tasks/TaskResult.h"
 
 namespace vellamy {
 
@@ -16,9 +19,9 @@ struct CNetInputs {
     std::string Stem = "SNet";
 };
 
-// Reads the parameters once, then makes NetCount runs on one network object, run k writing
-// "CNet" + k + ".txt". Progress runs over the runs and, inside each, over its clock; a stop or
-// an error keeps the CNet files of the finished runs.
-void RunCNetTask(const CNetInputs& inputs, Progress& progress);
+// Reads the parameters once, then makes NetCount runs from `seed` on one network object, run k
+// writing "CNet" + k + ".txt". Progress runs over the runs and, inside each, over its clock; a
+// stop or an error keeps the CNet files of the finished runs.
+TaskResult RunCNetTask(const CNetInputs& inputs, std::uint64_t seed, Progress& progress);
 
 }  // namespace vellamy

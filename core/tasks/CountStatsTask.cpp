@@ -1,7 +1,8 @@
 #include "tasks/CountStatsTask.h"
 
+#include <chrono>
+
 #include "io/Errors.h"
-#include "io/NumberFormat.h"
 #include "io/WorkingFolder.h"
 #include "net/NetworkFile.h"
 #include "net/TStaticSocioNet.h"
@@ -11,23 +12,24 @@
 
 namespace vellamy {
 
-std::string RunCountStats(const CountStatsInputs& inputs, Progress& progress) {
-    const std::int32_t starStop = ConvertIntegerField(inputs.StarStopText);
-    const std::int32_t pathStop = ConvertIntegerField(inputs.PathStopText);
-    const std::int32_t polyStop = ConvertIntegerField(inputs.PolyStopText);
+TaskResult RunCountStats(const CountStatsInputs& inputs, Progress& progress) {
+    const auto start = std::chrono::steady_clock::now();
     progress.Set(0);
-
-    TStaticSocioNet net;
-    Adjacency ties;
-    const NodeId n = ReadNetworkFile(ResolveIn(inputs.Folder, inputs.FileName), inputs.FileName, ties);
-    const StopSizes stops{starStop, pathStop, polyStop};
-    CheckStopSizes(stops, n, inputs.FileName);
-    net.SizeFor(n, 0);
-    net.Adjacency = std::move(ties);
-    progress.CheckStop();
-    const NetworkCounts counts = CountStatistics(net, stops, &progress);
+    TaskResult result;
+    {
+        TStaticSocioNet net;
+        Adjacency ties;
+        const NodeId n = ReadNetworkFile(ResolveIn(inputs.Folder, inputs.FileName), inputs.FileName, ties);
+        const StopSizes stops{inputs.StarStop, inputs.PathStop, inputs.PolyStop};
+        CheckStopSizes(stops, n, inputs.FileName);
+        net.SizeFor(n, 0);
+        net.Adjacency = std::move(ties);
+        progress.CheckStop();
+        result.Line = FormatStatisticsLine(CountStatistics(net, stops, &progress), stops);
+    }
     progress.Set(1);
-    return FormatStatisticsLine(counts, stops);
+    result.Seconds = SecondsSince(start);
+    return result;
 }
 
 }  // namespace vellamy

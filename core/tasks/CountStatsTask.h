@@ -1,8 +1,11 @@
 #pragma once
 // The "Count stats in" task, as the window and `vellamy count` start it: the statistics of one
 // network file, as a line of "SStats.evn".
+#include <cstdint>
 #include <filesystem>
 #include <string>
+
+#include "tasks/TaskResult.h"
 
 namespace vellamy {
 
@@ -11,12 +14,12 @@ class Progress;
 struct CountStatsInputs {
     std::filesystem::path Folder;  // the file name is resolved against it
     std::string FileName = "SCountNet.evn";
-    std::string StarStopText = "0", PathStopText = "0", PolyStopText = "0";  // as typed
+    std::int32_t StarStop = 0, PathStop = 0, PolyStop = 0;
 };
 
-// Reads the network file, counts ties, stars, paths and polys up to the stop sizes and returns
-// the statistics line without its CR LF. A stop size that is not an integer is a FieldError; a
-// stop size above the network's node count, or a fault of the file, an error naming the file.
-std::string RunCountStats(const CountStatsInputs& inputs, Progress& progress);
+// Reads the network file and counts ties, stars, paths and polys up to the stop sizes; the
+// result's Line is the statistics line without its CR LF. It draws nothing and writes nothing.
+// A stop size above the network's node count, or a fault of the file, is an error naming the file.
+TaskResult RunCountStats(const CountStatsInputs& inputs, Progress& progress);
 
 }  // namespace vellamy

@@ -1,5 +1,6 @@
 #include "tasks/InfectTask.h"
 
+#include <chrono>
 #include <vector>
 
 #include "infect/DistanceFiles.h"
@@ -12,8 +13,11 @@
 
 namespace vellamy {
 
-void RunInfect(const InfectInputs& inputs, Progress& progress) {
-    RandomGenerator& rng = Random();
+TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& progress) {
+    const auto start = std::chrono::steady_clock::now();
+    RandomGenerator rng(seed);
+    TaskResult result;
+    result.Seed = seed;
     const auto& folder = inputs.Folder;
     TInfectionNet net;
     net.ParamFileName = inputs.ParamFile;
@@ -55,6 +59,7 @@ void RunInfect(const InfectInputs& inputs, Progress& progress) {
             sumInfected += net.InfectedCount;
         }
         distances.Close();
+        result.Files.push_back(distanceName);
         netMeanDistance.push_back(static_cast<long double>(sumMean) / M);
         netMeanVariance.push_back(static_cast<long double>(sumVariance) / M);
         netMeanInfected.push_back(sumInfected / M);
@@ -63,7 +68,10 @@ void RunInfect(const InfectInputs& inputs, Progress& progress) {
     }
     WriteSummaryBlock(meta, netMeanInfected, netMeanDistance, netMeanVariance);
     meta.Close();
+    result.Files.push_back("pwmeta.txt");
     progress.Set(1.0);
+    result.Seconds = SecondsSince(start);
+    return result;
 }
 
 }  // namespace vellamy

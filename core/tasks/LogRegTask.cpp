@@ -1,20 +1,22 @@
 #include "tasks/LogRegTask.h"
 
-#include "io/NumberFormat.h"
+#include <chrono>
+
 #include "io/WorkingFolder.h"
 #include "logreg/LogRegFile.h"
 #include "progress/Progress.h"
 
 namespace vellamy {
 
-void RunLogReg(const LogRegInputs& inputs, Progress& progress) {
-    const std::int32_t count = ConvertIntegerField(inputs.Count);
+TaskResult RunLogReg(const LogRegInputs& inputs, Progress& progress) {
+    const auto start = std::chrono::steady_clock::now();
+    TaskResult result;
     LogRegStops stops;
-    stops.Star = ConvertIntegerField(inputs.StarStop);
-    stops.Path = ConvertIntegerField(inputs.PathStop);
-    stops.Poly = ConvertIntegerField(inputs.PolyStop);
-    stops.NestedStar = ConvertIntegerField(inputs.NestedStarStop);
-    for (std::int32_t k = 1; k <= count; ++k) {
+    stops.Star = inputs.StarStop;
+    stops.Path = inputs.PathStop;
+    stops.Poly = inputs.PolyStop;
+    stops.NestedStar = inputs.NestedStarStop;
+    for (std::int32_t k = 1; k <= inputs.Count; ++k) {
         progress.CheckStop();
         LogRegFiles files;
         files.NetName = BatchFileName("SNet", k);
@@ -24,8 +26,11 @@ void RunLogReg(const LogRegInputs& inputs, Progress& progress) {
         files.LogRegName = BatchFileName("SLogReg", k);
         files.LogRegPath = ResolveIn(inputs.Folder, files.LogRegName);
         WriteLogRegFile(files, stops, progress);
-        progress.Set(static_cast<double>(k) / count);
+        result.Files.push_back(files.LogRegName);
+        progress.Set(static_cast<double>(k) / inputs.Count);
     }
+    result.Seconds = SecondsSince(start);
+    return result;
 }
 
 }  // namespace vellamy

@@ -1,7 +1,10 @@
 #pragma once
 // The "Prepare LogReg files" task, as the window and `vellamy logreg` start it.
+#include <cstdint>
 #include <filesystem>
 #include <string>
+
+#include "tasks/TaskResult.h"
 
 namespace vellamy {
 
@@ -9,13 +12,13 @@ class Progress;
 
 struct LogRegInputs {
     std::filesystem::path Folder;  // every file name is resolved against it
-    // Texts of the window's fields, converted like integer fields.
-    std::string Count = "200";
+    std::int32_t Count = 200;      // network files "SNet" + k + ".txt", k = 1..Count
     std::string AttFile = "iduy2-attnull.txt";
-    std::string StarStop = "0", PathStop = "0", PolyStop = "0", NestedStarStop = "0";
+    std::int32_t StarStop = 0, PathStop = 0, PolyStop = 0, NestedStarStop = 0;
 };
 
-// Writes "SLogReg" + k + ".txt" for "SNet" + k + ".txt", k = 1..count; progress per network.
-void RunLogReg(const LogRegInputs& inputs, Progress& progress);
+// Writes "SLogReg" + k + ".txt" for "SNet" + k + ".txt", k = 1..Count; progress per network.
+// It draws nothing: the result has no seed.
+TaskResult RunLogReg(const LogRegInputs& inputs, Progress& progress);
 
 }  // namespace vellamy

@@ -2,7 +2,6 @@
 
 #include <chrono>
 
-#include "io/NumberFormat.h"
 #include "io/WorkingFolder.h"
 #include "random/Random.h"
 #include "sim/TSSimNet.h"
@@ -10,8 +9,11 @@
 
 namespace vellamy {
 
-double RunSimulate(const SimulateInputs& inputs, Progress& progress) {
+TaskResult RunSimulate(const SimulateInputs& inputs, std::uint64_t seed, Progress& progress) {
     const auto start = std::chrono::steady_clock::now();
+    RandomGenerator rng(seed);
+    TaskResult result;
+    result.Seed = seed;
     {
         TSSimNet run;
         run.ParamFileName = inputs.ParamFile;
@@ -22,12 +24,16 @@ double RunSimulate(const SimulateInputs& inputs, Progress& progress) {
         run.NetFileFolder = inputs.Folder.string();
         run.DoubleToggle = inputs.DoubleToggle;
         run.SaveNets = inputs.SaveNets;
-        run.StarStop = ConvertIntegerField(inputs.StarStop);
-        run.PathStop = ConvertIntegerField(inputs.PathStop);
-        run.PolyStop = ConvertIntegerField(inputs.PolyStop);
-        run.RunSimulation(Random(), progress);
+        run.StarStop = inputs.StarStop;
+        run.PathStop = inputs.PathStop;
+        run.PolyStop = inputs.PolyStop;
+        run.RunSimulation(rng, progress);
+        if (run.SampleCount > 0) result.Files.push_back(run.StatsFileName);
+        if (run.SaveNets)
+            for (std::int32_t k = 1; k <= run.SampleCount; ++k) result.Files.push_back(BatchFileName("SNet", k));
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.Seconds = SecondsSince(start);
+    return result;
 }
 
 }  // namespace vellamy

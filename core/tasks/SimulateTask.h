@@ -1,7 +1,10 @@
 #pragma once
 // The "Simulate" task of the simulation group, as the window and `vellamy simulate` start it.
+#include <cstdint>
 #include <filesystem>
 #include <string>
+
+#include "tasks/TaskResult.h"
 
 namespace vellamy {
 
@@ -13,12 +16,12 @@ struct SimulateInputs {
     std::string AttFile = "iduy2-attnull.txt";
     bool DoubleToggle = false;
     bool SaveNets = true;
-    // Texts of the stop-size fields, converted like integer fields.
-    std::string StarStop = "0", PathStop = "0", PolyStop = "0";
+    std::int32_t StarStop = 0, PathStop = 0, PolyStop = 0;
 };
 
-// Runs the simulation; returns the elapsed wall-clock seconds (the caller formats
-// "Done in ... seconds"). A bad stop size is refused before any file is opened.
-double RunSimulate(const SimulateInputs& inputs, Progress& progress);
+// Runs the simulation from `seed`; the result holds the seed, the elapsed seconds (the caller
+// formats "Done in ... seconds") and "SStats.evn" and the network files when it wrote any. A
+// stop size above the node count is refused before any file is opened.
+TaskResult RunSimulate(const SimulateInputs& inputs, std::uint64_t seed, Progress& progress);
 
 }  // namespace vellamy

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QFile>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +14,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "RadioGroup.h"
 #include "WaitHelpers.h"
@@ -230,7 +230,7 @@ TEST(MainWindow, CountGroupAndStripLieInsideTheWindowClearOfTheGroups) {
         EXPECT_FALSE(added.intersects(QRect(366, 27, 129, 21)));
     }
     for (const auto& g : kGroups) EXPECT_GT(strip.top(), g.rect.bottom()) << g.name;
-    for (const char* name : {"TaskProgressBar", "StopButton", "WorkingFolderBox", "WorkingFolderButton"})
+    for (const char* name : {"TaskProgressBar", "StopButton", "WorkingFolderBox", "WorkingFolderButton", "SeedBox"})
         EXPECT_TRUE(strip.contains(InForm(form, Find(form, name)))) << name;
 }
 
@@ -247,25 +247,53 @@ TEST(MainWindow, WorkingFolderStartsAtTheCurrentFolderAndIsShownReadOnly) {
 
 // ---- Buttons, snapshots and the running state ----------------------------------------------
 
-// Fake drivers that record the snapshot they were handed.
+// Fake drivers that record the snapshot and the seed they were handed; a drawing task's result
+// gives that seed back.
 struct Recorder {
     std::optional<SimulateFields> simulate;
     std::optional<LogRegFields> logReg;
     std::optional<CNetFields> cnet;
     std::optional<InfectFields> infect;
     std::optional<CountFields> count;
+    std::vector<std::uint64_t> seeds;
+    double seconds = 12.345;
     std::function<void(Progress&)> body = [](Progress&) {};
 
+    TaskResult Drew(std::uint64_t seed, Progress& p) {
+        seeds.push_back(seed);
+        body(p);
+        TaskResult result;
+        result.Seed = seed;
+        result.Seconds = seconds;
+        return result;
+    }
+    TaskResult DrewNothing(Progress& p) {
+        body(p);
+        TaskResult result;
+        result.Line = "12 34 56";
+        return result;
+    }
     TaskDrivers Drivers() {
         TaskDrivers drivers;
-        drivers.Simulate = [this](const SimulateFields& f, Progress& p) { simulate = f, body(p); };
-        drivers.LogReg = [this](const LogRegFields& f, Progress& p) { logReg = f, body(p); };
-        drivers.CNet = [this](const CNetFields& f, Progress& p) { cnet = f, body(p); };
-        drivers.Infect = [this](const InfectFields& f, Progress& p) { infect = f, body(p); };
+        drivers.Simulate = [this](const SimulateFields& f, std::uint64_t seed, Progress& p) {
+            simulate = f;
+            return Drew(seed, p);
+        };
+        drivers.LogReg = [this](const LogRegFields& f, Progress& p) {
+            logReg = f;
+            return DrewNothing(p);
+        };
+        drivers.CNet = [this](const CNetFields& f, std::uint64_t seed, Progress& p) {
+            cnet = f;
+            return Drew(seed, p);
+        };
+        drivers.Infect = [this](const InfectFields& f, std::uint64_t seed, Progress& p) {
+            infect = f;
+            return Drew(seed, p);
+        };
         drivers.Count = [this](const CountFields& f, Progress& p) {
             count = f;
-            body(p);
-            return std::string("12 34 56");
+            return DrewNothing(p);
         };
         return drivers;
     }
@@ -372,8 +400,7 @@ TEST(MainWindow, WithTheDefaultsTheSimulationGetsZeroStopSizesAndReportsItsTime)
     EXPECT_EQ(recorder.simulate->StarStop, 0);
     EXPECT_EQ(recorder.simulate->PathStop, 0);
     EXPECT_EQ(recorder.simulate->PolyStop, 0);
-    const QString status = Text(form, "StatusBox");
-    EXPECT_TRUE(status.startsWith("Done in ") && status.endsWith(" seconds")) << status.toStdString();
+    EXPECT_EQ(Text(form, "StatusBox"), ElapsedTimeMessage(recorder.seconds)) << "the time the task returned";
     EXPECT_EQ(Find<QProgressBar>(form, "TaskProgressBar")->value(), Find<QProgressBar>(form, "TaskProgressBar")->maximum());
 }
 
@@ -404,8 +431,58 @@ TEST(MainWindow, TheElapsedTimeUsesTheUsersDecimalSeparator) {
     Recorder recorder;
     TForm1 form(recorder.Drivers());
     ClickAndWait(form, "SimulateButton");
-    const QString status = Text(form, "StatusBox");
-    EXPECT_TRUE(QRegularExpression(R"(^Done in [0-9,E-]+ seconds$)").match(status).hasMatch()) << status.toStdString();
+    EXPECT_EQ(Text(form, "StatusBox"), "Done in 12,35 seconds");
+}
+
+// Each task that draws gets the next seed of the window's source, a refused click or a task
+// that draws nothing uses none, and the strip shows the seed of the last task's result.
+TEST(MainWindow, EachDrawingTaskGetsTheNextSeedAndTheStripShowsIt) {
+    Recorder recorder;
+    TForm1 form(recorder.Drivers(), SeedSource(20240601));
+    auto* box = Find<QLineEdit>(form, "SeedBox");
+    EXPECT_EQ(box->text(), "");
+    struct Step {
+        const char* button;
+        QString shown;
+    };
+    const Step steps[] = {
+        {"SimulateButton", "Seed: 20240601"},           {"LogRegButton", ""},
+        {"SimCNetButton", "Seed: 470456245648421624"},  {"StatCountButton", ""},
+        {"InfectEvolButton", "Seed: 11696867311691464299"},
+    };
+    for (const auto& step : steps) {
+        ClickAndWait(form, step.button);
+        EXPECT_EQ(box->text(), step.shown) << step.button;
+        EXPECT_TRUE(box->isReadOnly()) << "selectable, never editable";
+    }
+    EXPECT_EQ(recorder.seeds, (std::vector<std::uint64_t>{20240601, 470456245648421624, 11696867311691464299ULL}));
+
+    Type(form, "StarStopEdit", "x");
+    {
+        testing::MessageBoxCatcher refused;
+        QTest::mouseClick(Find<QPushButton>(form, "SimulateButton"), Qt::LeftButton);
+        EXPECT_TRUE(refused.shown);
+    }
+    Type(form, "StarStopEdit", "0");
+    ClickAndWait(form, "SimulateButton");
+    ASSERT_EQ(recorder.seeds.size(), 4u);
+    EXPECT_EQ(recorder.seeds.back(), 153245711798325687u) << "the refused click took no seed";
+
+    // A failed task shows no seed.
+    recorder.body = [](Progress&) { throw FileError(2, "CParams.evn"); };
+    testing::MessageBoxCatcher failed;
+    ClickAndWait(form, "SimCNetButton");
+    EXPECT_EQ(box->text(), "");
+}
+
+TEST(MainWindow, TheSeedBoxHoldsTheLargestSeedInFull) {
+    Recorder recorder;
+    TForm1 form(recorder.Drivers(), SeedSource(18446744073709551615ULL));
+    ClickAndWait(form, "SimulateButton");
+    auto* box = Find<QLineEdit>(form, "SeedBox");
+    ASSERT_EQ(box->text(), "Seed: 18446744073709551615");
+    // Frame and text margins of a line edit take a few pixels of its width.
+    EXPECT_LT(box->fontMetrics().horizontalAdvance(box->text()), box->width() - 8);
 }
 
 TEST(MainWindow, OnlyTheSimulationAndTheCountWriteStatusBox) {
@@ -460,6 +537,7 @@ TEST(MainWindow, WhileATaskRunsEveryControlIsLockedAndStopEndsIt) {
     ASSERT_TRUE(form.StartTask([&](Progress& progress) {
         progress.Set(0.5);
         gate.Wait([&] { progress.CheckStop(); });
+        return TaskResult{};
     }));
     EXPECT_TRUE(form.TaskRunning());
     for (const char* name : kTaskButtons) EXPECT_FALSE(Find(form, name)->isEnabled()) << name;
@@ -469,7 +547,10 @@ TEST(MainWindow, WhileATaskRunsEveryControlIsLockedAndStopEndsIt) {
         EXPECT_FALSE(group->isEnabled()) << group->objectName().toStdString();
     EXPECT_FALSE(Find(form, "WorkingFolderButton")->isEnabled());
     EXPECT_TRUE(Find(form, "StopButton")->isEnabled());
-    EXPECT_FALSE(form.StartTask([](Progress&) { ADD_FAILURE() << "a second task ran"; }));
+    EXPECT_FALSE(form.StartTask([](Progress&) {
+        ADD_FAILURE() << "a second task ran";
+        return TaskResult{};
+    }));
 
     auto* bar = Find<QProgressBar>(form, "TaskProgressBar");
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == (bar->minimum() + bar->maximum()) / 2; },

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "io/Errors.h"
-#include "random/Random.h"
 #include "support/TempFolder.h"
 #include "tasks/CNetTask.h"
 #include "progress/Progress.h"
@@ -43,14 +42,14 @@ protected:
 
 TEST_F(CNetTaskTest, ConsecutiveRunsStartFromStemAndNumberASingleNetFromOneFile) {
     folder_.Write("CParams.evn", Params(2));
-    RunCNetTask(inputs_, progress_);
+    EXPECT_EQ(RunCNetTask(inputs_, 1, progress_).Files, (std::vector<std::string>{"CNet1.txt", "CNet2.txt"}));
     EXPECT_EQ(RecordsOf(folder_.Read("CNet1.txt")), Record("1", "2"));
     EXPECT_EQ(RecordsOf(folder_.Read("CNet2.txt")), Record("3", "4"));
     EXPECT_EQ(progress_.Fraction(), 1.0);
 
     inputs_.ConsecutiveNets = false;
     inputs_.SingleFile = "start.txt";
-    RunCNetTask(inputs_, progress_);
+    RunCNetTask(inputs_, 1, progress_);
     EXPECT_EQ(RecordsOf(folder_.Read("CNet1.txt")), Record("2", "3"));
     EXPECT_EQ(RecordsOf(folder_.Read("CNet2.txt")), Record("2", "3"));
     EXPECT_FALSE(folder_.Exists("CNet3.txt"));
@@ -59,7 +58,7 @@ TEST_F(CNetTaskTest, ConsecutiveRunsStartFromStemAndNumberASingleNetFromOneFile)
 TEST_F(CNetTaskTest, NoRunForACountOfZeroOrBelow) {
     for (int count : {0, -2}) {
         folder_.Write("CParams.evn", Params(count));
-        RunCNetTask(inputs_, progress_);
+        RunCNetTask(inputs_, 1, progress_);
         EXPECT_FALSE(folder_.Exists("CNet1.txt")) << count;
     }
 }
@@ -68,7 +67,7 @@ TEST_F(CNetTaskTest, AMissingStartFileStopsTheBatchAfterTheFinishedRuns) {
     folder_.Write("CParams.evn", Params(3, "2"));
     inputs_.ParamFile = folder_.File("CParams.evn");  // an absolute name stays as it is
     try {
-        RunCNetTask(inputs_, progress_);
+        RunCNetTask(inputs_, 1, progress_);
         ADD_FAILURE() << "no error";
     } catch (const FileError& error) {
         EXPECT_EQ(error.Code(), 2);
@@ -80,14 +79,14 @@ TEST_F(CNetTaskTest, AMissingStartFileStopsTheBatchAfterTheFinishedRuns) {
 
 TEST_F(CNetTaskTest, ParameterErrorsAndAStopComeBeforeAnyFile) {
     folder_.Write("CParams.evn", CrLf({"NODES 4", "NETS  2", "ATTRS 0", "ENDT  -3"}));
-    EXPECT_THROW(RunCNetTask(inputs_, progress_), InputError);
+    EXPECT_THROW(RunCNetTask(inputs_, 1, progress_), InputError);
     inputs_.ParamFile = "none.evn";
-    EXPECT_THROW(RunCNetTask(inputs_, progress_), FileError);
+    EXPECT_THROW(RunCNetTask(inputs_, 1, progress_), FileError);
 
     inputs_.ParamFile = "CParams.evn";
     folder_.Write("CParams.evn", Params(2));
     progress_.RequestStop();
-    EXPECT_THROW(RunCNetTask(inputs_, progress_), TaskStopped);
+    EXPECT_THROW(RunCNetTask(inputs_, 1, progress_), TaskStopped);
     EXPECT_FALSE(folder_.Exists("CNet1.txt"));
 }
 

@@ -20,10 +20,11 @@ protected:
         testing::WriteInputs(folder_, s, cnet);
         for (int k = 2; k <= s.Nets; ++k) folder_.Write("CNet" + std::to_string(k) + ".txt", cnet);
     }
-    void Run() {
+    TaskResult Run(std::uint64_t seed = 1) {
         Progress progress;
-        RunInfect({.Folder = folder_.Path()}, progress);
+        TaskResult result = RunInfect({.Folder = folder_.Path()}, seed, progress);
         EXPECT_EQ(progress.Fraction(), 1.0);
+        return result;
     }
     testing::TempFolder folder_;
 };
@@ -33,7 +34,7 @@ protected:
 TEST_F(InfectTask, WritesTheDistanceFilesAndTheSummaryByteForByte) {
     const std::string path = testing::CNetText({0, 5}, {{1, 2, 0, 5}, {2, 3, 0, 5}});
     Write({.Nets = 2, .Runs = 3, .Rate = "1000", .MutationRate = "0"}, path);
-    Run();
+    EXPECT_EQ(Run().Files, (std::vector<std::string>{"PWDist1.txt", "PWDist2.txt", "pwmeta.txt"}));
     const std::string runLine = " 0.00  0.00 3\r\n";
     EXPECT_EQ(folder_.Read("PWDist1.txt"), runLine + runLine + runLine);
     EXPECT_EQ(folder_.Read("PWDist2.txt"), runLine + runLine + runLine);
@@ -51,8 +52,7 @@ TEST_F(InfectTask, WritesTheDistanceFilesAndTheSummaryByteForByte) {
 TEST_F(InfectTask, AveragesTheRunsOfEachNetwork) {
     Write({.Nodes = 8, .Nets = 2, .Runs = 4, .EndTime = 40, .Rate = "0.7", .MutationRate = "0.01"},
           testing::RandomCNetText(8, 12, 0.5, 4));
-    Random().Seed(8);
-    Run();
+    EXPECT_EQ(Run(8).Seed, 8u);
     const std::string first = folder_.Read("pwmeta.txt");
     // Each network line is the average of its runs' lines.
     for (int k = 1; k <= 2; ++k) {
@@ -71,8 +71,7 @@ TEST_F(InfectTask, AveragesTheRunsOfEachNetwork) {
         EXPECT_NEAR(meta.ReadReal(), variance / 4, 0.006);
     }
     // The same seed writes the same files.
-    Random().Seed(8);
-    Run();
+    Run(8);
     EXPECT_EQ(folder_.Read("pwmeta.txt"), first);
 }
 
@@ -110,7 +109,7 @@ TEST_F(InfectTask, StopsBetweenRuns) {
     Write({.Nets = 1, .Runs = 2, .Rate = "1000"}, testing::CNetText({0, 5}, {{1, 2, 0, 5}}));
     Progress progress;
     progress.RequestStop();
-    EXPECT_THROW(RunInfect({.Folder = folder_.Path()}, progress), TaskStopped);
+    EXPECT_THROW(RunInfect({.Folder = folder_.Path()}, 1, progress), TaskStopped);
 }
 
 }  // namespace

@@ -109,5 +109,23 @@ TEST(ConvertIntegerField, AcceptsLeadingBlanksOnly) {
     }
 }
 
+TEST(ConvertSeedField, TakesEvery64BitUnsignedValueAndNothingElse) {
+    const std::pair<const char*, std::uint64_t> good[] = {
+        {"0", 0}, {"  42", 42}, {"+7", 7}, {"007", 7}, {"4294967296", 4294967296ULL},
+        {"18446744073709551615", 18446744073709551615ULL},
+    };
+    for (auto [text, value] : good) EXPECT_EQ(ConvertSeedField(text), value) << text;
+    // Just past 2^64 - 1 by its last digit and by its length; a sign; the forms C would take.
+    for (const char* bad : {"", " ", "18446744073709551616", "184467440737095516150", "-1", "-0", "1 ", "0x10",
+                            "1e3", "2.5", "++1"}) {
+        try {
+            ConvertSeedField(bad);
+            ADD_FAILURE() << bad;
+        } catch (const FieldError& error) {
+            EXPECT_EQ(error.Message(), std::string("'") + bad + "' is not a valid integer value");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vellamy

@@ -20,28 +20,18 @@ using testing::CrLf;
 
 class LogRegTest : public ::testing::Test {
 protected:
-    void Run(LogRegInputs inputs) {
+    TaskResult Run(LogRegInputs inputs) {
         inputs.Folder = folder_.Path();
         Progress progress;
-        RunLogReg(inputs, progress);
+        return RunLogReg(inputs, progress);
     }
-    LogRegInputs Inputs(const std::string& count, const std::string& star, const std::string& path,
-                        const std::string& poly, const std::string& nested = "0") {
+    LogRegInputs Inputs(std::int32_t count, std::int32_t star, std::int32_t path, std::int32_t poly,
+                        std::int32_t nested = 0) {
         LogRegInputs inputs;
         inputs.Count = count;
         inputs.AttFile = "att.txt";
         inputs.StarStop = star, inputs.PathStop = path, inputs.PolyStop = poly, inputs.NestedStarStop = nested;
         return inputs;
-    }
-    void ExpectError(const LogRegInputs& inputs, const std::string& message, const std::string& file, int line) {
-        try {
-            Run(inputs);
-            ADD_FAILURE() << message;
-        } catch (const VellamyError& error) {
-            EXPECT_EQ(error.Message(), message);
-            EXPECT_EQ(error.FileName(), file);
-            EXPECT_EQ(error.Line(), line);
-        }
     }
     testing::TempFolder folder_;
 };
@@ -58,7 +48,7 @@ const std::string kHouseAtt = CrLf({"ATTS: 1", "1", "0", "1", "0"});
 TEST_F(LogRegTest, HandCountedFile) {
     folder_.Write("SNet1.txt", kHouseNet);
     folder_.Write("att.txt", kHouseAtt);
-    Run(Inputs("1", "3", "3", "3"));
+    Run(Inputs(1, 3, 3, 3));
     //            i j tie s2 s3 p3 t3 | ten attribute columns
     EXPECT_EQ(folder_.Read("SLogReg1.txt"), CrLf({"1 2 1 2 0 2 1 1 0 2 1 1 1 0 1 1 1 ",
                                                   "1 3 1 3 1 1 1 0 1 3 3 3 3 0 1 1 1 ",
@@ -72,20 +62,17 @@ TEST_F(LogRegTest, ColumnsFollowTheStopSizes) {
     folder_.Write("SNet1.txt", kHouseNet);
     folder_.Write("att.txt", CrLf({"ATTS: 0"}));
     struct Case {
-        const char* star;
-        const char* path;
-        const char* poly;
-        const char* nested;
+        std::int32_t star, path, poly, nested;
         std::string firstLine;
     };
     for (const auto& c : std::vector<Case>{
-             {"0", "0", "0", "0", "1 2 1 "},
-             {"1", "2", "2", "1", "1 2 1 "},                   // sizes below the first of each family
-             {"0", "3", "3", "0", "1 2 1 2 1 "},               // direct 3-path, then triangle
-             {"0", "3", "4", "0", "1 2 1 2 1 0 "},             // recount: path 3, polys 3 and 4
-             {"0", "4", "0", "0", "1 2 1 2 0 "},               // recount: paths 3 and 4
-             {"2", "0", "0", "3", "1 2 1 2  0.00000000000000E+0000  0.00000000000000E+0000 "}}) {
-        Run(Inputs("1", c.star, c.path, c.poly, c.nested));
+             {0, 0, 0, 0, "1 2 1 "},
+             {1, 2, 2, 1, "1 2 1 "},                   // sizes below the first of each family
+             {0, 3, 3, 0, "1 2 1 2 1 "},               // direct 3-path, then triangle
+             {0, 3, 4, 0, "1 2 1 2 1 0 "},             // recount: path 3, polys 3 and 4
+             {0, 4, 0, 0, "1 2 1 2 0 "},               // recount: paths 3 and 4
+             {2, 0, 0, 3, "1 2 1 2  0.00000000000000E+0000  0.00000000000000E+0000 "}}) {
+        Run(Inputs(1, c.star, c.path, c.poly, c.nested));
         std::string text = folder_.Read("SLogReg1.txt");
         EXPECT_EQ(text.substr(0, text.find("\r\n")), c.firstLine) << c.star << c.path << c.poly << c.nested;
     }
@@ -95,12 +82,14 @@ TEST_F(LogRegTest, SmallFilesAndCounts) {
     folder_.Write("SNet1.txt", CrLf({"NONODE 3", "3 1", ""}));
     folder_.Write("SNet2.txt", CrLf({"NONODE 1", ""}));
     folder_.Write("att.txt", CrLf({"ATTS: 0"}));
-    Run(Inputs("2", "0", "0", "0"));
+    const TaskResult result = Run(Inputs(2, 0, 0, 0));
+    EXPECT_EQ(result.Files, (std::vector<std::string>{"SLogReg1.txt", "SLogReg2.txt"}));
+    EXPECT_FALSE(result.Seed) << "it draws nothing";
     EXPECT_EQ(folder_.Read("SLogReg1.txt"), CrLf({"1 2 0 ", "1 3 1 ", "2 3 0 "}));
     EXPECT_EQ(folder_.Read("SLogReg2.txt"), "") << "a one-node network has no dyad";
-    for (const char* count : {"0", "-3"}) {
+    for (std::int32_t count : {0, -3}) {
         std::filesystem::remove(folder_.File("SLogReg1.txt"));
-        Run(Inputs(count, "0", "0", "0"));
+        Run(Inputs(count, 0, 0, 0));
         EXPECT_FALSE(folder_.Exists("SLogReg1.txt"));
     }
 }
@@ -131,7 +120,7 @@ TEST_F(LogRegTest, EveryColumnMatchesTheLiteralStatistics) {
         }
         folder_.Write("SNet1.txt", netText);
         folder_.Write("att.txt", attText);
-        Run(Inputs("1", std::to_string(c.star), std::to_string(c.path), std::to_string(c.poly)));
+        Run(Inputs(1, c.star, c.path, c.poly));
 
         reference::LiteralNet literal(net);
         std::string expected;
@@ -170,25 +159,25 @@ TEST_F(LogRegTest, BadInputStopsTheBatchAndKeepsFiles) {
     struct Case {
         std::string net2;
         std::string att;
-        std::string star;
+        std::int32_t star;
         std::string message, file;
         int line;
     };
     for (const auto& c : std::vector<Case>{
-             {"", kHouseAtt, "0", "File not found", "SNet2.txt", 0},
-             {CrLf({"NONODE 4", "1 x"}), kHouseAtt, "0", "Invalid numeric input", "SNet2.txt", 2},
-             {CrLf({"NONODE 4", "1 5"}), kHouseAtt, "0", "", "SNet2.txt", 2},
-             {CrLf({"NONODE 4", "2 2"}), kHouseAtt, "0", "", "SNet2.txt", 2},
-             {CrLf({"NONODE 0"}), kHouseAtt, "0", "", "SNet2.txt", 1},
-             {kHouseNet, CrLf({"ATTS: -1"}), "0", "The attribute count -1 must not be negative", "att.txt", 1},
-             {kHouseNet, CrLf({"ATTS: 1", "1", "2"}), "0", "Attribute value 2 of node 2 is not 0 or 1", "att.txt", 3},
-             {kHouseNet, kHouseAtt, "5", "The star stop size 5 is above the node count 4", "SNet1.txt", 0}}) {
+             {"", kHouseAtt, 0, "File not found", "SNet2.txt", 0},
+             {CrLf({"NONODE 4", "1 x"}), kHouseAtt, 0, "Invalid numeric input", "SNet2.txt", 2},
+             {CrLf({"NONODE 4", "1 5"}), kHouseAtt, 0, "", "SNet2.txt", 2},
+             {CrLf({"NONODE 4", "2 2"}), kHouseAtt, 0, "", "SNet2.txt", 2},
+             {CrLf({"NONODE 0"}), kHouseAtt, 0, "", "SNet2.txt", 1},
+             {kHouseNet, CrLf({"ATTS: -1"}), 0, "The attribute count -1 must not be negative", "att.txt", 1},
+             {kHouseNet, CrLf({"ATTS: 1", "1", "2"}), 0, "Attribute value 2 of node 2 is not 0 or 1", "att.txt", 3},
+             {kHouseNet, kHouseAtt, 5, "The star stop size 5 is above the node count 4", "SNet1.txt", 0}}) {
         std::filesystem::remove(folder_.File("SNet2.txt"));
         if (!c.net2.empty()) folder_.Write("SNet2.txt", c.net2);
         folder_.Write("att.txt", c.att);
         std::filesystem::remove(folder_.File("SLogReg1.txt"));
         try {
-            Run(Inputs("2", c.star, "0", "0"));
+            Run(Inputs(2, c.star, 0, 0));
             ADD_FAILURE() << c.message;
         } catch (const VellamyError& error) {
             if (!c.message.empty()) {
@@ -205,10 +194,6 @@ TEST_F(LogRegTest, BadInputStopsTheBatchAndKeepsFiles) {
         }
         EXPECT_EQ(folder_.Read("SLogReg2.txt"), "from an earlier run\r\n") << c.message;
     }
-    // A stop size that is no integer: nothing is created.
-    std::filesystem::remove(folder_.File("SLogReg1.txt"));
-    ExpectError(Inputs("2", "2.5", "0", "0"), "'2.5' is not a valid integer value", "", 0);
-    EXPECT_FALSE(folder_.Exists("SLogReg1.txt"));
 }
 
 }  // namespace

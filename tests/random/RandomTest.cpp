@@ -54,6 +54,30 @@ TEST(RandomGenerator, UniformRealInUnitInterval) {
     EXPECT_NEAR(sum / draws, 0.5, 0.005);  // 5 standard errors
 }
 
+// The first outputs of xoshiro256** whose state is the first four splitmix64 outputs from the
+// seed, computed by an independent Python implementation of both published algorithms
+// (splitmix64: x += 0x9e3779b97f4a7c15, z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9,
+// z = (z ^ (z >> 27)) * 0x94d049bb133111eb, z ^ (z >> 31); xoshiro256**: rotl(s1 * 5, 7) * 9,
+// then the xor-shift update with t = s1 << 17 and rotl(s3, 45)), in 64-bit wrapping arithmetic.
+TEST(RandomGenerator, KnownAnswersFromSplitMix64ExpandedSeeds) {
+    struct Case {
+        std::uint64_t seed;
+        std::uint64_t first[5];
+    };
+    const Case cases[] = {
+        {0, {0x99ec5f36cb75f2b4, 0xbf6e1f784956452a, 0x1a5f849d4933e6e0, 0x6aa594f1262d2d2c, 0xbba5ad4a1f842e59}},
+        {1, {0xb3f2af6d0fc710c5, 0x853b559647364cea, 0x92f89756082a4514, 0x642e1c7bc266a3a7, 0xb27a48e29a233673}},
+        {12345678,
+         {0x5e6c32d1b95e5d2f, 0xaeb5a9ed452e6474, 0x29429c7ee4f1bedf, 0xd6228017042077cb, 0x7d468b1c3a7d421e}},
+        {0xffffffffffffffff,
+         {0x8f5520d52a7ead08, 0xc476a018caa1802d, 0x81de31c0d260469e, 0xbf658d7e065f3c2f, 0x913593fda1bca32a}},
+    };
+    for (const auto& c : cases) {
+        RandomGenerator rng(c.seed);
+        for (std::uint64_t expected : c.first) EXPECT_EQ(rng.Next(), expected) << "seed " << c.seed;
+    }
+}
+
 TEST(ClockSeed, IsAMillisecondOfTheDay) { EXPECT_LT(ClockSeed(), 86'400'000u); }
 
 }  // namespace

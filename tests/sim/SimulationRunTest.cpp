@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "io/Errors.h"
-#include "random/Random.h"
 #include "support/TempFolder.h"
 #include "progress/Progress.h"
 #include "tasks/SimulateTask.h"
@@ -13,8 +12,6 @@ using testing::CrLf;
 
 class SimulationRunTest : public ::testing::Test {
 protected:
-    void SetUp() override { Random().Seed(77); }
-
     // A model on `n` nodes: edge, 2-star and triangle, no attribute.
     void WriteParams(int n, int burnIn, int steps, int samples, const std::string& edgeLine = "EDGE:      -1.0") {
         folder_.Write("SParams.evn", CrLf({"NODES " + std::to_string(n), "BURN  " + std::to_string(burnIn),
@@ -22,10 +19,10 @@ protected:
                                            "ATTRS 0", edgeLine, "STARS:     -0.1", "PATHS:     ",
                                            "POLYS:     0.2"}));
     }
-    double Run(SimulateInputs inputs = {}) {
+    TaskResult Run(SimulateInputs inputs = {}, std::uint64_t seed = 77) {
         inputs.Folder = folder_.Path();
         Progress progress;
-        return RunSimulate(inputs, progress);
+        return RunSimulate(inputs, seed, progress);
     }
     std::vector<std::string> Lines(const std::string& name) {
         std::vector<std::string> lines;
@@ -41,10 +38,12 @@ TEST_F(SimulationRunTest, WritesNetworkFilesAndAppendsStatisticsLines) {
     WriteParams(12, 500, 50, 3);
     folder_.Write("SStats.evn", "earlier run\r\n");
     SimulateInputs inputs;
-    inputs.StarStop = "3";
-    inputs.PathStop = "3";
-    inputs.PolyStop = "3";
-    Run(inputs);
+    inputs.StarStop = 3;
+    inputs.PathStop = 3;
+    inputs.PolyStop = 3;
+    const TaskResult result = Run(inputs);
+    EXPECT_EQ(result.Seed, 77u);
+    EXPECT_EQ(result.Files, (std::vector<std::string>{"SStats.evn", "SNet1.txt", "SNet2.txt", "SNet3.txt"}));
     auto stats = Lines("SStats.evn");
     ASSERT_EQ(stats.size(), 4u);
     EXPECT_EQ(stats[0], "earlier run");
@@ -78,7 +77,7 @@ TEST_F(SimulationRunTest, DefaultStopSizesAndStatsOnly) {
     folder_.Write("SNet1.txt", "keep me");
     SimulateInputs inputs;
     inputs.SaveNets = false;
-    Run(inputs);
+    EXPECT_EQ(Run(inputs).Files, std::vector<std::string>{"SStats.evn"});
     auto stats = Lines("SStats.evn");
     ASSERT_EQ(stats.size(), 2u);
     for (const auto& line : stats) EXPECT_EQ(line.substr(line.find(' ')), " // / ");
@@ -99,8 +98,7 @@ TEST_F(SimulationRunTest, SameSeedSameFiles) {
     std::string first[3];
     for (int round = 0; round < 2; ++round) {
         folder_.Write("SStats.evn", "");
-        Random().Seed(99);
-        Run();
+        Run({}, 99);
         std::string now[3] = {folder_.Read("SStats.evn"), folder_.Read("SNet1.txt"), folder_.Read("SNet2.txt")};
         if (round == 0)
             std::copy(now, now + 3, first);
@@ -126,7 +124,7 @@ TEST_F(SimulationRunTest, MissingStatisticsFileStopsBeforeAnyOutput) {
 TEST_F(SimulationRunTest, SampleCountZeroStillNeedsTheStatisticsFile) {
     WriteParams(6, 100, 10, 0);
     folder_.Write("SStats.evn", "x\r\n");
-    Run();
+    EXPECT_TRUE(Run().Files.empty()) << "nothing appended";
     EXPECT_EQ(folder_.Read("SStats.evn"), "x\r\n");
 }
 
@@ -134,14 +132,11 @@ TEST_F(SimulationRunTest, RefusedBeforeAnyFileIsTouched) {
     WriteParams(6, 100, 10, 2);
     folder_.Write("SStats.evn", "");
     struct Case {
-        std::string star, path, poly;
+        std::int32_t star, path, poly;
         std::string message;
     };
-    for (const auto& c : std::vector<Case>{
-             {"1.5", "0", "0", "'1.5' is not a valid integer value"},
-             {"0", "3 ", "0", "'3 ' is not a valid integer value"},
-             {"7", "0", "0", "The star stop size 7 is above the node count 6"},
-             {"0", "0", "9", "The poly stop size 9 is above the node count 6"}}) {
+    for (const auto& c : std::vector<Case>{{7, 0, 0, "The star stop size 7 is above the node count 6"},
+                                           {0, 0, 9, "The poly stop size 9 is above the node count 6"}}) {
         SimulateInputs inputs;
         inputs.StarStop = c.star, inputs.PathStop = c.path, inputs.PolyStop = c.poly;
         try {
@@ -186,7 +181,7 @@ TEST_F(SimulationRunTest, StopKeepsCompletedLines) {
     inputs.Folder = folder_.Path();
     Progress progress;
     progress.RequestStop();
-    EXPECT_THROW(RunSimulate(inputs, progress), TaskStopped);
+    EXPECT_THROW(RunSimulate(inputs, 77, progress), TaskStopped);
     auto text = folder_.Read("SStats.evn");
     EXPECT_TRUE(text.empty() || text.substr(text.size() - 2) == "\r\n");
 }

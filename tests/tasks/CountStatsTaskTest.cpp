@@ -29,10 +29,13 @@ TEST(StatisticsLine, SeparatorsAndStopSizes) {
 
 class CountStatsTask : public ::testing::Test {
 protected:
-    std::string Run(const std::string& file, std::string star = "0", std::string path = "0", std::string poly = "0") {
-        CountStatsInputs inputs{folder.Path(), file, std::move(star), std::move(path), std::move(poly)};
+    std::string Run(const std::string& file, std::int32_t star = 0, std::int32_t path = 0, std::int32_t poly = 0) {
+        CountStatsInputs inputs{folder.Path(), file, star, path, poly};
         Progress progress;
-        return RunCountStats(inputs, progress);
+        const TaskResult result = RunCountStats(inputs, progress);
+        EXPECT_FALSE(result.Seed) << "a count draws nothing";
+        EXPECT_TRUE(result.Files.empty()) << "a count writes nothing";
+        return result.Line;
     }
     testing::TempFolder folder;
 };
@@ -44,26 +47,20 @@ TEST_F(CountStatsTask, CountsTheNamedFile) {
     // Degrees 3, 2, 3, 2, 0: 2-stars 3 + 1 + 3 + 1 = 8, 3-stars 2. A 3-path visits all of
     // 1..4: of the 12 orders of K4 (up to reversal) the 6 with 2 and 4 side by side use the
     // missing tie, so 6. Triangles 1-2-3 and 1-3-4; the one 4-cycle 1-2-3-4.
-    EXPECT_EQ(Run("SCountNet.evn", "3", "3", "4"), "5 /8 2 / 6 / 2 1 ");
+    EXPECT_EQ(Run("SCountNet.evn", 3, 3, 4), "5 /8 2 / 6 / 2 1 ");
 }
 
 TEST_F(CountStatsTask, ErrorsNameTheFile) {
     folder.Write("small.evn", CrLf({"NONODE 3", "1 2", ""}));
     try {
-        Run("small.evn", "4");
+        Run("small.evn", 4);
         ADD_FAILURE();
     } catch (const InputError& error) {
         EXPECT_EQ(error.Message(), "The star stop size 4 is above the node count 3");
         EXPECT_EQ(error.FileName(), "small.evn");
     }
-    EXPECT_THROW(Run("small.evn", "0", "0", "9"), InputError);
-    EXPECT_EQ(Run("small.evn", "3", "3", "3"), "1 /0 0 / 0 / 0 ");
-    try {
-        Run("small.evn", "two");
-        ADD_FAILURE();
-    } catch (const FieldError& error) {
-        EXPECT_EQ(error.Message(), "'two' is not a valid integer value");
-    }
+    EXPECT_THROW(Run("small.evn", 0, 0, 9), InputError);
+    EXPECT_EQ(Run("small.evn", 3, 3, 3), "1 /0 0 / 0 / 0 ");
     EXPECT_THROW(Run("missing.evn"), FileError);
     folder.Write("self.evn", CrLf({"NONODE 3", "2 2", ""}));
     EXPECT_THROW(Run("self.evn"), InputError);
