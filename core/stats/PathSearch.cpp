@@ -80,26 +80,38 @@ void PathSearch::CountThroughDyad(const Adjacency& ties, NodeId i, NodeId j, std
 void PathSearch::CountFromEveryNode(const Adjacency& ties, std::int32_t maxTies, std::int64_t* paths,
                                     std::int64_t* cycles, const Progress* progress) {
     PrepareOnPath(ties);
-    constexpr std::uint64_t kPollStride = 1 << 16;  // paths between two polls: well under a millisecond
-    std::uint64_t visited = 0;
     try {
-        for (NodeId f = 1; f <= ties.NodeCount(); ++f) {
-            if (progress) progress->CheckStop();
-            onPath_[f] |= kOnPath;
-            MarkNeighbours(ties, f, true);
-            WalkPaths(ties, f, maxTies, leftFrames_, [&](std::int32_t length, NodeId w) {
-                ++paths[length];
-                if (length >= 2 && length + 1 <= maxTies && (onPath_[w] & kNearStart)) ++cycles[length + 1];
-                if (progress && (++visited % kPollStride) == 0) progress->CheckStop();
-            });
-            MarkNeighbours(ties, f, false);
-            onPath_[f] &= ~kOnPath;
-        }
+        if (progress)
+            CountFrom<true>(ties, maxTies, paths, cycles, *progress);
+        else
+            CountFrom<false>(ties, maxTies, paths, cycles, Progress{});
     } catch (...) {
         // A stop in the middle of a walk leaves marks behind; the next search must start clean.
         onPath_.assign(onPath_.size(), 0);
         throw;
     }
+}
+
+// The walk with or without the polls, so that a count nobody can stop pays nothing for them.
+template <bool polled>
+void PathSearch::CountFrom(const Adjacency& ties, std::int32_t maxTies, std::int64_t* paths, std::int64_t* cycles,
+                           const Progress& progress) {
+    constexpr std::uint64_t kPollStride = 1 << 16;  // paths between two polls: well under a millisecond
+    std::uint64_t visited = 0;
+    for (NodeId f = 1; f <= ties.NodeCount(); ++f) {
+        if constexpr (polled) progress.CheckStop();
+        onPath_[f] |= kOnPath;
+        MarkNeighbours(ties, f, true);
+        WalkPaths(ties, f, maxTies, leftFrames_, [&](std::int32_t length, NodeId w) {
+            ++paths[length];
+            if (length >= 2 && length + 1 <= maxTies && (onPath_[w] & kNearStart)) ++cycles[length + 1];
+            if constexpr (polled)
+                if (++visited % kPollStride == 0) progress.CheckStop();
+        });
+        MarkNeighbours(ties, f, false);
+        onPath_[f] &= ~kOnPath;
+    }
+    (void)visited;
 }
 
 }  // namespace vellamy

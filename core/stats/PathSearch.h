@@ -37,6 +37,9 @@ private:
     template <class Visit>
     void WalkPaths(const Adjacency& ties, NodeId start, std::int32_t maxTies, std::vector<PathFrame>& frames,
                    Visit&& visit);
+    template <bool polled>
+    void CountFrom(const Adjacency& ties, std::int32_t maxTies, std::int64_t* paths, std::int64_t* cycles,
+                   const Progress& progress);
     void PrepareOnPath(const Adjacency& ties);
     void MarkNeighbours(const Adjacency& ties, NodeId v, bool on);
 

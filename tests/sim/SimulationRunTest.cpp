@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "io/Errors.h"
 #include "support/TempFolder.h"
 #include "progress/Progress.h"
@@ -174,16 +177,35 @@ TEST_F(SimulationRunTest, DoubleToggleStartsWithLineSixTiesAndKeepsThem) {
     }
 }
 
-TEST_F(SimulationRunTest, StopKeepsCompletedLines) {
-    WriteParams(30, 0, 100000, 1000);
-    folder_.Write("SStats.evn", "");
+// A stop in the middle of a run keeps the lines of the samples before it, whole and as the
+// same run without a stop writes them, and nothing of the sample it interrupted.
+TEST_F(SimulationRunTest, StopInTheMiddleKeepsTheLinesBeforeIt) {
+    const int samples = 200;
+    WriteParams(30, 0, 20000, samples);
     SimulateInputs inputs;
+    inputs.SaveNets = false;
+    inputs.StarStop = 3;
+    folder_.Write("SStats.evn", "");
+    Run(inputs);
+    const auto whole = Lines("SStats.evn");
+    ASSERT_EQ(whole.size(), static_cast<std::size_t>(samples));
+
+    folder_.Write("SStats.evn", "");
     inputs.Folder = folder_.Path();
     Progress progress;
-    progress.RequestStop();
+    std::thread stopper([&progress] {
+        while (progress.Fraction() < 0.5) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        progress.RequestStop();
+    });
     EXPECT_THROW(RunSimulate(inputs, 77, progress), TaskStopped);
-    auto text = folder_.Read("SStats.evn");
-    EXPECT_TRUE(text.empty() || text.substr(text.size() - 2) == "\r\n");
+    stopper.join();
+    const std::string text = folder_.Read("SStats.evn");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << "only whole lines";
+    const auto kept = Lines("SStats.evn");
+    EXPECT_GE(kept.size(), static_cast<std::size_t>(samples / 2 - 1));
+    EXPECT_LT(kept.size(), static_cast<std::size_t>(samples));
+    for (std::size_t k = 0; k < kept.size(); ++k) ASSERT_EQ(kept[k], whole[k]) << "sample " << k + 1;
 }
 
 }  // namespace
