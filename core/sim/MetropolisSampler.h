@@ -28,6 +28,7 @@ public:
     std::int32_t DyadI = 0;
     std::int32_t DyadJ = 0;
     std::uint8_t Toggled = 0;
+    std::int32_t AddedI = 0, AddedJ = 0;  // a double toggle's empty dyad, AddedI < AddedJ
     // From this many nodes, about where the node arrays leave the core's own caches, the double
     // toggle fetches the data of its coming moves ahead (sim/TieMoveLookAhead.h). Only the
     // speed depends on it.
@@ -40,6 +41,16 @@ public:
 
     // The change statistics of the latest step.
     const ChangeKernel& Changes() const { return changes_; }
+    // The latest step's change of the 3-path and of the triangle count, where the model made it
+    // compute them (a term of that size, or the recount of larger ones); null otherwise.
+    const std::int64_t* ThreePathChange(bool doubleToggle) const {
+        const bool computed = Model.MaxPath == 3 || Model.MaxPath > 3 || Model.MaxPoly > 3;
+        return computed ? &(doubleToggle ? changes_.PathChangeDouble : changes_.PathChange)[3] : nullptr;
+    }
+    const std::int64_t* TriangleChange(bool doubleToggle) const {
+        const bool computed = Model.MaxPoly == 3 || Model.MaxPath > 3 || Model.MaxPoly > 3;
+        return computed ? &(doubleToggle ? changes_.PolyChangeDouble : changes_.PolyChange)[3] : nullptr;
+    }
 
 private:
     ChangeKernel changes_;

@@ -86,6 +86,7 @@ void MetropolisSampler::DoubleToggleStep(TStaticSocioNet& net, RandomGenerator& 
         std::tie(a, b) = ties.TieAt(static_cast<std::int64_t>(rng.UniformInt(static_cast<std::uint64_t>(tieCount))));
     }
     DyadI = a, DyadJ = b;
+    AddedI = c, AddedJ = d;
 
     // The move changes the statistics as removing (a, b) and then adding (c, d) to the network
     // without (a, b) do: the one-pass changes of the two toggles, with the tie taken out

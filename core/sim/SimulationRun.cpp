@@ -68,10 +68,26 @@ void TSSimNet::RunSteps(std::int64_t count, RandomGenerator& rng, ProgressCounte
     constexpr std::int64_t chunk = 1 << 14;
     for (std::int64_t done = 0; done < count;) {
         const std::int64_t n = std::min(chunk, count - done);
-        if (DoubleToggle)
-            for (std::int64_t s = 0; s < n; ++s) Sampler.DoubleToggleStep(net, rng);
-        else
-            for (std::int64_t s = 0; s < n; ++s) Sampler.SingleToggleStep(net, rng);
+        if (!Tracked) {
+            if (DoubleToggle)
+                for (std::int64_t s = 0; s < n; ++s) Sampler.DoubleToggleStep(net, rng);
+            else
+                for (std::int64_t s = 0; s < n; ++s) Sampler.SingleToggleStep(net, rng);
+        } else if (DoubleToggle) {
+            for (std::int64_t s = 0; s < n; ++s) {
+                Sampler.DoubleToggleStep(net, rng);
+                if (Sampler.Toggled)
+                    Tracked->AfterMove(net, Sampler.DyadI, Sampler.DyadJ, Sampler.AddedI, Sampler.AddedJ,
+                                       Sampler.ThreePathChange(true), Sampler.TriangleChange(true));
+            }
+        } else {
+            for (std::int64_t s = 0; s < n; ++s) {
+                Sampler.SingleToggleStep(net, rng);
+                if (Sampler.Toggled)
+                    Tracked->AfterToggle(net, Sampler.DyadI, Sampler.DyadJ, Sampler.ThreePathChange(false),
+                                         Sampler.TriangleChange(false));
+            }
+        }
         done += n;
         counter.Advance(static_cast<std::uint64_t>(n));
     }
@@ -100,11 +116,17 @@ void TSSimNet::RunSimulation(RandomGenerator& rng, Progress& progress) {
 
     try {
         CreateStartNet(rng);
+        Tracked.reset();
+        if (TrackStatistics && TrackedCounts::CanTrack(Stops())) {
+            Tracked = std::make_unique<TrackedCounts>();
+            Tracked->Start(*Current, Stops());
+        }
         RunSteps(burnIn, rng, counter);
         for (std::int32_t k = 1; k <= SampleCount; ++k) {
             CreateNextNet(k);
             RunSteps(sampleSteps, rng, counter);
-            const NetworkCounts counts = CountStatistics(*Current, Stops(), &progress);
+            const NetworkCounts counts =
+                Tracked ? Tracked->Counts(*Current) : CountStatistics(*Current, Stops(), &progress);
             WriteSampleOutputs(k, BatchFileName("SNet", k), counts);
             counter.Advance(1);
         }

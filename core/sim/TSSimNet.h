@@ -12,6 +12,7 @@
 #include "sim/MetropolisSampler.h"
 #include "stats/ModelTerms.h"
 #include "stats/StructuralTerms.h"
+#include "stats/TrackedCounts.h"
 
 namespace vellamy {
 
@@ -42,6 +43,10 @@ public:
     std::int32_t PathStop = 0;
     std::int32_t PolyStop = 0;
 
+    // Keep the saved statistics current through the chain (stats/TrackedCounts.h) where the
+    // stop sizes allow; false counts every sample in full, as the reference of the tracking.
+    bool TrackStatistics = true;
+
     // Files: full paths to open, and the names as the user typed them (shown in errors).
     std::string ParamFilePath, ParamFileName;
     std::string AttFilePath, AttFileName;
@@ -71,6 +76,7 @@ private:
 
     std::unique_ptr<TStaticSocioNet> Current;
     MetropolisSampler Sampler;
+    std::unique_ptr<TrackedCounts> Tracked;  // when the statistics are kept current
     std::unique_ptr<TextWriter> StatsFile;
 };
 

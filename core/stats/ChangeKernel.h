@@ -111,7 +111,11 @@ private:
     // One of its values put where the target asks: the single array's entry, or the double's.
     template <ChangeTarget target, class T>
     static void Put(T& single, T& sum, const T& value);
-    void EnsureSized(const TStaticSocioNet& net);
+    // Sizes the arrays for the network when they do not fit it: one comparison on every call.
+    void EnsureSized(const TStaticSocioNet& net) {
+        if (net.NodeCount != sizedNodes_ || net.AttributeCount > sizedRows_) SizeFor(net.NodeCount, net.AttributeCount);
+    }
+    std::int32_t sizedNodes_ = -1, sizedRows_ = -1;
 
     PathSearch paths_;
 

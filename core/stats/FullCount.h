@@ -2,6 +2,7 @@
 // The full statistic count of a network: ties, stars, paths and polys up to the stop sizes.
 // Time in the paths enumerated, memory O(n + ties + size).
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "net/TStaticSocioNet.h"
@@ -29,5 +30,15 @@ NetworkCounts CountStatistics(const TStaticSocioNet& net, const StopSizes& stops
 
 // DegreeCounts alone.
 std::vector<std::int64_t> CountDegrees(const TStaticSocioNet& net);
+
+// StarCounts (n + 1 entries) from the degree counts: C(d, k) summed over the nodes for
+// k = 2..min(starStop, n), up to the first size without any star, in wrapping 64-bit sums.
+std::vector<std::int64_t> StarCountsFromDegrees(const std::vector<std::int64_t>& degreeCounts, std::int32_t starStop,
+                                                std::int32_t nodeCount);
+
+// The 3-paths and the triangles, in time O(ties + the merges of the ties' neighbour lists):
+// a 3-path is a middle tie {i, j} with one more tie at each end, so there are
+// sum over ties of (d_i - 1)(d_j - 1) of them less the three such walks each triangle closes.
+std::pair<std::int64_t, std::int64_t> CountThreePathsAndTriangles(const TStaticSocioNet& net);
 
 }  // namespace vellamy

@@ -1,5 +1,7 @@
 #include "stats/PathSearch.h"
 
+#include <utility>
+
 #include "progress/Progress.h"
 
 namespace vellamy {
@@ -20,10 +22,11 @@ void PathSearch::PrepareOnPath(const Adjacency& ties) {
 
 // Walks every simple path from `start` of 1..maxTies ties that avoids the nodes marked on
 // the path, calling visit(ties, last node) with the whole path marked, so a nested walk
-// avoids it. `start` must be marked by the caller.
+// avoids it. `start` must be marked by the caller. Inlined into each caller, so that the
+// visit's counters stay in registers.
 template <class Visit>
-void PathSearch::WalkPaths(const Adjacency& ties, NodeId start, std::int32_t maxTies, std::vector<PathFrame>& frames,
-                           Visit&& visit) {
+[[gnu::always_inline]] inline void PathSearch::WalkPaths(const Adjacency& ties, NodeId start, std::int32_t maxTies,
+                                                               std::vector<PathFrame>& frames, Visit&& visit) {
     if (maxTies <= 0) return;
     if (frames.size() < static_cast<std::size_t>(maxTies) + 1) frames.resize(static_cast<std::size_t>(maxTies) + 1);
     auto list = ties.Neighbours(start);

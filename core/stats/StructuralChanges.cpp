@@ -21,12 +21,8 @@ void ChangeKernel::SizeFor(std::int32_t nodeCount, std::int32_t attributeCount) 
     AttrTwoStarChangeDouble.assign(a1, {});
     AttrTriangleChange.assign(a1, {});
     AttrTriangleChangeDouble.assign(a1, {});
-}
-
-void ChangeKernel::EnsureSized(const TStaticSocioNet& net) {
-    const auto n1 = static_cast<std::size_t>(net.NodeCount) + 1;
-    const auto a1 = static_cast<std::size_t>(net.AttributeCount) + 1;
-    if (StarChange.size() != n1 || AttrDyadChange.size() < a1) SizeFor(net.NodeCount, net.AttributeCount);
+    sizedNodes_ = nodeCount;
+    sizedRows_ = attributeCount;
 }
 
 const ChangeKernel::DyadSummary& ChangeKernel::Summarise(const Adjacency& ties, NodeId i, NodeId j) {

@@ -75,11 +75,15 @@ struct ShortLists {
     // The four sums above of one attribute row in one walk, each node number read once.
     ListSums DegreesAndOnes(const NodeId* degree, const std::uint8_t* value) const {
         if (value[0] != 0) return {DegreeSumA(degree), DegreeSumB(degree), OnesA(value), OnesB(value)};
+        // One list after the other: two sums live at a time stay in registers in the kernel.
         std::int32_t degreeA = 0, degreeB = 0, onesA = 0, onesB = 0;
         for (std::size_t k = 0; k < kShort; ++k) {
-            const auto a = static_cast<std::uint32_t>(A[k]), b = static_cast<std::uint32_t>(B[k]);
+            const auto a = static_cast<std::uint32_t>(A[k]);
             degreeA += degree[a];
             onesA += value[a];
+        }
+        for (std::size_t k = 0; k < kShort; ++k) {
+            const auto b = static_cast<std::uint32_t>(B[k]);
             degreeB += degree[b];
             onesB += value[b];
         }

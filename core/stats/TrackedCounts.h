@@ -1,0 +1,54 @@
+#pragma once
+// The statistics a simulation saves, kept current through the chain instead of counted again
+// at every sample: ties, stars from a degree histogram, and the 3-path and triangle counts
+// from the change of every accepted toggle. A recount of a sparse network at 100 000 nodes
+// costs far more than the steps between two samples.
+//
+// Path and poly sizes of 4 and more have no cheap change, so a run that saves them counts
+// every sample in full (Tracks() is false for it).
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "net/TStaticSocioNet.h"
+#include "stats/ChangeKernel.h"
+#include "stats/FullCount.h"
+#include "stats/StructuralTerms.h"
+
+namespace vellamy {
+
+class TrackedCounts {
+public:
+    // Whether the statistics of these stop sizes can be kept current.
+    static bool CanTrack(const StopSizes& stops) { return std::max(stops.Path, stops.Poly) <= 3; }
+
+    // Counts the network in full once; from then on every change of its ties must be reported.
+    void Start(const TStaticSocioNet& net, const StopSizes& stops);
+
+    // After the dyad (i, j) was toggled. `threePathChange` and `triangleChange` are the changes
+    // of the toggle as the step computed them beforehand, or null when the step did not.
+    void AfterToggle(const TStaticSocioNet& net, std::int32_t i, std::int32_t j, const std::int64_t* threePathChange,
+                     const std::int64_t* triangleChange);
+
+    // After the double toggle that moved the tie (a, b) to the dyad (c, d): the network is
+    // changed for a moment (the new tie hidden) when the step did not compute the changes.
+    void AfterMove(TStaticSocioNet& net, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+                   const std::int64_t* threePathChange, const std::int64_t* triangleChange);
+
+    // The counts now, as CountStatistics would give them for the stop sizes.
+    NetworkCounts Counts(const TStaticSocioNet& net) const;
+
+private:
+    void MoveDegree(std::int32_t from, std::int32_t to) {
+        --degreeCounts_[static_cast<std::size_t>(from)];
+        ++degreeCounts_[static_cast<std::size_t>(to)];
+    }
+
+    StopSizes stops_;
+    bool sizeThree_ = false;  // 3-paths and triangles kept (the full count gives both)
+    std::vector<std::int64_t> degreeCounts_;
+    std::int64_t threePaths_ = 0, triangleCount_ = 0;
+    ChangeKernel kernel_;  // for the changes the step did not compute
+};
+
+}  // namespace vellamy
