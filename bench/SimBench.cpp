@@ -5,12 +5,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
 
 #include "net/TStaticSocioNet.h"
+#include "progress/Progress.h"
 #include "sim/MetropolisSampler.h"
+#include "sim/TSSimNet.h"
 #include "random/Random.h"
 #include "reference/LiteralSteps.h"
 #include "support/ModelBuilder.h"
@@ -91,6 +95,62 @@ void BM_SingleToggle_Full_LiteralReference(benchmark::State& state) {
     for (auto _ : state) reference::LiteralSingleToggleStep(literal, model, chain->Rng);
     state.SetItemsProcessed(state.iterations());
 }
+
+// A simulation run at N = 100 000 with 200 000 ties (double toggles keep the count), sizes
+// 3/3/3, 20 000 steps between samples, statistics only: the whole run with the statistics kept
+// current, the same run counting every sample in full, and its steps alone, so that the time
+// outside the chain is the difference.
+constexpr int kRunSamples = 20;
+void WriteRunFiles(const std::filesystem::path& folder, int steps) {
+    std::ofstream params(folder / "SParams.evn", std::ios::binary);
+    params << "Nodes:100000\r\nBurn: 0\r\nSteps:" << steps << "\r\nSamps:" << kRunSamples
+           << "\r\nAttrs:0\r\nTies:      200000\r\nStars:     -0.01\r\nPaths:     \r\nPolys:     0.1\r\n";
+}
+void SimulationRun(benchmark::State& state, bool track, int steps = 20000) {
+    const auto folder = std::filesystem::temp_directory_path() / "vellamy-bench-run";
+    std::filesystem::create_directories(folder);
+    WriteRunFiles(folder, steps);
+    for (auto _ : state) {
+        std::ofstream(folder / "SStats.evn", std::ios::binary).flush();
+        TSSimNet run;
+        run.ParamFilePath = (folder / "SParams.evn").string();
+        run.ParamFileName = "SParams.evn";
+        run.StatsFilePath = (folder / "SStats.evn").string();
+        run.NetFileFolder = folder.string();
+        run.DoubleToggle = true;
+        run.SaveNets = false;
+        run.StarStop = run.PathStop = run.PolyStop = 3;
+        run.TrackStatistics = track;
+        RandomGenerator rng(5);
+        Progress progress;
+        run.RunSimulation(rng, progress);
+    }
+    std::filesystem::remove_all(folder);
+}
+void BM_SimulationRun_N100000_Tracked(benchmark::State& state) { SimulationRun(state, true); }
+void BM_SimulationRun_N100000_Recounted(benchmark::State& state) { SimulationRun(state, false); }
+// Without steps: reading, the start network and the samples' lines alone.
+void BM_SimulationRun_N100000_NoSteps(benchmark::State& state) { SimulationRun(state, true, 0); }
+// The same start network and steps without a sample's count or line.
+void BM_SimulationRun_N100000_ChainOnly(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        TStaticSocioNet net;
+        net.SizeFor(100000, 0);
+        RandomGenerator rng(5);
+        while (net.Adjacency.TieCount() < 200000) {
+            const auto [i, j] = net.PickRandomDyad(rng);
+            net.Adjacency.AddTie(i, j);
+        }
+        MetropolisSampler sampler(testing::StructuralModel(100000, 0, {-0.01}, {}, {0.1}));
+        state.ResumeTiming();
+        for (int s = 0; s < kRunSamples * 20000; ++s) sampler.DoubleToggleStep(net, rng);
+    }
+}
+BENCHMARK(BM_SimulationRun_N100000_Tracked)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SimulationRun_N100000_Recounted)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SimulationRun_N100000_ChainOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SimulationRun_N100000_NoSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK(BM_SingleToggle_Comparison)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SingleToggle_Full)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);

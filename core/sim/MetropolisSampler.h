@@ -41,14 +41,17 @@ public:
 
     // The change statistics of the latest step.
     const ChangeKernel& Changes() const { return changes_; }
-    // The latest step's change of the 3-path and of the triangle count, where the model made it
-    // compute them (a term of that size, or the recount of larger ones); null otherwise.
+    // Makes every step compute the 3-path and triangle changes, for a caller that keeps those
+    // counts current: the chain stays the same.
+    void ComputeSizeThreeChanges(bool on) { changes_.AlwaysSizeThree = on; }
+    // The latest step's change of the 3-path and of the triangle count, where the step computed
+    // them (asked to, a term of that size, or the recount of larger ones); null otherwise.
     const std::int64_t* ThreePathChange(bool doubleToggle) const {
-        const bool computed = Model.MaxPath == 3 || Model.MaxPath > 3 || Model.MaxPoly > 3;
+        const bool computed = changes_.AlwaysSizeThree || Model.MaxPath >= 3 || Model.MaxPoly > 3;
         return computed ? &(doubleToggle ? changes_.PathChangeDouble : changes_.PathChange)[3] : nullptr;
     }
     const std::int64_t* TriangleChange(bool doubleToggle) const {
-        const bool computed = Model.MaxPoly == 3 || Model.MaxPath > 3 || Model.MaxPoly > 3;
+        const bool computed = changes_.AlwaysSizeThree || Model.MaxPoly >= 3 || Model.MaxPath > 3;
         return computed ? &(doubleToggle ? changes_.PolyChangeDouble : changes_.PolyChange)[3] : nullptr;
     }
 

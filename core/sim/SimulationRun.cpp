@@ -120,6 +120,7 @@ void TSSimNet::RunSimulation(RandomGenerator& rng, Progress& progress) {
         if (TrackStatistics && TrackedCounts::CanTrack(Stops())) {
             Tracked = std::make_unique<TrackedCounts>();
             Tracked->Start(*Current, Stops());
+            Sampler.ComputeSizeThreeChanges(std::max(PathStop, PolyStop) >= 3);
         }
         RunSteps(burnIn, rng, counter);
         for (std::int32_t k = 1; k <= SampleCount; ++k) {

@@ -29,6 +29,11 @@ public:
     std::vector<std::array<std::int64_t, 8>> AttrTwoStarChange, AttrTwoStarChangeDouble;
     std::vector<std::array<std::int64_t, 4>> AttrTriangleChange, AttrTriangleChangeDouble;
 
+    // The one-pass forms compute the 3-path and triangle changes (PathChange[3], PolyChange[3]
+    // and their double forms) even when the model has no term of size 3: for a caller that
+    // keeps those counts current. Nothing else they compute changes.
+    bool AlwaysSizeThree = false;
+
     // The single-toggle changes of a family, by size.
     const std::vector<std::int64_t>& Change(StructuralFamily family) const {
         return family == StructuralFamily::Star ? StarChange : family == StructuralFamily::Path ? PathChange : PolyChange;

@@ -15,13 +15,10 @@ std::vector<std::int64_t> CountDegrees(const TStaticSocioNet& net) {
     return counts;
 }
 
-std::vector<std::int64_t> StarCountsFromDegrees(const std::vector<std::int64_t>& degrees, std::int32_t starStop,
-                                                std::int32_t n) {
-    std::vector<std::int64_t> stars(static_cast<std::size_t>(n) + 1, 0);
-    std::int32_t maxDegree = 0;
-    for (std::int32_t d = 0; d < n; ++d)
-        if (degrees[d] != 0) maxDegree = d;
-    const std::int32_t starLast = std::min(starStop, n);
+std::vector<std::int64_t> StarCountsFromDegrees(const std::vector<std::int64_t>& degrees, std::int32_t maxDegree,
+                                                std::int32_t starStop, std::int32_t n, std::size_t entries) {
+    std::vector<std::int64_t> stars(entries, 0);
+    const std::int32_t starLast = std::min({starStop, n, static_cast<std::int32_t>(entries) - 1});
     for (std::int32_t k = 2; k <= starLast && (k == 2 || stars[k - 1] != 0); ++k) {
         std::uint64_t sum = 0;  // wraps rather than overflows, like the coefficients
         for (std::int32_t d = k; d <= maxDegree; ++d)
@@ -58,7 +55,10 @@ NetworkCounts CountStatistics(const TStaticSocioNet& net, const StopSizes& stops
     const auto& degrees = counts.DegreeCounts;
 
     // Stars from the degree distribution, up to the first size without any.
-    counts.StarCounts = StarCountsFromDegrees(degrees, stops.Star, n);
+    std::int32_t maxDegree = 0;
+    for (std::int32_t d = 0; d < n; ++d)
+        if (degrees[d] != 0) maxDegree = d;
+    counts.StarCounts = StarCountsFromDegrees(degrees, maxDegree, stops.Star, n, n1);
 
     // Paths and cycles: every path found once from each end, every cycle once from each of
     // its k nodes in each direction.

@@ -12,7 +12,8 @@ namespace vellamy {
 
 class Progress;
 
-// Counts by size, n + 1 entries each; sizes above the stop sizes are 0.
+// Counts by size, n + 1 entries each from the full count (sizes above the stop sizes 0); the
+// counts kept current through a chain hold only the sizes up to the stop sizes, and no degrees.
 struct NetworkCounts {
     std::int64_t EdgeCount = 0;
     std::vector<std::int64_t> StarCounts;
@@ -31,10 +32,11 @@ NetworkCounts CountStatistics(const TStaticSocioNet& net, const StopSizes& stops
 // DegreeCounts alone.
 std::vector<std::int64_t> CountDegrees(const TStaticSocioNet& net);
 
-// StarCounts (n + 1 entries) from the degree counts: C(d, k) summed over the nodes for
-// k = 2..min(starStop, n), up to the first size without any star, in wrapping 64-bit sums.
-std::vector<std::int64_t> StarCountsFromDegrees(const std::vector<std::int64_t>& degreeCounts, std::int32_t starStop,
-                                                std::int32_t nodeCount);
+// StarCounts (`entries` entries) from the degree counts, the largest degree with a node given:
+// C(d, k) summed over the nodes for k = 2..min(starStop, n, entries - 1), up to the first size
+// without any star, in wrapping 64-bit sums.
+std::vector<std::int64_t> StarCountsFromDegrees(const std::vector<std::int64_t>& degreeCounts, std::int32_t maxDegree,
+                                                std::int32_t starStop, std::int32_t nodeCount, std::size_t entries);
 
 // The 3-paths and the triangles, in time O(ties + the merges of the ties' neighbour lists):
 // a 3-path is a middle tie {i, j} with one more tie at each end, so there are

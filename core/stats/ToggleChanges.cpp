@@ -182,7 +182,7 @@ std::int64_t ChangeKernel::ComputeToggleChanges(const TStaticSocioNet& net, cons
     const auto ni = net.Adjacency.Neighbours(i), nj = net.Adjacency.Neighbours(j);
     if (ni.size() <= kShort && nj.size() <= kShort)
         return ToggleChangesFrom<target>(net, model, ShortLists(ni, nj, j), i, j);
-    const bool needCommon = model.MaxPath == 3 || model.MaxPoly == 3 ||
+    const bool needCommon = model.MaxPath == 3 || model.MaxPoly == 3 || AlwaysSizeThree ||
                             (model.AttributeCount > 0 && (model.MaxPoly > 0 || target != ChangeTarget::Single));
     dyad_.Stamp = 0;  // the summary cache's list is about to hold this dyad's, whatever its state
     return ToggleChangesFrom<target>(net, model, LongLists(ni, nj, i, j, needCommon, dyad_.Common), i, j);
@@ -208,7 +208,8 @@ std::int64_t ChangeKernel::ToggleChangesFrom(const TStaticSocioNet& net, const T
     const bool twoStarClasses = model.MaxStar > 0 || !single;
     const NodeId* degree = net.Adjacency.Degrees();
     ListSums first{};
-    const bool fused = !recount && model.MaxPath == 3 && model.AttributeCount > 0 && twoStarClasses;
+    const bool threePaths = model.MaxPath == 3 || AlwaysSizeThree, triangles = model.MaxPoly == 3 || AlwaysSizeThree;
+    const bool fused = !recount && threePaths && model.AttributeCount > 0 && twoStarClasses;
     if (fused) first = lists.DegreesAndOnes(degree, net.Attributes[1].data());
 
     if (recount) {
@@ -220,8 +221,8 @@ std::int64_t ChangeKernel::ToggleChangesFrom(const TStaticSocioNet& net, const T
             }
         }
     } else {
-        if (model.MaxPoly == 3) Put<target>(PolyChange[3], PolyChangeDouble[3], sign * lists.Common);
-        if (model.MaxPath == 3) {
+        if (triangles) Put<target>(PolyChange[3], PolyChangeDouble[3], sign * lists.Common);
+        if (threePaths) {
             // As ThreePathChange: middle ties di * dj - c; end ties at i, sum over the other
             // neighbours s of i of (deg s - 1) - c, and likewise at j.
             if (!fused) first.DegreeA = lists.DegreeSumA(degree), first.DegreeB = lists.DegreeSumB(degree);

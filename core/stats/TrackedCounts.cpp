@@ -11,6 +11,9 @@ void TrackedCounts::Start(const TStaticSocioNet& net, const StopSizes& stops) {
     stops_ = stops;
     sizeThree_ = std::max(stops.Path, stops.Poly) >= 3;
     degreeCounts_ = CountDegrees(net);
+    maxDegree_ = 0;
+    for (std::size_t d = 0; d < degreeCounts_.size(); ++d)
+        if (degreeCounts_[d] != 0) maxDegree_ = static_cast<std::int32_t>(d);
     threePaths_ = triangleCount_ = 0;
     if (sizeThree_) {
         const auto [threePaths, triangles] = CountThreePathsAndTriangles(net);
@@ -62,14 +65,15 @@ void TrackedCounts::AfterMove(TStaticSocioNet& net, std::int32_t a, std::int32_t
 }
 
 NetworkCounts TrackedCounts::Counts(const TStaticSocioNet& net) const {
-    const auto n1 = static_cast<std::size_t>(net.NodeCount) + 1;
+    // Only the sizes the line holds: at 100 000 nodes arrays of every size would cost more
+    // than the counts.
+    const auto entries = static_cast<std::size_t>(std::max({stops_.Star, stops_.Path, stops_.Poly, 3})) + 1;
     NetworkCounts counts;
     counts.EdgeCount = net.Adjacency.TieCount();
-    counts.DegreeCounts = degreeCounts_;
-    counts.StarCounts = StarCountsFromDegrees(degreeCounts_, stops_.Star, net.NodeCount);
-    counts.PathCounts.assign(n1, 0);
-    counts.PolyCounts.assign(n1, 0);
-    if (sizeThree_ && n1 > 3) {
+    counts.StarCounts = StarCountsFromDegrees(degreeCounts_, maxDegree_, stops_.Star, net.NodeCount, entries);
+    counts.PathCounts.assign(entries, 0);
+    counts.PolyCounts.assign(entries, 0);
+    if (sizeThree_ && net.NodeCount >= 3) {
         counts.PathCounts[3] = threePaths_;
         counts.PolyCounts[3] = triangleCount_;
     }

@@ -42,11 +42,14 @@ private:
     void MoveDegree(std::int32_t from, std::int32_t to) {
         --degreeCounts_[static_cast<std::size_t>(from)];
         ++degreeCounts_[static_cast<std::size_t>(to)];
+        if (to > maxDegree_) maxDegree_ = to;
+        while (maxDegree_ > 0 && degreeCounts_[static_cast<std::size_t>(maxDegree_)] == 0) --maxDegree_;
     }
 
     StopSizes stops_;
     bool sizeThree_ = false;  // 3-paths and triangles kept (the full count gives both)
     std::vector<std::int64_t> degreeCounts_;
+    std::int32_t maxDegree_ = 0;  // the largest degree a node has
     std::int64_t threePaths_ = 0, triangleCount_ = 0;
     ChangeKernel kernel_;  // for the changes the step did not compute
 };
