@@ -3,14 +3,16 @@
 #include <cerrno>
 #include <charconv>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "io/Errors.h"
 #include "io/TextWriter.h"
 
 namespace vellamy {
 namespace {
+
+constexpr std::int64_t kMaxRuns = 2147483647;
 
 std::string HexReal(double value) {
     char digits[64];
@@ -30,7 +32,36 @@ bool ParseHexReal(std::string text, double& value) {
     return result.ec == std::errc() && result.ptr == end;
 }
 
+// Reads `text` from `at` on: the literal pieces exactly, each number as 1 to 18 decimal digits.
+class Cursor {
+public:
+    explicit Cursor(const std::string& text) : text_(text) {}
+    bool Literal(std::string_view piece) {
+        if (text_.compare(at_, piece.size(), piece) != 0) return false;
+        at_ += piece.size();
+        return true;
+    }
+    bool Number(std::int64_t& value) {
+        const auto result = std::from_chars(text_.data() + at_, text_.data() + text_.size(), value);
+        const std::size_t length = static_cast<std::size_t>(result.ptr - (text_.data() + at_));
+        if (result.ec != std::errc() || length == 0 || length > 18 || text_[at_] == '-') return false;
+        at_ += length;
+        return true;
+    }
+    bool AtEnd() const { return at_ == text_.size(); }
+
+private:
+    const std::string& text_;
+    std::size_t at_ = 0;
+};
+
 }  // namespace
+
+bool ParsePartialSummaryName(const std::string& name, std::int64_t& first, std::int64_t& last) {
+    Cursor cursor(name);
+    return cursor.Literal("pwmeta.") && cursor.Number(first) && cursor.Literal("-") && cursor.Number(last) &&
+           cursor.Literal(".txt") && cursor.AtEnd();
+}
 
 std::string PartialSummaryName(std::int64_t first, std::int64_t last) {
     return "pwmeta." + std::to_string(first) + "-" + std::to_string(last) + ".txt";
@@ -66,14 +97,14 @@ PartialSummary ReadPartialSummary(const std::string& path, const std::string& di
         ++lineNumber;
         return true;
     };
-    static const std::regex header(R"(Partial summary of networks ([0-9]{1,18})-([0-9]{1,18}) of ([0-9]{1,18}), ([0-9]{1,9}) runs each)");
-    std::smatch match;
-    if (!next() || !std::regex_match(line, match, header))
+    std::int64_t runs = 0;
+    Cursor cursor(line);
+    if (!next() || !cursor.Literal("Partial summary of networks ") || !cursor.Number(summary.First) ||
+        !cursor.Literal("-") || !cursor.Number(summary.Last) || !cursor.Literal(" of ") ||
+        !cursor.Number(summary.NetCount) || !cursor.Literal(", ") || !cursor.Number(runs) ||
+        !cursor.Literal(" runs each") || !cursor.AtEnd() || runs > kMaxRuns)
         throw InputError("The file is no partial summary of an infection batch", displayName, 1);
-    summary.First = std::stoll(match[1]);
-    summary.Last = std::stoll(match[2]);
-    summary.NetCount = std::stoll(match[3]);
-    summary.Runs = std::stoi(match[4]);
+    summary.Runs = static_cast<std::int32_t>(runs);
     if (summary.First < 1 || summary.Last < summary.First || summary.Last > summary.NetCount || summary.Runs < 1)
         throw InputError("The header names networks " + std::to_string(summary.First) + "-" +
                              std::to_string(summary.Last) + " of " + std::to_string(summary.NetCount) + " and " +

@@ -27,6 +27,8 @@ struct PartialSummary {
 
 // "pwmeta.3-5.txt".
 std::string PartialSummaryName(std::int64_t first, std::int64_t last);
+// Whether `name` is such a name, and its networks.
+bool ParsePartialSummaryName(const std::string& name, std::int64_t& first, std::int64_t& last);
 
 void WritePartialSummaryHeader(TextWriter& file, std::int64_t first, std::int64_t last, std::int64_t netCount,
                                std::int32_t runs);

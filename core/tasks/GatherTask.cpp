@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <regex>
+#include <tuple>
 
 #include "infect/DistanceFiles.h"
 #include "infect/PartialSummary.h"
@@ -27,14 +27,13 @@ std::string Range(std::int64_t first, std::int64_t last) {
 }  // namespace
 
 std::vector<std::string> PartialSummariesIn(const std::filesystem::path& folder) {
-    static const std::regex pattern(R"(pwmeta\.([0-9]{1,18})-([0-9]{1,18})\.txt)");
-    std::vector<std::tuple<long long, long long, std::string>> found;
+    std::vector<std::tuple<std::int64_t, std::int64_t, std::string>> found;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
         const std::string name = entry.path().filename().string();
-        std::smatch match;
-        if (entry.is_regular_file(error) && std::regex_match(name, match, pattern))
-            found.emplace_back(std::stoll(match[1]), std::stoll(match[2]), name);
+        std::int64_t first = 0, last = 0;
+        if (entry.is_regular_file(error) && ParsePartialSummaryName(name, first, last))
+            found.emplace_back(first, last, name);
     }
     std::sort(found.begin(), found.end());
     std::vector<std::string> names;
