@@ -35,5 +35,6 @@ for ((first = 1; first <= networks; first += slice)); do
   parts+=("pwmeta.$first-$last.txt")
 done
 
-echo "vellamy gather: ${#parts[@]} partial summaries in $folder" >&2
+echo "vellamy gather: pwmeta.txt from ${parts[*]} in $folder" >&2
+cd "$folder"
 exec "$program" -C "$folder" gather "${parts[@]}"

@@ -6,7 +6,7 @@
 #                           [--sbatch OPTION]... TASK [TASK OPTIONS...]
 #
 #   TASK        logreg, cnet or infect; TASK OPTIONS go to `vellamy TASK` unchanged
-#   -C DIR      working folder, on a file system the compute nodes share (default: this one)
+#   -C DIR      working folder, on a file system the compute nodes share (default: the current one)
 #   --seed N    the task's seed; the same seed gives the files of `vellamy --seed N TASK` on
 #               one machine, whatever the slice size (default: a fresh seed, printed)
 #   --slice S   networks per array task (default: 1)
@@ -120,7 +120,7 @@ if [ -z "$program" ]; then
   [ -n "$program" ] || program=$here/../../build/cli/vellamy
 fi
 [ -x "$program" ] || program=$(command -v "$program" || true)
-[ -n "$program" ] && [ -x "$program" ] || fail "no vellamy program: set VELLAMY or put vellamy on the PATH"
+{ [ -n "$program" ] && [ -x "$program" ]; } || fail "no vellamy program: set VELLAMY or put vellamy on the PATH"
 program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
 
 command -v sbatch > /dev/null || fail "sbatch not found: run this on a Slurm login node"
