@@ -80,6 +80,58 @@ CLI::Validator FieldValidator(Convert convert) {
 
 CLI::Validator IntegerField() { return FieldValidator(ConvertIntegerField); }
 
+CLI::Validator CountField(std::int32_t least, std::int32_t most, const std::string& what) {
+    return CLI::Validator(
+        [=](std::string& text) {
+            try {
+                const std::int32_t value = ConvertIntegerField(text);
+                if (value < least || value > most)
+                    return "'" + text + "' is not a number of " + what + " in " + std::to_string(least) + ".." +
+                           std::to_string(most);
+                text = std::to_string(value);
+                return std::string();
+            } catch (const FieldError& error) {
+                return error.Message();
+            }
+        },
+        "");
+}
+
+void AddJobsOption(CLI::App& command, std::optional<std::int32_t>& jobs) {
+    command
+        .add_option_function<std::int32_t>(
+            "--jobs", [&jobs](const std::int32_t& value) { jobs = value; },
+            "Workers, each with one network (or run, or chain); 1 runs in the task's own thread. "
+            "Default: every core (" + std::to_string(DefaultJobs()) + ")")
+        ->transform(CountField(1, kMaxJobs, "workers"));
+}
+
+void AddUnitsOption(CLI::App& command, std::optional<UnitRange>& units) {
+    command
+        .add_option_function<std::string>(
+            "--units",
+            [&units](const std::string& text) {
+                const auto dash = text.find('-');
+                units = UnitRange{ConvertIntegerField(text.substr(0, dash)), ConvertIntegerField(text.substr(dash + 1))};
+            },
+            "Only networks A..B, with the draws they have in a whole run (A-B, 1 <= A <= B)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                const auto dash = text.find('-');
+                const std::string bad = "'" + text + "' is not a range A-B of networks with 1 <= A <= B";
+                if (dash == std::string::npos) return bad;
+                try {
+                    const std::int32_t first = ConvertIntegerField(text.substr(0, dash));
+                    const std::int32_t last = ConvertIntegerField(text.substr(dash + 1));
+                    if (first < 1 || last < first) return bad;
+                } catch (const FieldError&) {
+                    return bad;
+                }
+                return std::string();
+            },
+            "A-B"));
+}
+
 int RunCliTask(const GlobalOptions& options, const CliTask& task,
                const std::function<void(const TaskResult&)>& show) {
     try {
@@ -125,6 +177,7 @@ int RunCommandLine(int argc, char** argv) {
            "Seed of the random generator, 0..18446744073709551615; without it one from the clock "
            "(printed as \"seed: N\")")
         ->transform(FieldValidator(ConvertSeedField));
+    AddJobsOption(app, options.jobs);
     app.require_subcommand(1);
     int exitStatus = 0;
     AddTaskCommands(app, options, exitStatus);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "parallel/UnitRunner.h"
 #include "tasks/TaskResult.h"
 
 namespace CLI {
@@ -20,12 +21,25 @@ class Progress;
 struct GlobalOptions {
     std::string folder = ".";           // -C DIR: the working folder
     std::optional<std::uint64_t> seed;  // --seed N; without it the clock gives one
+    std::optional<std::int32_t> jobs;   // --jobs N before the task
     std::filesystem::path Folder() const { return folder; }
+    // The task's own --jobs, else the global one, else every core.
+    std::int32_t Jobs(const std::optional<std::int32_t>& own) const {
+        return own ? *own : jobs ? *jobs : DefaultJobs();
+    }
 };
+
+// --jobs N (1..kMaxJobs), on the program or on a task.
+void AddJobsOption(CLI::App& command, std::optional<std::int32_t>& jobs);
+
+// --units A-B (1 <= A <= B): only networks A..B of the batch.
+void AddUnitsOption(CLI::App& command, std::optional<UnitRange>& units);
 
 // An integer option, converted as the window converts its fields and refused with the window's
 // message ("'%s' is not a valid integer value"): a usage error naming the option.
 CLI::Validator IntegerField();
+// An integer option within least..most, else "'0' is not a number of <what> in 1..1024".
+CLI::Validator CountField(std::int32_t least, std::int32_t most, const std::string& what);
 
 // The task's run from a seed; a task that draws nothing ignores it.
 using CliTask = std::function<TaskResult(std::uint64_t seed, Progress& progress)>;

@@ -12,6 +12,7 @@ void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     AddLogRegCommand(app, options, exitStatus);
     AddCNetCommand(app, options, exitStatus);
     AddInfectCommand(app, options, exitStatus);
+    AddGatherCommand(app, options, exitStatus);
     AddCountCommand(app, options, exitStatus);
 }
 

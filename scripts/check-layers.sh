@@ -9,13 +9,14 @@ declare -A allowed=(
   [platform]="platform"
   [random]="random"
   [progress]="progress io"
+  [parallel]="parallel progress io platform"
   [net]="net io random"
   [stats]="stats net io random progress"
-  [sim]="sim stats net io random progress"
-  [logreg]="logreg stats net io progress"
-  [cnet]="cnet sim stats net io random progress"
-  [infect]="infect cnet sim stats net io random progress"
-  [tasks]="tasks infect cnet logreg sim stats net io random progress platform"
+  [sim]="sim stats net io random progress parallel"
+  [logreg]="logreg stats net io progress parallel"
+  [cnet]="cnet sim stats net io random progress parallel"
+  [infect]="infect cnet sim stats net io random progress parallel"
+  [tasks]="tasks infect cnet logreg sim stats net parallel io random progress platform"
 )
 
 status=0

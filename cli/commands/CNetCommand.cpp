@@ -11,6 +11,7 @@ namespace vellamy {
 void AddCNetCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     struct Settings {
         CNetInputs Inputs;
+        std::optional<std::int32_t> Jobs;
         std::string Start = "consec";
     };
     auto settings = std::make_shared<Settings>();
@@ -26,8 +27,11 @@ void AddCNetCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         ->capture_default_str();
     command->add_option("--stem", settings->Inputs.Stem, "Stem of the start network files of --start consec")
         ->capture_default_str();
+    AddJobsOption(*command, settings->Jobs);
+    AddUnitsOption(*command, settings->Inputs.Units);
     command->callback([&options, &exitStatus, settings] {
         settings->Inputs.Folder = options.Folder();
+        settings->Inputs.Jobs = options.Jobs(settings->Jobs);
         settings->Inputs.ConsecutiveNets = settings->Start == "consec";
         exitStatus = RunCliTask(options, [&](std::uint64_t seed, Progress& progress) {
             return RunCNetTask(settings->Inputs, seed, progress);

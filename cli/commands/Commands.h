@@ -12,4 +12,5 @@ void AddLogRegCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddInfectCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddCountCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddCNetCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
+void AddGatherCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 }  // namespace vellamy

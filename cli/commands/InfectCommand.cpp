@@ -11,6 +11,7 @@ namespace vellamy {
 void AddInfectCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     struct Settings {
         InfectInputs Inputs;
+        std::optional<std::int32_t> Jobs;
         std::string Format = "phylip";
     };
     auto settings = std::make_shared<Settings>();
@@ -22,8 +23,11 @@ void AddInfectCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     command->add_option("--format", settings->Format, "Sequence format (no output depends on it yet)")
         ->check(CLI::IsMember({"phylip", "mega"}))
         ->capture_default_str();
+    AddJobsOption(*command, settings->Jobs);
+    AddUnitsOption(*command, settings->Inputs.Units);
     command->callback([&options, &exitStatus, settings] {
         settings->Inputs.Folder = options.Folder();
+        settings->Inputs.Jobs = options.Jobs(settings->Jobs);
         settings->Inputs.Format = settings->Format == "mega" ? 1 : 0;
         exitStatus = RunCliTask(options, [&](std::uint64_t seed, Progress& progress) {
             return RunInfect(settings->Inputs, seed, progress);

@@ -9,6 +9,7 @@ namespace vellamy {
 
 void AddLogRegCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     auto inputs = std::make_shared<LogRegInputs>();
+    auto jobs = std::make_shared<std::optional<std::int32_t>>();
     CLI::App* command =
         app.add_subcommand("logreg", "Write per-dyad change-statistic files SLogReg<k>.txt for SNet<k>.txt");
     command->add_option("--count", inputs->Count, "Number of network files SNet1.txt ...")
@@ -27,8 +28,11 @@ void AddLogRegCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     command->add_option("--nested-star-stop", inputs->NestedStarStop, "Largest nested-star size written")
         ->transform(IntegerField())
         ->capture_default_str();
-    command->callback([&options, &exitStatus, inputs] {
+    AddJobsOption(*command, *jobs);
+    AddUnitsOption(*command, inputs->Units);
+    command->callback([&options, &exitStatus, inputs, jobs] {
         inputs->Folder = options.Folder();
+        inputs->Jobs = options.Jobs(*jobs);
         exitStatus = RunCliTask(options,
                                 [&](std::uint64_t, Progress& progress) { return RunLogReg(*inputs, progress); });
     });

@@ -1,6 +1,7 @@
 // vellamy simulate: the simulation group's "Simulate" button.
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <limits>
 
 #include "CommandLine.h"
 #include "commands/Commands.h"
@@ -13,6 +14,7 @@ void AddSimulateCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) 
     auto inputs = std::make_shared<SimulateInputs>();
     auto toggle = std::make_shared<std::string>("single");
     auto save = std::make_shared<std::string>("nets");
+    auto jobs = std::make_shared<std::optional<std::int32_t>>();
     CLI::App* command = app.add_subcommand("simulate", "Sample networks from the model by a Metropolis chain");
     command->add_option("--param", inputs->ParamFile, "Simulation parameter file")->capture_default_str();
     command->add_option("--att", inputs->AttFile, "Attribute file")->capture_default_str();
@@ -29,8 +31,15 @@ void AddSimulateCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) 
     command->add_option("--poly-stop", inputs->PolyStop, "Largest poly size counted per sample")
         ->transform(IntegerField())
         ->capture_default_str();
-    command->callback([&options, &exitStatus, inputs, toggle, save] {
+    command->add_option("--chains", inputs->Chains,
+                        "Independent chains sharing the samples, each with its own burn-in; chain 1 takes the "
+                        "first samples")
+        ->transform(CountField(1, std::numeric_limits<std::int32_t>::max(), "chains"))
+        ->capture_default_str();
+    AddJobsOption(*command, *jobs);
+    command->callback([&options, &exitStatus, inputs, toggle, save, jobs] {
         inputs->Folder = options.Folder();
+        inputs->Jobs = options.Jobs(*jobs);
         inputs->DoubleToggle = *toggle == "double";
         inputs->SaveNets = *save == "nets";
         exitStatus = RunCliTask(

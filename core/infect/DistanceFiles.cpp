@@ -1,5 +1,7 @@
 #include "infect/DistanceFiles.h"
 
+#include <vector>
+
 #include "io/NumberFormat.h"
 #include "io/TextWriter.h"
 #include "io/WorkingFolder.h"
@@ -24,8 +26,14 @@ void WriteSummaryLine(TextWriter& file, std::span<const long double> x) {
 
 std::string DistanceFileName(std::int32_t network) { return BatchFileName("PWDist", network); }
 
-void WriteDistanceLine(TextWriter& file, long double meanDistance, long double distanceVariance,
-                       std::span<const std::int64_t> distanceCounts) {
+NetworkAverages AveragesOf(const NetworkSums& sums, std::int32_t runs) {
+    // The infected count is averaged in double, the distances in extended precision.
+    return {sums.Infected / runs, static_cast<long double>(sums.MeanDistance) / runs,
+            static_cast<long double>(sums.DistanceVariance) / runs};
+}
+
+std::string FormatDistanceLine(long double meanDistance, long double distanceVariance,
+                               std::span<const std::int64_t> distanceCounts) {
     std::string line = FormatFixed(static_cast<double>(meanDistance), 5, 2);
     line += ' ';
     line += FormatFixed(static_cast<double>(distanceVariance), 5, 2);
@@ -33,7 +41,12 @@ void WriteDistanceLine(TextWriter& file, long double meanDistance, long double d
         line += ' ';
         line += std::to_string(count);
     }
-    file.Text(line);
+    return line;
+}
+
+void WriteDistanceLine(TextWriter& file, long double meanDistance, long double distanceVariance,
+                       std::span<const std::int64_t> distanceCounts) {
+    file.Text(FormatDistanceLine(meanDistance, distanceVariance, distanceCounts));
     file.EndLine();
 }
 
@@ -43,6 +56,20 @@ void WriteNetworkLine(TextWriter& summary, long double meanInfected, long double
     summary.Fixed(static_cast<double>(meanDistance), 5, 2).Text(" ");
     summary.Fixed(static_cast<double>(meanVariance), 5, 2);
     summary.EndLine();
+}
+
+void WriteNetworkLine(TextWriter& summary, const NetworkAverages& averages) {
+    WriteNetworkLine(summary, averages.Infected, averages.MeanDistance, averages.MeanVariance);
+}
+
+void WriteSummaryBlock(TextWriter& summary, std::span<const NetworkAverages> networks) {
+    std::vector<long double> infected, distance, variance;
+    for (const NetworkAverages& network : networks) {
+        infected.push_back(network.Infected);
+        distance.push_back(network.MeanDistance);
+        variance.push_back(network.MeanVariance);
+    }
+    WriteSummaryBlock(summary, infected, distance, variance);
 }
 
 void WriteSummaryBlock(TextWriter& summary, std::span<const long double> netMeanInfected,

@@ -72,14 +72,18 @@ void WriteLogRegLines(const TStaticSocioNet& net, const LogRegStops& stops, Text
     }
 }
 
-void WriteLogRegFile(const LogRegFiles& files, const LogRegStops& stops, Progress& progress) {
-    TStaticSocioNet net;
+void LoadLogRegInputs(const LogRegFiles& files, const LogRegStops& stops, TStaticSocioNet& net) {
     Adjacency ties;
     const NodeId n = ReadNetworkFile(files.NetPath, files.NetName, ties);
     net.SizeFor(n, 0);
     net.Adjacency = std::move(ties);
     CheckStops(stops, net.NodeCount, files.NetName);
     LoadAttributes(net, files);
+}
+
+void WriteLogRegFile(const LogRegFiles& files, const LogRegStops& stops, Progress& progress) {
+    TStaticSocioNet net;
+    LoadLogRegInputs(files, stops, net);
     // Only now, with both inputs read and checked, is the LogReg file replaced.
     TextWriter out(files.LogRegPath, files.LogRegName);
     WriteLogRegLines(net, stops, out, progress);

@@ -20,6 +20,10 @@ struct LogRegFiles {
     std::string LogRegPath, LogRegName;  // "SLogReg" + k + ".txt"
 };
 
+// Loads the network and the attributes and checks both against the stop sizes: what the task
+// checks of every network before it writes any file.
+void LoadLogRegInputs(const LogRegFiles& files, const LogRegStops& stops, TStaticSocioNet& net);
+
 // Loads the network and the attributes, checks both, then creates the LogReg file and writes
 // it: a bad input leaves an existing LogReg file of that name as it was.
 void WriteLogRegFile(const LogRegFiles& files, const LogRegStops& stops, Progress& progress);

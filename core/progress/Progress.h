@@ -14,41 +14,51 @@ namespace vellamy {
 
 class Progress {
 public:
+    Progress() = default;
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
     // Fraction done in [0, 1]; cheap enough to call at every step boundary.
-    void Set(double fraction) { fraction_.store(fraction, std::memory_order_relaxed); }
+    void Set(double fraction) {
+        const double before = fraction_.exchange(fraction, std::memory_order_relaxed);
+        if (whole_) whole_->Add(span_ * (fraction - before));
+    }
     // Adds to the fraction done: what a worker reports for its share.
-    void Add(double amount) { fraction_.fetch_add(amount, std::memory_order_relaxed); }
+    void Add(double amount) {
+        fraction_.fetch_add(amount, std::memory_order_relaxed);
+        if (whole_) whole_->Add(span_ * amount);
+    }
     double Fraction() const { return fraction_.load(std::memory_order_relaxed); }
 
+    // A stop of this progress or of any whole it is a share of.
     void RequestStop() { stop_.store(true, std::memory_order_relaxed); }
-    bool StopRequested() const { return stop_.load(std::memory_order_relaxed); }
+    bool StopRequested() const {
+        return stop_.load(std::memory_order_relaxed) || (whole_ && whole_->StopRequested());
+    }
     // Throws TaskStopped when a stop was asked for; the task's writers commit on unwinding.
     void CheckStop() const {
         if (StopRequested()) throw TaskStopped();
     }
 
+protected:
+    Progress(Progress& whole, double span) : whole_(&whole), span_(span) {}
+    Progress* Parent() const { return whole_; }
+
 private:
     std::atomic<double> fraction_{0.0};
     std::atomic<bool> stop_{false};
+    Progress* whole_ = nullptr;
+    double span_ = 1;
 };
 
-// One worker's part of a task: `span` of the whole. Set takes the fraction of the part done
-// and adds only the difference to the whole, so parts never overwrite each other.
-class ProgressShare {
+// One worker's part of a task: `span` of the whole. It is a Progress of its own, from 0 to 1,
+// so every routine that reports into a Progress reports into a share; what it reports is added
+// to the whole, so parts never overwrite each other. A stop of the whole reaches every share;
+// a stop of a share (and of the shares within it) leaves the whole and the other shares running.
+class ProgressShare : public Progress {
 public:
-    ProgressShare(Progress& whole, double span) : whole_(whole), span_(span) {}
-    void Set(double fractionOfShare) {
-        const double value = span_ * fractionOfShare;
-        whole_.Add(value - reported_);
-        reported_ = value;
-    }
-    void CheckStop() const { whole_.CheckStop(); }
-    Progress& Whole() const { return whole_; }
-
-private:
-    Progress& whole_;
-    double span_;
-    double reported_ = 0;
+    ProgressShare(Progress& whole, double span) : Progress(whole, span) {}
+    Progress& Whole() const { return *Parent(); }
 };
 
 // Progress over `total` units of work, reported at most every `stride` units and checked for a

@@ -58,6 +58,20 @@ private:
     std::uint64_t seed_ = 0;
 };
 
+// The splitmix64 output function: a bijection of 64-bit words that scatters nearby inputs.
+//     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;  z = (z ^ (z >> 27)) * 0x94d049bb133111eb;  z ^ (z >> 31)
+std::uint64_t SplitMix64(std::uint64_t z);
+
+// The seed of unit `unit` (1, 2, ...) of a task started from `taskSeed`:
+//     SplitMix64(SplitMix64(taskSeed) + unit * 0x9e3779b97f4a7c15)   (mod 2^64).
+// The units of one task are consecutive points of a splitmix64 sequence, so no two of them
+// share a seed, and the inner mix keeps the sequences of neighbouring task seeds (clock seeds
+// a millisecond apart) far from each other. A unit's draws depend on its number alone, never
+// on which worker runs it or when, so a task gives the same files on any number of workers.
+// Units: network k of a batch is unit k; run m of network k of the infection batch draws from
+// UnitSeed(UnitSeed(taskSeed, k), m); chain c of a simulation is unit c.
+std::uint64_t UnitSeed(std::uint64_t taskSeed, std::uint64_t unit);
+
 // A seed from the clock, for a run without one: the time of day in UTC,
 // ((hour * 60 + minute) * 60 + second) * 1000 + millisecond.
 std::uint64_t ClockSeed();

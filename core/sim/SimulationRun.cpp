@@ -4,6 +4,7 @@
 
 #include "io/Errors.h"
 #include "io/TextWriter.h"
+#include "parallel/InOrder.h"
 #include "io/WorkingFolder.h"
 #include "net/NetworkFile.h"
 #include "sim/TSSimNet.h"
@@ -85,23 +86,18 @@ void TSSimNet::WriteSampleOutputs([[maybe_unused]] std::int32_t k, const std::st
         WriteNetworkFile(out, net);
         out.Close();
     }
-    StatsFile->Text(FormatStatisticsLine(counts, Stops())).EndLine();
+    StatsLines->Add(ChainNumber, FormatStatisticsLine(counts, Stops()));
 }
 
-void TSSimNet::RunSimulation(RandomGenerator& rng, Progress& progress) {
-    ReadSimParams();
-    CheckBeforeRun();
-    // Appending never creates the statistics file; find out before hours of computing.
-    StatsFile = std::make_unique<TextWriter>(StatsFilePath, StatsFileName, TextWriter::Mode::Append);
-
+void TSSimNet::RunChain(std::int32_t firstSample, std::int32_t samples, RandomGenerator& rng, Progress& progress) {
     const std::int64_t burnIn = std::max<std::int32_t>(BurnInSteps, 0);
     const std::int64_t sampleSteps = std::max<std::int32_t>(SampleSteps, 0);
-    ProgressCounter counter(progress, 0, 1, static_cast<std::uint64_t>(burnIn + sampleSteps * SampleCount + SampleCount));
+    ProgressCounter counter(progress, 0, 1, static_cast<std::uint64_t>(burnIn + sampleSteps * samples + samples));
 
     try {
         CreateStartNet(rng);
         RunSteps(burnIn, rng, counter);
-        for (std::int32_t k = 1; k <= SampleCount; ++k) {
+        for (std::int32_t k = firstSample; k < firstSample + samples; ++k) {
             CreateNextNet(k);
             RunSteps(sampleSteps, rng, counter);
             const NetworkCounts counts = CountStatistics(*Current, Stops(), &progress);
@@ -113,8 +109,6 @@ void TSSimNet::RunSimulation(RandomGenerator& rng, Progress& progress) {
         if (!error.FileName().empty() || error.Message() != kTooManyTiesMessage) throw;
         throw InputError(error.Message(), ParamFileName);
     }
-    StatsFile->Close();
-    StatsFile.reset();
     Current.reset();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,14 @@ class Progress;
 class ProgressCounter;
 class TextWriter;
 struct NetworkCounts;
+template <class Item>
+class InOrder;
 
 class TSSimNet {
 public:
     TSSimNet();
+    // A chain of its own: the settings of `run`, without a network or an open file.
+    TSSimNet(const TSSimNet& run);
     ~TSSimNet();
 
     // Settings from the parameter file; the model part is copied into every network.
@@ -41,6 +46,9 @@ public:
     std::int32_t StarStop = 0;
     std::int32_t PathStop = 0;
     std::int32_t PolyStop = 0;
+    // Independent chains sharing the samples, and the workers they run on.
+    std::int32_t Chains = 1;
+    std::int32_t Jobs = 1;
 
     // Files: full paths to open, and the names as the user typed them (shown in errors).
     std::string ParamFilePath, ParamFileName;
@@ -52,9 +60,19 @@ public:
     // Refuses settings outside the model's limits before any network is made.
     void ReadSimParams();
 
-    // The whole run: read, check, start network, burn-in, samples and their files, every draw
-    // from `rng`. Progress goes from 0 to 1 over the steps; a stop ends it at a step boundary.
-    void RunSimulation(RandomGenerator& rng, Progress& progress);
+    // The whole run: read, check, then the chains. Chain c (1..Chains) draws from
+    // UnitSeed(seed, c): its start network, its burn-in, then its block of consecutive samples
+    // (the first SampleCount mod Chains chains take one sample more, chain 1 the first block).
+    // Network files are written as their samples are made; the lines of "SStats.evn" are
+    // committed in sample order, a chain's once every earlier chain is done. Progress goes from
+    // 0 to 1 over the steps; a stop ends it at a step boundary.
+    void RunSimulation(std::uint64_t seed, Progress& progress);
+
+    // The block of chain `chain`: its first sample number and its number of samples.
+    std::pair<std::int32_t, std::int32_t> ChainSamples(std::int32_t chain) const;
+
+    // One chain: start network, burn-in, samples firstSample.. of it, every draw from `rng`.
+    void RunChain(std::int32_t firstSample, std::int32_t samples, RandomGenerator& rng, Progress& progress);
 
     // The chain keeps only the network still needed: the latest one.
     void CreateStartNet(RandomGenerator& rng);
@@ -72,6 +90,9 @@ private:
     std::unique_ptr<TStaticSocioNet> Current;
     MetropolisSampler Sampler;
     std::unique_ptr<TextWriter> StatsFile;
+    // Where a chain's statistics lines go: the run's in-order commit, as unit ChainNumber.
+    InOrder<std::string>* StatsLines = nullptr;
+    std::int32_t ChainNumber = 1;
 };
 
 }  // namespace vellamy

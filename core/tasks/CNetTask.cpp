@@ -2,38 +2,69 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "cnet/TCNetRun.h"
 #include "io/WorkingFolder.h"
-#include "random/Random.h"
 #include "progress/Progress.h"
+#include "random/Random.h"
 
 namespace vellamy {
+namespace {
+constexpr double kCheckShare = 0.02;  // of the progress: reading every start network once first
+}  // namespace
 
 TaskResult RunCNetTask(const CNetInputs& inputs, std::uint64_t seed, Progress& progress) {
     const auto start = std::chrono::steady_clock::now();
-    RandomGenerator rng(seed);
+    CheckJobs(inputs.Jobs, "The number of workers");
     TaskResult result;
     result.Seed = seed;
-    // One network object for the batch: the model and attributes stay, each run starts afresh.
-    auto run = std::make_unique<TCNetRun>();
-    run->ParamFilePath = ResolveIn(inputs.Folder, inputs.ParamFile);
-    run->ParamFileName = inputs.ParamFile;
-    run->AttFilePath = ResolveIn(inputs.Folder, inputs.AttFile);
-    run->AttFileName = inputs.AttFile;
+    TCNetRun batch;
+    batch.ParamFilePath = ResolveIn(inputs.Folder, inputs.ParamFile);
+    batch.ParamFileName = inputs.ParamFile;
+    batch.AttFilePath = ResolveIn(inputs.Folder, inputs.AttFile);
+    batch.AttFileName = inputs.AttFile;
     progress.Set(0);
-    run->ReadCNetParams();
-
-    const std::int32_t netCount = run->NetCount;
-    for (std::int32_t k = 1; k <= netCount; ++k) {
-        progress.CheckStop();
-        run->StartNetName = inputs.ConsecutiveNets ? BatchFileName(inputs.Stem, k) : inputs.SingleFile;
-        run->StartNetPath = ResolveIn(inputs.Folder, run->StartNetName);
-        run->CNetFileName = BatchFileName("CNet", k);
-        run->CNetFilePath = ResolveIn(inputs.Folder, run->CNetFileName);
-        run->RunCNet(rng, progress, static_cast<double>(k - 1) / netCount, 1.0 / netCount);
-        result.Files.push_back(run->CNetFileName);
+    batch.ReadCNetParams();
+    if (batch.NetCount <= 0 && !inputs.Units) {
+        progress.Set(1);
+        result.Seconds = SecondsSince(start);
+        return result;
     }
+    const UnitRange units = ChosenUnits(inputs.Units, batch.NetCount, inputs.ParamFile, 2);
+
+    // Each worker evolves its own copy of the batch's object: the model and attributes stay,
+    // each run starts afresh from its start network.
+    const std::int32_t workers = WorkerCount(inputs.Jobs, units.Count());
+    std::vector<std::unique_ptr<TCNetRun>> runs;
+    for (std::int32_t w = 0; w < workers; ++w) runs.push_back(std::make_unique<TCNetRun>(batch));
+    auto name = [&](TCNetRun& run, std::int64_t k) {
+        run.StartNetName = inputs.ConsecutiveNets ? BatchFileName(inputs.Stem, k) : inputs.SingleFile;
+        run.StartNetPath = ResolveIn(inputs.Folder, run.StartNetName);
+        run.CNetFileName = BatchFileName("CNet", k);
+        run.CNetFilePath = ResolveIn(inputs.Folder, run.CNetFileName);
+    };
+    {
+        // A bad start network stops the batch before its first run; one file for every run is read once.
+        ProgressShare checking(progress, kCheckShare);
+        const UnitRange checked = inputs.ConsecutiveNets ? units : UnitRange{units.First, units.First};
+        RunUnits(checked, inputs.Jobs, checking, [&](std::int64_t k, std::int32_t w, Progress& share) {
+            share.CheckStop();
+            name(*runs[w], k);
+            runs[w]->LoadStartNetwork();
+        });
+    }
+    {
+        ProgressShare running(progress, 1 - kCheckShare);
+        RunUnits(units, inputs.Jobs, running, [&](std::int64_t k, std::int32_t w, Progress& share) {
+            share.CheckStop();
+            TCNetRun& run = *runs[w];
+            name(run, k);
+            RandomGenerator rng(UnitSeed(seed, static_cast<std::uint64_t>(k)));
+            run.RunCNet(rng, share);
+        });
+    }
+    for (std::int64_t k = units.First; k <= units.Last; ++k) result.Files.push_back(BatchFileName("CNet", k));
     progress.Set(1);
     result.Seconds = SecondsSince(start);
     return result;

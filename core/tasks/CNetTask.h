@@ -2,8 +2,10 @@
 // The "Simulate" task of the CNet group, as the window and `vellamy cnet` start it.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "parallel/UnitRunner.h"
 #include "tasks/TaskResult.h"
 
 namespace vellamy {
@@ -17,11 +19,14 @@ struct CNetInputs {
     bool ConsecutiveNets = true;   // run k starts from Stem + k + ".txt"; else every run from SingleFile
     std::string SingleFile = "SNet.txt";
     std::string Stem = "SNet";
+    std::int32_t Jobs = 1;           // workers, each with one network
+    std::optional<UnitRange> Units = std::nullopt;  // runs A..B only; all when empty
 };
 
-// Reads the parameters once, then makes NetCount runs from `seed` on one network object, run k
-// writing "CNet" + k + ".txt". Progress runs over the runs and, inside each, over its clock; a
-// stop or an error keeps the CNet files of the finished runs.
+// Reads the parameters and checks every start network, then makes the NetCount runs (or the
+// chosen units) on the workers, run k drawing from UnitSeed(seed, k) and writing
+// "CNet" + k + ".txt" as soon as it ends. Progress runs over the runs and, inside each, over
+// its clock; a stop or an error keeps the CNet files of the finished runs.
 TaskResult RunCNetTask(const CNetInputs& inputs, std::uint64_t seed, Progress& progress);
 
 }  // namespace vellamy

@@ -1,74 +1,133 @@
 #include "tasks/InfectTask.h"
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "infect/DistanceFiles.h"
+#include "infect/PartialSummary.h"
 #include "infect/TInfectionNet.h"
 #include "io/TextReader.h"
 #include "io/TextWriter.h"
 #include "io/WorkingFolder.h"
+#include "parallel/InOrder.h"
 #include "progress/Progress.h"
 #include "random/Random.h"
 
 namespace vellamy {
+namespace {
+
+constexpr double kCheckShare = 0.02;  // of the progress: loading every network once first
+
+// What one run hands on to the files.
+struct RunOutcome {
+    std::string DistanceLine;
+    std::int32_t Infected = 0;
+    long double MeanDistance = 0, DistanceVariance = 0;
+};
+
+}  // namespace
 
 TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& progress) {
     const auto start = std::chrono::steady_clock::now();
-    RandomGenerator rng(seed);
+    CheckJobs(inputs.Jobs, "The number of workers");
     TaskResult result;
     result.Seed = seed;
     const auto& folder = inputs.Folder;
-    TInfectionNet net;
-    net.ParamFileName = inputs.ParamFile;
-    net.ParamFilePath = ResolveIn(folder, inputs.ParamFile);
-    net.MuMatrixPath = ResolveIn(folder, net.MuMatrixName);
-    net.SiteRatePath = ResolveIn(folder, net.SiteRateName);
-    net.ReadInfectionParams();
-    const std::int32_t K = net.NetCount, M = net.InfReplicates;
-
+    TInfectionNet batch;
+    batch.ParamFileName = inputs.ParamFile;
+    batch.ParamFilePath = ResolveIn(folder, inputs.ParamFile);
+    batch.MuMatrixPath = ResolveIn(folder, batch.MuMatrixName);
+    batch.SiteRatePath = ResolveIn(folder, batch.SiteRateName);
+    batch.ReadInfectionParams();
+    const std::int32_t K = batch.NetCount, M = batch.InfReplicates;
+    const UnitRange networks = ChosenUnits(inputs.Units, K, inputs.ParamFile, 2);
     RequireReadable(ResolveIn(folder, "InfNodeConverter.txt"), "InfNodeConverter.txt");
-    auto loadNetwork = [&](std::int32_t k) {
+
+    // Run unit u = (k - first) * M + m, 1-based: the runs in the order of a whole batch.
+    const UnitRange runs{1, networks.Count() * M};
+    auto networkOf = [&](std::int64_t u) { return networks.First + (u - 1) / M; };
+    auto runOf = [&](std::int64_t u) { return static_cast<std::int32_t>((u - 1) % M + 1); };
+
+    // Each worker holds one network: the one of the run it last took.
+    const std::int32_t workers = WorkerCount(inputs.Jobs, runs.Count());
+    std::vector<TInfectionNet> nets(static_cast<std::size_t>(workers), batch);
+    std::vector<std::int64_t> loaded(static_cast<std::size_t>(workers), 0);
+    auto load = [&](std::int32_t w, std::int64_t k) {
+        if (loaded[w] == k) return;
+        loaded[w] = 0;
+        TInfectionNet& net = nets[w];
         net.NetFileName = BatchFileName(inputs.Stem, k);
         net.NetFilePath = ResolveIn(folder, net.NetFileName);
         net.LoadNetFile();
+        loaded[w] = k;
     };
-    // A bad CNet file stops the batch before its first run, not halfway through it.
-    for (std::int32_t k = 1; k <= K; ++k) {
-        progress.CheckStop();
-        loadNetwork(k);
+    {
+        // A bad CNet file stops the batch before its first run, not halfway through it.
+        ProgressShare checking(progress, kCheckShare);
+        RunUnits(networks, inputs.Jobs, checking, [&](std::int64_t k, std::int32_t w, Progress& share) {
+            share.CheckStop();
+            load(w, k);
+        });
     }
 
-    TextWriter meta(ResolveIn(folder, kSummaryFileName), kSummaryFileName);
-    std::vector<long double> netMeanInfected, netMeanDistance, netMeanVariance;
-    const double runs = static_cast<double>(K) * M;
-    for (std::int32_t k = 1; k <= K; ++k) {
-        const std::string distanceName = DistanceFileName(k);
-        TextWriter distances(ResolveIn(folder, distanceName), distanceName);
-        // Every run of network k reads the same file: it is loaded once for them all.
-        loadNetwork(k);
-        double sumMean = 0, sumVariance = 0, sumInfected = 0;
-        for (std::int32_t m = 1; m <= M; ++m) {
-            progress.CheckStop();
-            progress.Set((static_cast<double>(k - 1) * M + (m - 1)) / runs);
-            net.SpreadInfection(rng, progress);
-            net.EvolveSequences(distances, rng, progress);
-            distances.Commit();  // each run's line reaches the disk whole
-            sumMean += static_cast<double>(net.MeanDistance);
-            sumVariance += static_cast<double>(net.DistanceVariance);
-            sumInfected += net.InfectedCount;
-        }
-        distances.Close();
-        result.Files.push_back(distanceName);
-        netMeanDistance.push_back(static_cast<long double>(sumMean) / M);
-        netMeanVariance.push_back(static_cast<long double>(sumVariance) / M);
-        netMeanInfected.push_back(sumInfected / M);
-        WriteNetworkLine(meta, netMeanInfected.back(), netMeanDistance.back(), netMeanVariance.back());
-        meta.Commit();
+    const bool partial = inputs.Units.has_value();
+    const std::string summaryName = partial ? PartialSummaryName(networks.First, networks.Last) : kSummaryFileName;
+    TextWriter summary(ResolveIn(folder, summaryName), summaryName);
+    if (partial) {
+        WritePartialSummaryHeader(summary, networks.First, networks.Last, K, M);
+        summary.Commit();
     }
-    WriteSummaryBlock(meta, netMeanInfected, netMeanDistance, netMeanVariance);
-    meta.Close();
-    result.Files.push_back("pwmeta.txt");
+    std::vector<NetworkAverages> averages;
+    std::unique_ptr<TextWriter> distances;
+    NetworkSums sums;
+    // Under the lock, in run order: the run's line, and after a network's last run its line
+    // of the summary.
+    InOrder<RunOutcome> files(runs.First, [&](std::int64_t u, RunOutcome& run) {
+        const std::int64_t k = networkOf(u);
+        const std::int32_t m = runOf(u);
+        if (m == 1) {
+            const std::string name = DistanceFileName(static_cast<std::int32_t>(k));
+            distances = std::make_unique<TextWriter>(ResolveIn(folder, name), name);
+            sums = NetworkSums();
+        }
+        distances->Text(run.DistanceLine);
+        distances->EndLine();
+        distances->Commit();
+        sums.AddRun(run.Infected, run.MeanDistance, run.DistanceVariance);
+        if (m < M) return;
+        distances->Close();
+        distances.reset();
+        if (partial) {
+            WritePartialSummaryLine(summary, k, sums);
+        } else {
+            averages.push_back(AveragesOf(sums, M));
+            WriteNetworkLine(summary, averages.back());
+        }
+        summary.Commit();
+    });
+
+    {
+        ProgressShare running(progress, 1 - kCheckShare);
+        RunUnits(runs, inputs.Jobs, running, [&](std::int64_t u, std::int32_t w, Progress& share) {
+            share.CheckStop();
+            const std::int64_t k = networkOf(u);
+            load(w, k);
+            TInfectionNet& net = nets[w];
+            RandomGenerator rng(UnitSeed(UnitSeed(seed, static_cast<std::uint64_t>(k)), runOf(u)));
+            net.SpreadInfection(rng, share);
+            net.EvolveLineages(rng, share);
+            net.ComputeDistances(share);
+            files.Add(u, {FormatDistanceLine(net.MeanDistance, net.DistanceVariance, net.DistanceCounts),
+                          net.InfectedCount, net.MeanDistance, net.DistanceVariance});
+            files.Finish(u);
+        });
+    }
+    if (!partial) WriteSummaryBlock(summary, averages);
+    summary.Close();
+    for (std::int64_t k = networks.First; k <= networks.Last; ++k)
+        result.Files.push_back(DistanceFileName(static_cast<std::int32_t>(k)));
+    result.Files.push_back(summaryName);
     progress.Set(1.0);
     result.Seconds = SecondsSince(start);
     return result;

@@ -4,20 +4,30 @@
 
 #include "io/WorkingFolder.h"
 #include "logreg/LogRegFile.h"
+#include "net/TStaticSocioNet.h"
 #include "progress/Progress.h"
 
 namespace vellamy {
+namespace {
+// Of the task's progress: reading every input once before any file is written.
+constexpr double kCheckShare = 0.05;
+}  // namespace
 
 TaskResult RunLogReg(const LogRegInputs& inputs, Progress& progress) {
     const auto start = std::chrono::steady_clock::now();
     TaskResult result;
+    CheckJobs(inputs.Jobs, "The number of workers");
+    if (inputs.Count <= 0 && !inputs.Units) {
+        result.Seconds = SecondsSince(start);
+        return result;
+    }
+    const UnitRange units = ChosenUnits(inputs.Units, inputs.Count);
     LogRegStops stops;
     stops.Star = inputs.StarStop;
     stops.Path = inputs.PathStop;
     stops.Poly = inputs.PolyStop;
     stops.NestedStar = inputs.NestedStarStop;
-    for (std::int32_t k = 1; k <= inputs.Count; ++k) {
-        progress.CheckStop();
+    auto filesOf = [&](std::int64_t k) {
         LogRegFiles files;
         files.NetName = BatchFileName("SNet", k);
         files.NetPath = ResolveIn(inputs.Folder, files.NetName);
@@ -25,10 +35,25 @@ TaskResult RunLogReg(const LogRegInputs& inputs, Progress& progress) {
         files.AttPath = ResolveIn(inputs.Folder, inputs.AttFile);
         files.LogRegName = BatchFileName("SLogReg", k);
         files.LogRegPath = ResolveIn(inputs.Folder, files.LogRegName);
-        WriteLogRegFile(files, stops, progress);
-        result.Files.push_back(files.LogRegName);
-        progress.Set(static_cast<double>(k) / inputs.Count);
+        return files;
+    };
+    {
+        ProgressShare checking(progress, kCheckShare);
+        RunUnits(units, inputs.Jobs, checking, [&](std::int64_t k, std::int32_t, Progress& share) {
+            share.CheckStop();
+            TStaticSocioNet net;
+            LoadLogRegInputs(filesOf(k), stops, net);
+        });
     }
+    {
+        ProgressShare writing(progress, 1 - kCheckShare);
+        RunUnits(units, inputs.Jobs, writing, [&](std::int64_t k, std::int32_t, Progress& share) {
+            share.CheckStop();
+            WriteLogRegFile(filesOf(k), stops, share);
+        });
+    }
+    for (std::int64_t k = units.First; k <= units.Last; ++k) result.Files.push_back(BatchFileName("SLogReg", k));
+    progress.Set(1);
     result.Seconds = SecondsSince(start);
     return result;
 }

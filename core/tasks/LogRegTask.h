@@ -2,8 +2,10 @@
 // The "Prepare LogReg files" task, as the window and `vellamy logreg` start it.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "parallel/UnitRunner.h"
 #include "tasks/TaskResult.h"
 
 namespace vellamy {
@@ -15,10 +17,14 @@ struct LogRegInputs {
     std::int32_t Count = 200;      // network files "SNet" + k + ".txt", k = 1..Count
     std::string AttFile = "iduy2-attnull.txt";
     std::int32_t StarStop = 0, PathStop = 0, PolyStop = 0, NestedStarStop = 0;
+    std::int32_t Jobs = 1;              // workers, each with one network
+    std::optional<UnitRange> Units = std::nullopt;     // networks A..B only; all when empty
 };
 
-// Writes "SLogReg" + k + ".txt" for "SNet" + k + ".txt", k = 1..Count; progress per network.
-// It draws nothing: the result has no seed.
+// Writes "SLogReg" + k + ".txt" for "SNet" + k + ".txt", k = 1..Count (or the chosen units).
+// Every network and the attribute file are read and checked before the first LogReg file is
+// written; then the networks go to the workers, each file written whole as soon as it is
+// done. It draws nothing: the result has no seed.
 TaskResult RunLogReg(const LogRegInputs& inputs, Progress& progress);
 
 }  // namespace vellamy

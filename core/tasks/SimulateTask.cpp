@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "io/WorkingFolder.h"
-#include "random/Random.h"
 #include "sim/TSSimNet.h"
 #include "progress/Progress.h"
 
@@ -11,7 +10,6 @@ namespace vellamy {
 
 TaskResult RunSimulate(const SimulateInputs& inputs, std::uint64_t seed, Progress& progress) {
     const auto start = std::chrono::steady_clock::now();
-    RandomGenerator rng(seed);
     TaskResult result;
     result.Seed = seed;
     {
@@ -27,7 +25,9 @@ TaskResult RunSimulate(const SimulateInputs& inputs, std::uint64_t seed, Progres
         run.StarStop = inputs.StarStop;
         run.PathStop = inputs.PathStop;
         run.PolyStop = inputs.PolyStop;
-        run.RunSimulation(rng, progress);
+        run.Chains = inputs.Chains;
+        run.Jobs = inputs.Jobs;
+        run.RunSimulation(seed, progress);
         if (run.SampleCount > 0) result.Files.push_back(run.StatsFileName);
         if (run.SaveNets)
             for (std::int32_t k = 1; k <= run.SampleCount; ++k) result.Files.push_back(BatchFileName("SNet", k));

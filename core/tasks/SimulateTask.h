@@ -17,9 +17,11 @@ struct SimulateInputs {
     bool DoubleToggle = false;
     bool SaveNets = true;
     std::int32_t StarStop = 0, PathStop = 0, PolyStop = 0;
+    std::int32_t Chains = 1;  // independent chains sharing the samples, chain c from UnitSeed(seed, c)
+    std::int32_t Jobs = 1;    // workers, each with one chain
 };
 
-// Runs the simulation from `seed`; the result holds the seed, the elapsed seconds (the caller
+// Runs the simulation's chains from `seed` (TSSimNet::RunSimulation); the result holds the seed, the elapsed seconds (the caller
 // formats "Done in ... seconds") and "SStats.evn" and the network files when it wrote any. A
 // stop size above the node count is refused before any file is opened.
 TaskResult RunSimulate(const SimulateInputs& inputs, std::uint64_t seed, Progress& progress);

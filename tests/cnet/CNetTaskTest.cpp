@@ -63,7 +63,7 @@ TEST_F(CNetTaskTest, NoRunForACountOfZeroOrBelow) {
     }
 }
 
-TEST_F(CNetTaskTest, AMissingStartFileStopsTheBatchAfterTheFinishedRuns) {
+TEST_F(CNetTaskTest, AMissingStartFileStopsTheBatchBeforeTheFirstRun) {
     folder_.Write("CParams.evn", Params(3, "2"));
     inputs_.ParamFile = folder_.File("CParams.evn");  // an absolute name stays as it is
     try {
@@ -73,8 +73,7 @@ TEST_F(CNetTaskTest, AMissingStartFileStopsTheBatchAfterTheFinishedRuns) {
         EXPECT_EQ(error.Code(), 2);
         EXPECT_EQ(error.FileName(), "SNet3.txt");
     }
-    EXPECT_TRUE(folder_.Exists("CNet2.txt"));
-    EXPECT_FALSE(folder_.Exists("CNet3.txt"));
+    EXPECT_FALSE(folder_.Exists("CNet1.txt"));
 }
 
 TEST_F(CNetTaskTest, ParameterErrorsAndAStopComeBeforeAnyFile) {

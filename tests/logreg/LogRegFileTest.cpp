@@ -152,7 +152,7 @@ TEST_F(LogRegTest, EveryColumnMatchesTheLiteralStatistics) {
     }
 }
 
-TEST_F(LogRegTest, BadInputStopsTheBatchAndKeepsFiles) {
+TEST_F(LogRegTest, BadInputStopsTheBatchBeforeAnyFile) {
     folder_.Write("SNet1.txt", kHouseNet);
     folder_.Write("att.txt", kHouseAtt);
     folder_.Write("SLogReg2.txt", "from an earlier run\r\n");
@@ -175,7 +175,7 @@ TEST_F(LogRegTest, BadInputStopsTheBatchAndKeepsFiles) {
         std::filesystem::remove(folder_.File("SNet2.txt"));
         if (!c.net2.empty()) folder_.Write("SNet2.txt", c.net2);
         folder_.Write("att.txt", c.att);
-        std::filesystem::remove(folder_.File("SLogReg1.txt"));
+        folder_.Write("SLogReg1.txt", "from an earlier run\r\n");
         try {
             Run(Inputs(2, c.star, 0, 0));
             ADD_FAILURE() << c.message;
@@ -186,12 +186,8 @@ TEST_F(LogRegTest, BadInputStopsTheBatchAndKeepsFiles) {
             EXPECT_EQ(error.FileName(), c.file) << error.Message();
             EXPECT_EQ(error.Line(), c.line) << error.Message();
         }
-        // The network before the bad one is complete; the bad one's file is untouched.
-        if (c.file == "SNet2.txt") {
-            EXPECT_EQ(folder_.Read("SLogReg1.txt"),
-                      CrLf({"1 2 1 1 0 2 1 1 1 0 1 1 1 ", "1 3 1 0 1 3 3 3 3 0 1 1 1 ", "1 4 0 1 0 3 1 2 1 1 1 1 1 ",
-                            "2 3 1 1 0 3 1 2 1 1 1 1 1 ", "2 4 0 0 0 3 3 0 0 0 1 0 0 ", "3 4 1 1 0 2 1 2 1 1 0 0 0 "}));
-        }
+        // Every network is checked before the first file is written.
+        EXPECT_EQ(folder_.Read("SLogReg1.txt"), "from an earlier run\r\n") << c.message;
         EXPECT_EQ(folder_.Read("SLogReg2.txt"), "from an earlier run\r\n") << c.message;
     }
 }
