@@ -233,4 +233,7 @@ for file in "$cluster"/CNet*.txt "$cluster"/PWDist*.txt; do
   [ -f "$one/${file##*/}" ] || fail "the cluster run wrote ${file##*/}, the run on this machine did not"
 done
 [ "$compared" -ge 21 ] || fail "only $compared files to compare"
+for part in pwmeta.1-4.txt pwmeta.5-8.txt pwmeta.9-10.txt; do
+  [ -f "$cluster/$part" ] || fail "the infection array wrote no $part"
+done
 say "OK: $compared files (CNet*.txt, PWDist*.txt, pwmeta.txt) byte-identical to the run on this machine, seed $seed"

@@ -6,8 +6,9 @@
 # TASK is logreg, cnet or infect; NETWORKS the task's network count, SLICE the networks per
 # array task, K = ceil(NETWORKS / SLICE). Array task i runs networks (i-1)*SLICE+1 ..
 # min(i*SLICE, NETWORKS) with `vellamy --seed SEED TASK --units A-B TASK OPTIONS...`, which draws
-# exactly what a whole run draws for those networks. Environment: VELLAMY, the program (default:
-# vellamy on the PATH); VELLAMY_FOLDER, the working folder (default: the folder sbatch ran in).
+# exactly what a whole run draws for those networks, on as many workers as the task has CPUs
+# (--cpus-per-task, 1 unless asked). Environment: VELLAMY, the program (default: vellamy on the
+# PATH); VELLAMY_FOLDER, the working folder (default: the folder sbatch ran in).
 # scripts/slurm/submit.sh computes K and sets both.
 #SBATCH --job-name=vellamy-units
 #SBATCH --ntasks=1
@@ -43,9 +44,12 @@ first=$(((index - 1) * slice + 1))
 last=$((index * slice))
 [ "$last" -le "$networks" ] || last=$networks
 
+jobs=${SLURM_CPUS_PER_TASK:-1}
+count_ok "$jobs" || fail "SLURM_CPUS_PER_TASK must be a whole number from 1, not '$jobs'"
+
 program=${VELLAMY:-vellamy}
 folder=${VELLAMY_FOLDER:-${SLURM_SUBMIT_DIR:-.}}
 [ -d "$folder" ] || fail "working folder '$folder' does not exist"
 
 echo "vellamy $task: networks $first-$last of $networks (array task $index of $slices) in $folder" >&2
-exec "$program" -C "$folder" --seed "$seed" "$task" --units "$first-$last" "$@"
+exec "$program" -C "$folder" --seed "$seed" --jobs "$jobs" "$task" --units "$first-$last" "$@"
