@@ -19,6 +19,7 @@
 #include "RadioGroup.h"
 #include "io/Errors.h"
 #include "io/NumberFormat.h"
+#include "parallel/UnitRunner.h"
 #include "progress/Progress.h"
 
 namespace vellamy {
@@ -26,7 +27,7 @@ namespace {
 
 const QColor kMaroon(128, 0, 0);
 constexpr int kClientWidth = 587;
-constexpr int kClientHeight = 648;  // the groups end at 561; the task strip lies below them
+constexpr int kClientHeight = 676;  // the groups end at 561; the task strip lies below them
 constexpr int kProgressSteps = 1000;
 constexpr int kProgressPollMs = 100;
 
@@ -219,7 +220,7 @@ void TForm1::BuildControls() {
     format = Put(new RadioGroup("formatted for", {"PHYLIP", "MEGA"}, 0, infect), "format", 229, 455, 180, 66);
 
     // The strip below the task groups.
-    QFrame* strip = Group("TaskStrip", this, 12, 576, 539, 62);
+    QFrame* strip = Group("TaskStrip", this, 12, 576, 539, 90);
     Label(strip, "Working folder", 20, 583);
     WorkingFolderBox = Field(strip, "WorkingFolderBox", QString(), 100, 583, 360);
     WorkingFolderBox->setReadOnly(true);
@@ -232,6 +233,9 @@ void TForm1::BuildControls() {
     // Wide enough for "Seed: " and the twenty digits of the largest seed.
     SeedBox = Field(strip, "SeedBox", QString(), 352, 610, 191);
     SeedBox->setReadOnly(true);
+    Label(strip, "Workers", 20, 638);
+    WorkersEdit = Field(strip, "WorkersEdit", QString::number(DefaultJobs()), 100, 638, 36);
+    Label(strip, "networks, runs or chains at a time", 142, 638);
 }
 
 std::filesystem::path TForm1::WorkingFolder() const { return std::filesystem::path(folder_.toStdString()); }
@@ -328,7 +332,14 @@ SimulateFields TForm1::ReadSimulateFields() const {
     fields.StarStop = Integer(StarStopEdit);
     fields.PathStop = Integer(PathStopEdit);
     fields.PolyStop = Integer(PolyStopEdit);
+    fields.Jobs = ReadWorkers();
     return fields;
+}
+
+std::int32_t TForm1::ReadWorkers() const {
+    const std::int32_t workers = Integer(WorkersEdit);
+    CheckJobs(workers, "The number of workers");
+    return workers;
 }
 
 LogRegFields TForm1::ReadLogRegFields() const {
@@ -340,6 +351,7 @@ LogRegFields TForm1::ReadLogRegFields() const {
     fields.PathStop = Integer(PathStopEdit);
     fields.PolyStop = Integer(PolyStopEdit);
     fields.NestedStarStop = Integer(NestedStarStopEdit);
+    fields.Jobs = ReadWorkers();
     return fields;
 }
 
@@ -351,6 +363,7 @@ CNetFields TForm1::ReadCNetFields() const {
     fields.ConsecNets = RadioGroup1->ItemIndex() == 1;
     fields.SingleFile = Text(CNetFileBox1);
     fields.Stem = Text(CNetFileBox2);
+    fields.Jobs = ReadWorkers();
     return fields;
 }
 
@@ -360,6 +373,7 @@ InfectFields TForm1::ReadInfectFields() const {
     fields.Stem = Text(InfectFileBox);
     fields.ParamFile = Text(IParamFileBox);
     fields.Mega = format->ItemIndex() == 1;
+    fields.Jobs = ReadWorkers();
     return fields;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: one group of fields per task, the shared stop sizes, the status field, and
-// below them a strip with the task's progress, Stop, the working folder and the last run's seed.
+// below them a strip with the task's progress, Stop, the working folder, the last run's seed and
+// the number of workers.
 //
 // A button handler reads the fields it needs into a snapshot (integer fields converted there,
 // so a bad one is refused before anything starts) and hands the core driver to StartTask,
@@ -88,6 +89,7 @@ private:
     CNetFields ReadCNetFields() const;
     InfectFields ReadInfectFields() const;
     CountFields ReadCountFields() const;
+    std::int32_t ReadWorkers() const;
 
     TaskDrivers drivers_;
     SeedSource seeds_;
@@ -133,6 +135,7 @@ private:
     QLineEdit* WorkingFolderBox;
     QPushButton* WorkingFolderButton;
     QLineEdit* SeedBox;  // read-only, so that the seed can be selected and copied
+    QLineEdit* WorkersEdit;  // how many workers the per-network tasks and the chains run on
 };
 
 }  // namespace vellamy

@@ -22,6 +22,7 @@ TaskDrivers CoreDrivers() {
         inputs.StarStop = fields.StarStop;
         inputs.PathStop = fields.PathStop;
         inputs.PolyStop = fields.PolyStop;
+        inputs.Jobs = fields.Jobs;
         return RunSimulate(inputs, seed, progress);
     };
     drivers.LogReg = [](const LogRegFields& fields, Progress& progress) {
@@ -33,6 +34,7 @@ TaskDrivers CoreDrivers() {
         inputs.PathStop = fields.PathStop;
         inputs.PolyStop = fields.PolyStop;
         inputs.NestedStarStop = fields.NestedStarStop;
+        inputs.Jobs = fields.Jobs;
         return RunLogReg(inputs, progress);
     };
     drivers.CNet = [](const CNetFields& fields, std::uint64_t seed, Progress& progress) {
@@ -43,6 +45,7 @@ TaskDrivers CoreDrivers() {
         inputs.ConsecutiveNets = fields.ConsecNets;
         inputs.SingleFile = fields.SingleFile;
         inputs.Stem = fields.Stem;
+        inputs.Jobs = fields.Jobs;
         return RunCNetTask(inputs, seed, progress);
     };
     drivers.Infect = [](const InfectFields& fields, std::uint64_t seed, Progress& progress) {
@@ -51,6 +54,7 @@ TaskDrivers CoreDrivers() {
         inputs.Stem = fields.Stem;
         inputs.ParamFile = fields.ParamFile;
         inputs.Format = fields.Mega ? 1 : 0;
+        inputs.Jobs = fields.Jobs;
         return RunInfect(inputs, seed, progress);
     };
     drivers.Count = [](const CountFields& fields, Progress& progress) {

@@ -15,6 +15,7 @@ struct SimulateFields {
     bool DoubleToggle = false;     // ToggleType item 1
     bool SaveNets = true;          // Results item 1
     std::int32_t StarStop = 0, PathStop = 0, PolyStop = 0;
+    std::int32_t Jobs = 1;         // WorkersEdit, for the chains
 };
 
 struct LogRegFields {
@@ -22,6 +23,7 @@ struct LogRegFields {
     std::int32_t NetCount = 0;  // SNetCountBox: files "SNet" + k + ".txt", k = 1..NetCount
     std::string AttFile;        // LogRegAttFileBox
     std::int32_t StarStop = 0, PathStop = 0, PolyStop = 0, NestedStarStop = 0;
+    std::int32_t Jobs = 1;      // WorkersEdit
 };
 
 struct CNetFields {
@@ -31,6 +33,7 @@ struct CNetFields {
     bool ConsecNets = true;    // RadioGroup1 item 1: run k starts from stem + k + ".txt"
     std::string SingleFile;    // CNetFileBox1
     std::string Stem;          // CNetFileBox2
+    std::int32_t Jobs = 1;     // WorkersEdit
 };
 
 struct InfectFields {
@@ -38,6 +41,7 @@ struct InfectFields {
     std::string Stem;        // InfectFileBox: network files stem + k + ".txt"
     std::string ParamFile;   // IParamFileBox
     bool Mega = false;       // format item 1; read, changes no output
+    std::int32_t Jobs = 1;   // WorkersEdit
 };
 
 struct CountFields {

@@ -15,7 +15,7 @@ class Progress;
 struct CNetInputs {
     std::filesystem::path Folder;  // every file name is resolved against it
     std::string ParamFile = "CParams.evn";
-    std::string AttFile;           // read only when the parameter file declares attributes
+    std::string AttFile{};         // read only when the parameter file declares attributes
     bool ConsecutiveNets = true;   // run k starts from Stem + k + ".txt"; else every run from SingleFile
     std::string SingleFile = "SNet.txt";
     std::string Stem = "SNet";

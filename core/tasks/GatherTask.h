@@ -13,7 +13,7 @@ class Progress;
 
 struct GatherInputs {
     std::filesystem::path Folder;    // every file name is resolved against it
-    std::vector<std::string> Files;  // the partial summaries; empty: every "pwmeta.A-B.txt" of the folder
+    std::vector<std::string> Files{};  // the partial summaries; empty: every "pwmeta.A-B.txt" of the folder
 };
 
 // Refuses, before writing anything, files of different batches, networks held twice and

@@ -51,12 +51,13 @@ TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& p
 
     // Each worker holds one network: the one of the run it last took.
     const std::int32_t workers = WorkerCount(inputs.Jobs, runs.Count());
-    std::vector<TInfectionNet> nets(static_cast<std::size_t>(workers), batch);
+    std::vector<std::unique_ptr<TInfectionNet>> nets;
+    for (std::int32_t w = 0; w < workers; ++w) nets.push_back(std::make_unique<TInfectionNet>(batch));
     std::vector<std::int64_t> loaded(static_cast<std::size_t>(workers), 0);
     auto load = [&](std::int32_t w, std::int64_t k) {
         if (loaded[w] == k) return;
         loaded[w] = 0;
-        TInfectionNet& net = nets[w];
+        TInfectionNet& net = *nets[w];
         net.NetFileName = BatchFileName(inputs.Stem, k);
         net.NetFilePath = ResolveIn(folder, net.NetFileName);
         net.LoadNetFile();
@@ -113,7 +114,7 @@ TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& p
             share.CheckStop();
             const std::int64_t k = networkOf(u);
             load(w, k);
-            TInfectionNet& net = nets[w];
+            TInfectionNet& net = *nets[w];
             RandomGenerator rng(UnitSeed(UnitSeed(seed, static_cast<std::uint64_t>(k)), runOf(u)));
             net.SpreadInfection(rng, share);
             net.EvolveLineages(rng, share);

@@ -19,6 +19,7 @@
 #include "RadioGroup.h"
 #include "WaitHelpers.h"
 #include "io/Errors.h"
+#include "parallel/UnitRunner.h"
 #include "progress/Progress.h"
 
 namespace vellamy {
@@ -230,7 +231,8 @@ TEST(MainWindow, CountGroupAndStripLieInsideTheWindowClearOfTheGroups) {
         EXPECT_FALSE(added.intersects(QRect(366, 27, 129, 21)));
     }
     for (const auto& g : kGroups) EXPECT_GT(strip.top(), g.rect.bottom()) << g.name;
-    for (const char* name : {"TaskProgressBar", "StopButton", "WorkingFolderBox", "WorkingFolderButton", "SeedBox"})
+    for (const char* name :
+         {"TaskProgressBar", "StopButton", "WorkingFolderBox", "WorkingFolderButton", "SeedBox", "WorkersEdit"})
         EXPECT_TRUE(strip.contains(InForm(form, Find(form, name)))) << name;
 }
 
@@ -342,6 +344,7 @@ TEST(MainWindow, EachButtonHandsItsTaskTheFieldsAtTheClick) {
     Type(form, "InfectFileBox", "Evolved");
     Choose(form, "format", 1);
     Type(form, "CountStatFileBox", "net.evn");
+    Type(form, "WorkersEdit", "3");
 
     ClickAndWait(form, "SimulateButton");
     ASSERT_TRUE(recorder.simulate);
@@ -353,6 +356,7 @@ TEST(MainWindow, EachButtonHandsItsTaskTheFieldsAtTheClick) {
     EXPECT_EQ(recorder.simulate->StarStop, 4);
     EXPECT_EQ(recorder.simulate->PathStop, 5);
     EXPECT_EQ(recorder.simulate->PolyStop, -1);
+    EXPECT_EQ(recorder.simulate->Jobs, 3);
 
     ClickAndWait(form, "LogRegButton");
     ASSERT_TRUE(recorder.logReg);
@@ -363,6 +367,7 @@ TEST(MainWindow, EachButtonHandsItsTaskTheFieldsAtTheClick) {
     EXPECT_EQ(recorder.logReg->PathStop, 5);
     EXPECT_EQ(recorder.logReg->PolyStop, -1);
     EXPECT_EQ(recorder.logReg->NestedStarStop, 2);
+    EXPECT_EQ(recorder.logReg->Jobs, 3);
 
     ClickAndWait(form, "SimCNetButton");
     ASSERT_TRUE(recorder.cnet);
@@ -372,6 +377,7 @@ TEST(MainWindow, EachButtonHandsItsTaskTheFieldsAtTheClick) {
     EXPECT_FALSE(recorder.cnet->ConsecNets);
     EXPECT_EQ(recorder.cnet->SingleFile, "start.txt");
     EXPECT_EQ(recorder.cnet->Stem, "Stem");
+    EXPECT_EQ(recorder.cnet->Jobs, 3);
 
     ClickAndWait(form, "InfectEvolButton");
     ASSERT_TRUE(recorder.infect);
@@ -379,6 +385,7 @@ TEST(MainWindow, EachButtonHandsItsTaskTheFieldsAtTheClick) {
     EXPECT_EQ(recorder.infect->Stem, "Evolved");
     EXPECT_EQ(recorder.infect->ParamFile, "IParams.evn");
     EXPECT_TRUE(recorder.infect->Mega);
+    EXPECT_EQ(recorder.infect->Jobs, 3);
 
     ClickAndWait(form, "StatCountButton");
     ASSERT_TRUE(recorder.count);
@@ -483,6 +490,34 @@ TEST(MainWindow, TheSeedBoxHoldsTheLargestSeedInFull) {
     ASSERT_EQ(box->text(), "Seed: 18446744073709551615");
     // Frame and text margins of a line edit take a few pixels of its width.
     EXPECT_LT(box->fontMetrics().horizontalAdvance(box->text()), box->width() - 8);
+}
+
+// The per-network tasks and the chains take the workers from the strip: every core by default,
+// and a count outside 1..1024 is refused at the click, as a bad integer is.
+TEST(MainWindow, TheWorkersFieldStartsAtTheCoreCountAndRefusesACountOutOfRange) {
+    Recorder recorder;
+    TForm1 form(recorder.Drivers());
+    EXPECT_EQ(Text(form, "WorkersEdit"), QString::number(DefaultJobs()));
+    ClickAndWait(form, "SimCNetButton");
+    ASSERT_TRUE(recorder.cnet);
+    EXPECT_EQ(recorder.cnet->Jobs, DefaultJobs());
+
+    const std::pair<QString, QString> refused[] = {
+        {"0", "The number of workers must lie in 1..1024; it is 0"},
+        {"1025", "The number of workers must lie in 1..1024; it is 1025"},
+        {"two", "'two' is not a valid integer value"},
+    };
+    for (const auto& [text, message] : refused) {
+        SCOPED_TRACE(text.toStdString());
+        recorder.infect.reset();
+        Type(form, "WorkersEdit", text);
+        testing::MessageBoxCatcher box;
+        QTest::mouseClick(Find<QPushButton>(form, "InfectEvolButton"), Qt::LeftButton);
+        EXPECT_TRUE(box.shown);
+        EXPECT_EQ(box.text, message);
+        EXPECT_FALSE(recorder.infect);
+        EXPECT_FALSE(form.TaskRunning());
+    }
 }
 
 TEST(MainWindow, OnlyTheSimulationAndTheCountWriteStatusBox) {

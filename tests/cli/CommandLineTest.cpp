@@ -127,6 +127,14 @@ TEST_F(CommandLine, ExitStatusZeroDoneOneTaskErrorTwoUsageError) {
         {"a seed past 2^64 - 1", {"--seed", "18446744073709551616", "cnet"}, 2,
          "--seed: '18446744073709551616' is not a valid integer value"},
         {"a seed in hex", {"--seed", "0x10", "cnet"}, 2, "--seed: '0x10' is not a valid integer value"},
+        {"no workers", {"--jobs", "0", "cnet"}, 2, "--jobs: '0' is not a number of workers in 1..1024"},
+        {"workers that are no integer", {"cnet", "--jobs", "two"}, 2, "--jobs: 'two' is not a valid integer value"},
+        {"no chain", {"simulate", "--chains", "0"}, 2, "--chains: '0' is not a number of chains"},
+        {"units backwards", {"infect", "--units", "3-1"}, 2,
+         "--units: '3-1' is not a range A-B of networks with 1 <= A <= B"},
+        {"units past the batch", {"--seed", "1", "cnet", "--units", "9-11"}, 1,
+         "The units 9-11 lie outside 1..10\nCParams.evn"},
+        {"nothing to gather", {"gather"}, 1, "No partial summary (pwmeta.A-B.txt) to gather"},
         {"an unknown option", {"count", "--frobnicate"}, 2, "--frobnicate"},
         {"no task", {}, 2, ""},
     };
@@ -181,6 +189,41 @@ TEST_F(CommandLine, OneSeedRepeatsEveryFileByteForByte) {
         EXPECT_TRUE(files.count(name)) << name << " was written";
     EXPECT_EQ(Contents(second), files);
     EXPECT_NE(ReadFile(other / "SStats.evn"), files.at("SStats.evn"));
+}
+
+// One seed gives the same files on 1, 2 and 7 workers; a batch run in two parts (--units) and
+// gathered gives the files of a whole run.
+TEST_F(CommandLine, WorkersAndPartsRepeatTheFilesOfAWholeRun) {
+    const std::vector<std::vector<std::string>> pipeline = {
+        {"simulate", "--param", "SSmall.evn", "--chains", "2", "--star-stop", "3"},
+        {"logreg", "--count", "3", "--star-stop", "3"},
+        {"cnet", "--start", "single"},
+        {"infect"},
+    };
+    std::map<std::string, std::string> one;
+    for (const char* jobs : {"1", "2", "7"}) {
+        const fs::path folder = Examples(std::string("jobs") + jobs);
+        for (auto args : pipeline) {
+            args.insert(args.begin() + 1, {"--jobs", jobs});
+            Done(folder, args, "7");
+        }
+        if (one.empty())
+            one = Contents(folder);
+        else
+            EXPECT_EQ(Contents(folder), one) << jobs << " workers";
+    }
+    EXPECT_TRUE(one.count("SLogReg3.txt") && one.count("PWDist10.txt"));
+
+    const fs::path parts = Examples("parts");
+    Done(parts, pipeline[0], "7");
+    for (const char* units : {"1-6", "7-10"}) {
+        Done(parts, {"cnet", "--start", "single", "--units", units}, "7");
+        Done(parts, {"--jobs", "2", "infect", "--units", units}, "7");
+    }
+    EXPECT_FALSE(fs::exists(parts / "pwmeta.txt"));
+    EXPECT_EQ(Done(parts, {"gather"}).err, "") << "gather draws nothing";
+    for (const char* name : {"CNet1.txt", "CNet10.txt", "PWDist7.txt", "pwmeta.txt"})
+        EXPECT_EQ(ReadFile(parts / name), one.at(name)) << name;
 }
 
 // Without --seed the run prints the clock seed it drew; that seed given back repeats it.

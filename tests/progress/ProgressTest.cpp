@@ -32,5 +32,25 @@ TEST(ProgressShare, StopReachesEveryShare) {
     EXPECT_THROW(second.CheckStop(), TaskStopped);
 }
 
+// A share is a Progress of its own, so a routine handed one reports into a part of the whole;
+// shares nest, and a stop of a share stays within it.
+TEST(ProgressShare, SharesNestAndAStopOfAShareStaysInside) {
+    Progress whole;
+    ProgressShare half(whole, 0.5);
+    ProgressShare quarter(half, 0.5);
+    Progress& asProgress = quarter;
+    asProgress.Set(1.0);
+    EXPECT_DOUBLE_EQ(quarter.Fraction(), 1.0);
+    EXPECT_DOUBLE_EQ(half.Fraction(), 0.5);
+    EXPECT_DOUBLE_EQ(whole.Fraction(), 0.25);
+    asProgress.Set(0.5);  // a fraction may go back
+    EXPECT_DOUBLE_EQ(whole.Fraction(), 0.125);
+
+    half.RequestStop();
+    EXPECT_TRUE(quarter.StopRequested());
+    EXPECT_FALSE(whole.StopRequested());
+    EXPECT_EQ(&half.Whole(), &whole);
+}
+
 }  // namespace
 }  // namespace vellamy

@@ -78,6 +78,29 @@ TEST(RandomGenerator, KnownAnswersFromSplitMix64ExpandedSeeds) {
     }
 }
 
+// Unit seeds, computed by a separate Python script from the definition in Random.h, in 64-bit
+// wrapping arithmetic:
+//     mix(z): z = (z ^ z >> 30) * 0xbf58476d1ce4e5b9; z = (z ^ z >> 27) * 0x94d049bb133111eb; z ^ z >> 31
+//     unit_seed(s, u) = mix(mix(s) + u * 0x9e3779b97f4a7c15)
+// mix(0) is 0, so unit_seed(0, 1) is splitmix64's published first output from state 0.
+TEST(UnitSeed, KnownValues) {
+    struct Case {
+        std::uint64_t taskSeed, unit, seed;
+    };
+    const Case cases[] = {
+        {0, 1, 16294208416658607535ULL},
+        {0, 2, 7960286522194355700ULL},
+        {1, 1, 13830413928045401970ULL},
+        {2024, 1, 3658484137493642868ULL},
+        {2024, 7, 11884578793860348406ULL},
+        {77, 3, 16145018102532860502ULL},
+        {18446744073709551615ULL, 1, 11923130667873509210ULL},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UnitSeed(c.taskSeed, c.unit), c.seed) << c.taskSeed << " " << c.unit;
+    // Run 5 of network 3 of an infection batch.
+    EXPECT_EQ(UnitSeed(UnitSeed(2024, 3), 5), 7432184182156345811ULL);
+}
+
 TEST(ClockSeed, IsAMillisecondOfTheDay) { EXPECT_LT(ClockSeed(), 86'400'000u); }
 
 }  // namespace
