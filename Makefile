@@ -5,7 +5,7 @@ WORKDIR    ?= example-run
 JOBS       ?= $(shell nproc)
 CMAKE_GEN   = cmake -S . -G "Unix Makefiles"
 
-.PHONY: setup build run test sanitize bench clean
+.PHONY: setup build run test sanitize bench cluster-test clean
 
 setup:
 	@bash scripts/setup.sh
@@ -28,6 +28,11 @@ sanitize: setup
 	@cmake --build $(SAN_BUILD) -j $(JOBS) --target vellamy_tests vellamy_app_tests vellamy_cli_tests
 	@cd $(SAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) 
+
+# A single-node Slurm under a temporary folder runs the example study as job arrays; its files must
+# equal a run on this machine. Needs root (the daemons run as root).
+cluster-test: build
+	@bash scripts/slurm/cluster-test.sh
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x $$b ] && $$b; done

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the window and the tests need.
+# Installs the Debian packages the build, the window and the tests need, and the Slurm
+# and munge packages the cluster scripts and `make cluster-test` use.
 # Idempotent: quiet when everything is there, one `apt-get update` otherwise.
 set -euo pipefail
 
@@ -8,6 +9,7 @@ packages=(
   qt6-base-dev qt6-charts-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   xvfb xauth locales
+  slurm-wlm munge
 )
 
 missing=()
