@@ -121,9 +121,8 @@ void SimulationRun(benchmark::State& state, bool track, int steps = 20000) {
         run.SaveNets = false;
         run.StarStop = run.PathStop = run.PolyStop = 3;
         run.TrackStatistics = track;
-        RandomGenerator rng(5);
         Progress progress;
-        run.RunSimulation(rng, progress);
+        run.RunSimulation(5, progress);
     }
     std::filesystem::remove_all(folder);
 }

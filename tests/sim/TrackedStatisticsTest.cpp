@@ -38,9 +38,8 @@ std::string Simulate(testing::TempFolder& folder, const TrackCase& c, bool track
     run.SaveNets = false;
     run.StarStop = c.stops.Star, run.PathStop = c.stops.Path, run.PolyStop = c.stops.Poly;
     run.TrackStatistics = track;
-    RandomGenerator rng(31);
     Progress progress;
-    run.RunSimulation(rng, progress);
+    run.RunSimulation(31, progress);
     return folder.Read("SStats.evn");
 }
 
