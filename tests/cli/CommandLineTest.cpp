@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -232,10 +231,13 @@ TEST_F(CommandLine, ThePrintedSeedOfAClockSeededRunRepeatsIt) {
     for (const auto& args : {kPipeline[0], kPipeline[1]}) {
         SCOPED_TRACE(args[0]);
         const Outcome run = Done(clocked, args);
-        std::smatch seed;
-        ASSERT_TRUE(std::regex_match(run.err, seed, std::regex("seed: ([0-9]+)\n"))) << run.err;
-        EXPECT_LT(std::stoull(seed[1]), 86'400'000u) << "a millisecond of the day";
-        EXPECT_EQ(Done(repeated, args, seed[1]).err, run.err);
+        // Standard error holds exactly "seed: N" and its line end.
+        const std::string prefix = "seed: ";
+        ASSERT_TRUE(run.err.starts_with(prefix) && run.err.ends_with("\n")) << run.err;
+        const std::string seed = run.err.substr(prefix.size(), run.err.size() - prefix.size() - 1);
+        ASSERT_TRUE(!seed.empty() && seed.find_first_not_of("0123456789") == std::string::npos) << run.err;
+        EXPECT_LT(std::stoull(seed), 86'400'000u) << "a millisecond of the day";
+        EXPECT_EQ(Done(repeated, args, seed).err, run.err);
     }
     EXPECT_EQ(Contents(repeated), Contents(clocked));
 }
