@@ -130,6 +130,7 @@ void BM_SimulationRun_N100000_Tracked(benchmark::State& state) { SimulationRun(s
 void BM_SimulationRun_N100000_Recounted(benchmark::State& state) { SimulationRun(state, false); }
 // Without steps: reading, the start network and the samples' lines alone.
 void BM_SimulationRun_N100000_NoSteps(benchmark::State& state) { SimulationRun(state, true, 0); }
+void BM_SimulationRun_N100000_NoStepsRecounted(benchmark::State& state) { SimulationRun(state, false, 0); }
 // The same start network and steps without a sample's count or line.
 void BM_SimulationRun_N100000_ChainOnly(benchmark::State& state) {
     for (auto _ : state) {
@@ -150,6 +151,7 @@ BENCHMARK(BM_SimulationRun_N100000_Tracked)->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_SimulationRun_N100000_Recounted)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SimulationRun_N100000_ChainOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SimulationRun_N100000_NoSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SimulationRun_N100000_NoStepsRecounted)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK(BM_SingleToggle_Comparison)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SingleToggle_Full)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);

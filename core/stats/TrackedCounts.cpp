@@ -1,21 +1,23 @@
 #include "stats/TrackedCounts.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "io/Errors.h"
 
 namespace vellamy {
 
-void TrackedCounts::Start(const TStaticSocioNet& net, const StopSizes& stops) {
+void TrackedCounts::Start(const TStaticSocioNet& net, const StopSizes& stops, bool perStep) {
     VELLAMY_CHECK(CanTrack(stops), "statistics of sizes above 3 cannot be tracked");
     stops_ = stops;
     sizeThree_ = std::max(stops.Path, stops.Poly) >= 3;
+    perStep_ = sizeThree_ && perStep;
     degreeCounts_ = CountDegrees(net);
     maxDegree_ = 0;
     for (std::size_t d = 0; d < degreeCounts_.size(); ++d)
         if (degreeCounts_[d] != 0) maxDegree_ = static_cast<std::int32_t>(d);
     threePaths_ = triangleCount_ = 0;
-    if (sizeThree_) {
+    if (perStep_) {
         const auto [threePaths, triangles] = CountThreePathsAndTriangles(net);
         threePaths_ = threePaths;
         triangleCount_ = triangles;
@@ -30,7 +32,7 @@ void TrackedCounts::AfterToggle(const TStaticSocioNet& net, std::int32_t i, std:
     MoveDegree(net.Degree(j) - step, net.Degree(j));
     // The change of toggling the dyad back, on the network as it is now, is the negated change
     // the toggle made.
-    if (!sizeThree_) return;
+    if (!perStep_) return;
     threePaths_ += threePathChange ? *threePathChange : -kernel_.ThreePathChange(net, i, j);
     triangleCount_ += triangleChange ? *triangleChange : -kernel_.TriangleChange(net, i, j);
 }
@@ -47,7 +49,7 @@ void TrackedCounts::AfterMove(TStaticSocioNet& net, std::int32_t a, std::int32_t
         const std::int32_t delta = (v == c || v == d ? 1 : 0) - (v == a || v == b ? 1 : 0);
         if (delta != 0) MoveDegree(net.Degree(v) - delta, net.Degree(v));
     }
-    if (!sizeThree_) return;
+    if (!perStep_) return;
     if (threePathChange && triangleChange) {
         threePaths_ += *threePathChange;
         triangleCount_ += *triangleChange;
@@ -74,8 +76,12 @@ NetworkCounts TrackedCounts::Counts(const TStaticSocioNet& net) const {
     counts.PathCounts.assign(entries, 0);
     counts.PolyCounts.assign(entries, 0);
     if (sizeThree_ && net.NodeCount >= 3) {
-        counts.PathCounts[3] = threePaths_;
-        counts.PolyCounts[3] = triangleCount_;
+        if (perStep_) {
+            counts.PathCounts[3] = threePaths_;
+            counts.PolyCounts[3] = triangleCount_;
+        } else {
+            std::tie(counts.PathCounts[3], counts.PolyCounts[3]) = CountThreePathsAndTriangles(net);
+        }
     }
     return counts;
 }

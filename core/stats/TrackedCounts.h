@@ -23,7 +23,19 @@ public:
     static bool CanTrack(const StopSizes& stops) { return std::max(stops.Path, stops.Poly) <= 3; }
 
     // Counts the network in full once; from then on every change of its ties must be reported.
-    void Start(const TStaticSocioNet& net, const StopSizes& stops);
+    // `perStep`: keep the 3-path and triangle counts through the chain too, from the change of
+    // every accepted toggle; otherwise they are counted at each sample by their closed forms
+    // (ties and stars are always kept).
+    void Start(const TStaticSocioNet& net, const StopSizes& stops, bool perStep);
+
+    // Whether keeping the size-3 counts through the chain is worth it. It is free when the
+    // model's step computes their changes anyway; otherwise every proposal pays for them (about
+    // 125 ns at 100 000 nodes, the neighbours' degrees of four nodes), against about 60 ns a tie
+    // for the closed forms once a sample (the merge of its two lists, on caches the chain has
+    // left cold): measured on a double-toggle chain of 200 000 ties.
+    static bool SizeThreePerStep(bool stepComputesThem, std::int64_t stepsPerSample, std::int64_t ties) {
+        return stepComputesThem || stepsPerSample * 2 < ties;
+    }
 
     // After the dyad (i, j) was toggled. `threePathChange` and `triangleChange` are the changes
     // of the toggle as the step computed them beforehand, or null when the step did not.
@@ -47,7 +59,8 @@ private:
     }
 
     StopSizes stops_;
-    bool sizeThree_ = false;  // 3-paths and triangles kept (the full count gives both)
+    bool sizeThree_ = false;  // 3-paths and triangles saved (the full count gives both)
+    bool perStep_ = false;    // ... and kept through the chain
     std::vector<std::int64_t> degreeCounts_;
     std::int32_t maxDegree_ = 0;  // the largest degree a node has
     std::int64_t threePaths_ = 0, triangleCount_ = 0;

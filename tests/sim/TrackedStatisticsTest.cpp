@@ -22,10 +22,12 @@ struct TrackCase {
     const char* line6;  // the edge parameter, or the start tie count
     const char *stars, *paths, *polys;
     StopSizes stops;
+    int nodes = 24, steps = 40;  // few steps between samples: the size-3 counts kept through the chain
 };
 
 std::string Simulate(testing::TempFolder& folder, const TrackCase& c, bool track) {
-    folder.Write("SParams.evn", CrLf({"NODES 24", "BURN  300", "STEPS 40", "SAMPL 60", "ATTRS 0",
+    folder.Write("SParams.evn", CrLf({"NODES " + std::to_string(c.nodes), "BURN  300", "STEPS " + std::to_string(c.steps),
+                                       "SAMPL 60", "ATTRS 0",
                                        std::string("LINE6:     ") + c.line6, std::string("STARS:     ") + c.stars,
                                        std::string("PATHS:     ") + c.paths, std::string("POLYS:     ") + c.polys}));
     folder.Write("SStats.evn", "");
@@ -54,6 +56,8 @@ TEST(TrackedStatistics, EveryLineEqualsTheFullCount) {
         {"double, triangle term only", true, "40", "-0.05", "", "0.5", {6, 3, 3}},
         {"double, no structural term", true, "50", "", "", "", {4, 3, 3}},
         {"double, recount of larger sizes", true, "45", "-0.05", "0.01 -0.005", "0.3 0.1", {3, 3, 3}},
+        {"single, triangle term only, kept through the chain", false, "-1.8", "-0.1", "", "0.8", {4, 3, 3}, 60, 1},
+        {"double, no structural term, kept through the chain", true, "50", "", "", "", {4, 3, 3}, 24, 1},
     };
     testing::TempFolder folder;
     for (const auto& c : cases) {
