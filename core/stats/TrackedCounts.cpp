@@ -30,14 +30,17 @@ void TrackedCounts::AfterToggle(const TStaticSocioNet& net, std::int32_t i, std:
     const std::int32_t step = added ? 1 : -1;
     MoveDegree(net.Degree(i) - step, net.Degree(i));
     MoveDegree(net.Degree(j) - step, net.Degree(j));
-    // The change of toggling the dyad back, on the network as it is now, is the negated change
-    // the toggle made.
-    if (!perStep_) return;
-    threePaths_ += threePathChange ? *threePathChange : -kernel_.ThreePathChange(net, i, j);
-    triangleCount_ += triangleChange ? *triangleChange : -kernel_.TriangleChange(net, i, j);
+    AddSizeThreeChanges(threePathChange, triangleChange);
 }
 
-void TrackedCounts::AfterMove(TStaticSocioNet& net, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+void TrackedCounts::AddSizeThreeChanges(const std::int64_t* threePathChange, const std::int64_t* triangleChange) {
+    if (!perStep_) return;
+    VELLAMY_CHECK(threePathChange && triangleChange, "the step did not compute the size-3 changes it keeps");
+    threePaths_ += *threePathChange;
+    triangleCount_ += *triangleChange;
+}
+
+void TrackedCounts::AfterMove(const TStaticSocioNet& net, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
                               const std::int64_t* threePathChange, const std::int64_t* triangleChange) {
     // Each node's degree moved by its net change: a node shared by both dyads keeps its own.
     const std::int32_t nodes[4] = {a, b, c, d};
@@ -49,21 +52,7 @@ void TrackedCounts::AfterMove(TStaticSocioNet& net, std::int32_t a, std::int32_t
         const std::int32_t delta = (v == c || v == d ? 1 : 0) - (v == a || v == b ? 1 : 0);
         if (delta != 0) MoveDegree(net.Degree(v) - delta, net.Degree(v));
     }
-    if (!perStep_) return;
-    if (threePathChange && triangleChange) {
-        threePaths_ += *threePathChange;
-        triangleCount_ += *triangleChange;
-        return;
-    }
-    // The addition of (c, d) on the network without (a, b), then the removal of (a, b) from
-    // the network as it was: the latter seen from the network without either tie.
-    std::int64_t paths = -kernel_.ThreePathChange(net, c, d), triangles = -kernel_.TriangleChange(net, c, d);
-    net.Adjacency.HideTie(c, d);
-    paths -= kernel_.ThreePathChange(net, a, b);
-    triangles -= kernel_.TriangleChange(net, a, b);
-    net.Adjacency.RestoreTie(c, d);
-    threePaths_ += threePathChange ? *threePathChange : paths;
-    triangleCount_ += triangleChange ? *triangleChange : triangles;
+    AddSizeThreeChanges(threePathChange, triangleChange);
 }
 
 NetworkCounts TrackedCounts::Counts(const TStaticSocioNet& net) const {

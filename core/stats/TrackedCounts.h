@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "net/TStaticSocioNet.h"
-#include "stats/ChangeKernel.h"
 #include "stats/FullCount.h"
 #include "stats/StructuralTerms.h"
 
@@ -38,19 +37,21 @@ public:
     }
 
     // After the dyad (i, j) was toggled. `threePathChange` and `triangleChange` are the changes
-    // of the toggle as the step computed them beforehand, or null when the step did not.
+    // of the toggle as the step computed them beforehand; they must be given when the size-3
+    // counts are kept per step (the sampler's ComputeSizeThreeChanges), and may be null otherwise.
     void AfterToggle(const TStaticSocioNet& net, std::int32_t i, std::int32_t j, const std::int64_t* threePathChange,
                      const std::int64_t* triangleChange);
 
-    // After the double toggle that moved the tie (a, b) to the dyad (c, d): the network is
-    // changed for a moment (the new tie hidden) when the step did not compute the changes.
-    void AfterMove(TStaticSocioNet& net, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+    // After the double toggle that moved the tie (a, b) to the dyad (c, d); the changes as for
+    // AfterToggle, of the whole move.
+    void AfterMove(const TStaticSocioNet& net, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
                    const std::int64_t* threePathChange, const std::int64_t* triangleChange);
 
     // The counts now, as CountStatistics would give them for the stop sizes.
     NetworkCounts Counts(const TStaticSocioNet& net) const;
 
 private:
+    void AddSizeThreeChanges(const std::int64_t* threePathChange, const std::int64_t* triangleChange);
     void MoveDegree(std::int32_t from, std::int32_t to) {
         --degreeCounts_[static_cast<std::size_t>(from)];
         ++degreeCounts_[static_cast<std::size_t>(to)];
@@ -64,7 +65,6 @@ private:
     std::vector<std::int64_t> degreeCounts_;
     std::int32_t maxDegree_ = 0;  // the largest degree a node has
     std::int64_t threePaths_ = 0, triangleCount_ = 0;
-    ChangeKernel kernel_;  // for the changes the step did not compute
 };
 
 }  // namespace vellamy
