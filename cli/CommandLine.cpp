@@ -76,6 +76,25 @@ CLI::Validator FieldValidator(Convert convert) {
         "");
 }
 
+// No task was parsed: the first word that is not an option names a task that does not exist,
+// or there is none. Either way the user needs the list of tasks.
+int NoTaskGiven(CLI::App& app) {
+    std::string unknown;
+    for (const std::string& word : app.remaining())
+        if (!word.empty() && word[0] != '-') {
+            unknown = word;
+            break;
+        }
+    std::string tasks;
+    for (const CLI::App* task : app.get_subcommands({})) tasks += (tasks.empty() ? "" : ", ") + task->get_name();
+    if (unknown.empty())
+        std::cerr << "vellamy: No task given. The tasks: " << tasks << "\n";
+    else
+        std::cerr << "vellamy: Unknown task '" << unknown << "'. The tasks: " << tasks << "\n";
+    std::cerr << "Run with --help for more information.\n";
+    return 2;
+}
+
 }  // namespace
 
 CLI::Validator IntegerField() { return FieldValidator(ConvertIntegerField); }
@@ -156,7 +175,7 @@ int RunCliTask(const GlobalOptions& options, const CliTask& task,
         std::cerr << "Stopped\n";
         return 1;
     } catch (const VellamyError& error) {
-        std::cerr << "vellamy: " << error.DisplayText() << "\n";
+        std::cerr << "vellamy: " << error.OneLineText() << "\n";
         return 1;
     } catch (const std::exception& error) {
         std::cerr << "vellamy: " << error.what() << "\n";
@@ -186,6 +205,7 @@ int RunCommandLine(int argc, char** argv) {
     } catch (const CLI::Success& success) {
         return app.exit(success);
     } catch (const CLI::ParseError& error) {
+        if (app.get_subcommands().empty()) return NoTaskGiven(app);
         app.exit(error);
         return 2;
     }

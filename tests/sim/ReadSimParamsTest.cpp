@@ -115,8 +115,22 @@ TEST_F(ReadSimParamsTest, DoubleToggleLineSixIsAnInteger) {
     const auto& run = Read(CrLf({"NODES 10", "BURN  1", "STEPS 1", "SAMPL 1", "ATTRS 0", "TIES:      12"}), "", true);
     EXPECT_EQ(run.StartTieCount, 12);
     EXPECT_EQ(run.Model.EdgeParam, 0.0);
-    ExpectError(CrLf({"NODES 10", "BURN  1", "STEPS 1", "SAMPL 1", "ATTRS 0", "TIES:      0.5"}),
-                "Invalid numeric input", 6, "", "SParams.evn", true);
+    // A real number is most likely the edge parameter of a single-toggle file: say what belongs there.
+    const struct {
+        const char* line6;
+        std::string message;
+    } refused[] = {
+        {"EDGE:      -2.4", "In double-toggle mode line 6 must hold the number of ties of the start network, 1..44; "
+                            "it holds -2.4"},
+        {"TIES:      0.5", "In double-toggle mode line 6 must hold the number of ties of the start network, 1..44; "
+                           "it holds 0.5"},
+        {"TIES:      3000000000", "In double-toggle mode line 6 must hold the number of ties of the start network, "
+                                  "1..44; it holds 3000000000"},
+        {"TIES:      twelve", "Invalid numeric input"},
+    };
+    for (const auto& c : refused)
+        ExpectError(CrLf({"NODES 10", "BURN  1", "STEPS 1", "SAMPL 1", "ATTRS 0", c.line6}), c.message, 6, "",
+                    "SParams.evn", true);
 }
 
 TEST_F(ReadSimParamsTest, RefusedSettings) {
