@@ -16,6 +16,7 @@
 #include "io/NumberFormat.h"
 #include "random/Random.h"
 #include "progress/Progress.h"
+#include "progress/ProgressText.h"
 
 namespace vellamy {
 namespace {
@@ -33,12 +34,18 @@ public:
         if (!isatty(STDERR_FILENO)) return;
         printer_ = std::thread([this] {
             std::unique_lock lock(mutex_);
+            const auto start = std::chrono::steady_clock::now();
+            std::size_t shown = 0;
             while (!done_) {
-                std::fprintf(stderr, "\r%5.1f%%", 100.0 * progress_.Fraction());
+                const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+                const std::string text = ProgressText(progress_.Fraction(), elapsed.count());
+                // Blanks over the tail of a longer line shown before.
+                std::fprintf(stderr, "\r%s%*s", text.c_str(), static_cast<int>(shown > text.size() ? shown - text.size() : 0), "");
                 std::fflush(stderr);
+                shown = text.size();
                 wake_.wait_for(lock, std::chrono::milliseconds(250));
             }
-            std::fprintf(stderr, "\r      \r");
+            std::fprintf(stderr, "\r%*s\r", static_cast<int>(shown), "");
         });
     }
     ~TerminalProgress() {

@@ -71,7 +71,13 @@ void TSSimNet::ReadSimParams() {
 
     Attributes.assign(static_cast<std::size_t>(attributeCount) + 1,
                       std::vector<std::uint8_t>(static_cast<std::size_t>(NodeCount) + 1, 0));
-    if (attributeCount > 0) ReadAttributeFile(AttFilePath, AttFileName, attributeCount, NodeCount, Attributes);
+    if (attributeCount > 0) {
+        if (AttFileName.empty())
+            throw InputError("The model has " + std::to_string(attributeCount) +
+                                 " attributes but no attribute file is named",
+                             ParamFileName, 5);
+        ReadAttributeFile(AttFilePath, AttFileName, attributeCount, NodeCount, Attributes);
+    }
 }
 
 }  // namespace vellamy

@@ -20,11 +20,12 @@ protected:
         run.ParamFilePath = folder_.File("SParams.evn");
         run.ParamFileName = "SParams.evn";
         run.AttFilePath = folder_.File("att.txt");
-        run.AttFileName = "att.txt";
+        run.AttFileName = attName_;
         run.ReadSimParams();
         return run;
     }
     std::unique_ptr<TSSimNet> run_;
+    std::string attName_ = "att.txt";
     // Expects the reading to fail with this message on this line of this file.
     void ExpectError(const std::string& params, const std::string& message, int line,
                      const std::string& attributes = "", const std::string& file = "SParams.evn",
@@ -147,6 +148,9 @@ TEST_F(ReadSimParamsTest, RefusedAttributeFiles) {
     const auto params = Params("3", "1", "", {"A:         0 0", "A:         0 0 0 0 0", "A:         0 0 0"});
     ExpectError(params, "Attribute value 2 of node 2 is not 0 or 1", 3, CrLf({"ATTS: 1", "0", "2", "1"}), "att.txt");
     ExpectError(params, "Invalid numeric input", 4, CrLf({"ATTS: 1", "0", "1", "x"}), "att.txt");
+    attName_.clear();  // the window's field left empty
+    ExpectError(params, "The model has 1 attributes but no attribute file is named", 5, "", "SParams.evn");
+    attName_ = "att.txt";
     std::filesystem::remove(folder_.File("att.txt"));
     try {
         Read(params);
