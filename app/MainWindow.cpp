@@ -21,6 +21,7 @@
 #include "io/NumberFormat.h"
 #include "parallel/UnitRunner.h"
 #include "progress/Progress.h"
+#include "progress/ProgressText.h"
 
 namespace vellamy {
 namespace {
@@ -100,8 +101,22 @@ QLabel* Label(QWidget* parent, const QString& text, int x, int y) {
     return Put(label, nullptr, x, y, label->sizeHint().width(), 21);
 }
 
-std::int32_t Integer(const QLineEdit* field) { return ConvertIntegerField(field->text().toStdString()); }
+// A field that does not convert is refused with its caption below the message, as a file's error
+// names the file.
+std::int32_t Integer(const QLineEdit* field) {
+    try {
+        return ConvertIntegerField(field->text().toStdString());
+    } catch (const FieldError& error) {
+        throw VellamyError(error.Message(), field->accessibleName().toStdString());
+    }
+}
 std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
+// A file name the task must open: an empty field would read as "File not found" without a name.
+std::string FileName(const QLineEdit* field) {
+    if (field->text().trimmed().isEmpty())
+        throw VellamyError("No file named in " + field->accessibleName().toStdString());
+    return Text(field);
+}
 
 }  // namespace
 
@@ -133,6 +148,7 @@ TForm1::TForm1(TaskDrivers drivers, SeedSource seeds, QWidget* parent)
     resize(kClientWidth, kClientHeight);
 
     BuildControls();
+    DescribeControls();
 
     connect(SimulateButton, &QPushButton::clicked, this, &TForm1::SimulateButtonClick);
     connect(LogRegButton, &QPushButton::clicked, this, &TForm1::LogRegButtonClick);
@@ -166,6 +182,7 @@ void TForm1::BuildControls() {
     auto* statusLabel = Label(this, "Status", 366, 6);
     statusLabel->setObjectName("StatusLabel");
     StatusBox = Field(this, "StatusBox", QString(), 366, 27, 129);
+    StatusBox->setReadOnly(true);
 
     Put(new ArrowMark(this), "SimulationArrow", 290, 186, 24, 21);
     Put(new ArrowMark(this), "LogRegArrow", 290, 262, 24, 21);
@@ -228,7 +245,9 @@ void TForm1::BuildControls() {
     TaskProgressBar = Put(new QProgressBar(strip), "TaskProgressBar", 20, 611, 250, 19);
     TaskProgressBar->setRange(0, kProgressSteps);
     TaskProgressBar->setValue(0);
-    TaskProgressBar->setTextVisible(false);
+    TaskProgressBar->setTextVisible(true);
+    TaskProgressBar->setAlignment(Qt::AlignCenter);
+    TaskProgressBar->setFormat(QString());
     StopButton = Button(strip, "StopButton", "Stop", 276, 609, 70, 23);
     // Wide enough for "Seed: " and the twenty digits of the largest seed.
     SeedBox = Field(strip, "SeedBox", QString(), 352, 610, 191);
@@ -254,13 +273,16 @@ void TForm1::SetTaskRunning(bool running) {
         {StatCountButton, bool(drivers_.Count)},
     };
     for (auto [button, wired] : taskButtons) button->setEnabled(wired && !running);
+    // Locked fields look locked, as the buttons do; the boxes that only show stay selectable.
     for (QLineEdit* field : findChildren<QLineEdit*>())
-        if (field != WorkingFolderBox && field != SeedBox) field->setReadOnly(running);
+        if (!field->isReadOnly()) field->setEnabled(!running);
     for (RadioGroup* group : findChildren<RadioGroup*>()) group->setEnabled(!running);
     WorkingFolderButton->setEnabled(!running);
     StopButton->setEnabled(running);
     if (running) {
         TaskProgressBar->setValue(0);
+        TaskProgressBar->setFormat(QString());
+        taskClock_.start();
         progressTimer_->start();
     } else {
         progressTimer_->stop();
@@ -303,6 +325,7 @@ void TForm1::TaskFinished(TaskRunner::Outcome outcome, const QString& text, cons
 void TForm1::ShowProgress() {
     const double fraction = qBound(0.0, runner_->Fraction(), 1.0);
     TaskProgressBar->setValue(static_cast<int>(fraction * kProgressSteps));
+    TaskProgressBar->setFormat(QString::fromStdString(ProgressText(fraction, taskClock_.elapsed() / 1000.0)));
 }
 
 void TForm1::ShowSeed(const std::optional<std::uint64_t>& seed) {
@@ -325,7 +348,7 @@ bool TForm1::ReadFields(const std::function<void()>& read) {
 SimulateFields TForm1::ReadSimulateFields() const {
     SimulateFields fields;
     fields.Folder = WorkingFolder();
-    fields.ParamFile = Text(SParamFileBox);
+    fields.ParamFile = FileName(SParamFileBox);
     fields.AttFile = Text(SAttFileBox);
     fields.DoubleToggle = ToggleType->ItemIndex() == 1;
     fields.SaveNets = Results->ItemIndex() == 1;
@@ -346,7 +369,7 @@ LogRegFields TForm1::ReadLogRegFields() const {
     LogRegFields fields;
     fields.Folder = WorkingFolder();
     fields.NetCount = Integer(SNetCountBox);
-    fields.AttFile = Text(LogRegAttFileBox);
+    fields.AttFile = FileName(LogRegAttFileBox);
     fields.StarStop = Integer(StarStopEdit);
     fields.PathStop = Integer(PathStopEdit);
     fields.PolyStop = Integer(PolyStopEdit);
@@ -358,11 +381,12 @@ LogRegFields TForm1::ReadLogRegFields() const {
 CNetFields TForm1::ReadCNetFields() const {
     CNetFields fields;
     fields.Folder = WorkingFolder();
-    fields.ParamFile = Text(CParamFileBox);
+    fields.ParamFile = FileName(CParamFileBox);
     fields.AttFile = Text(CAttFileBox);
     fields.ConsecNets = RadioGroup1->ItemIndex() == 1;
-    fields.SingleFile = Text(CNetFileBox1);
-    fields.Stem = Text(CNetFileBox2);
+    // Only the start file (or stem) of the chosen way is opened.
+    fields.SingleFile = fields.ConsecNets ? Text(CNetFileBox1) : FileName(CNetFileBox1);
+    fields.Stem = fields.ConsecNets ? FileName(CNetFileBox2) : Text(CNetFileBox2);
     fields.Jobs = ReadWorkers();
     return fields;
 }
@@ -370,8 +394,8 @@ CNetFields TForm1::ReadCNetFields() const {
 InfectFields TForm1::ReadInfectFields() const {
     InfectFields fields;
     fields.Folder = WorkingFolder();
-    fields.Stem = Text(InfectFileBox);
-    fields.ParamFile = Text(IParamFileBox);
+    fields.Stem = FileName(InfectFileBox);
+    fields.ParamFile = FileName(IParamFileBox);
     fields.Mega = format->ItemIndex() == 1;
     fields.Jobs = ReadWorkers();
     return fields;
@@ -380,7 +404,7 @@ InfectFields TForm1::ReadInfectFields() const {
 CountFields TForm1::ReadCountFields() const {
     CountFields fields;
     fields.Folder = WorkingFolder();
-    fields.File = Text(CountStatFileBox);
+    fields.File = FileName(CountStatFileBox);
     fields.StarStop = Integer(StarStopEdit);
     fields.PathStop = Integer(PathStopEdit);
     fields.PolyStop = Integer(PolyStopEdit);
@@ -442,6 +466,14 @@ void TForm1::WorkingFolderButtonClick() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (runner_->IsRunning()) {
+        const auto answer = QMessageBox::question(this, "Vellamy", "A task is running. Stop it and quit?",
+                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+    }
     // The runner waits for the task when the window goes; ask it to stop at its next step.
     runner_->RequestStop();
     event->accept();

@@ -7,6 +7,7 @@
 // so a bad one is refused before anything starts) and hands the core driver to StartTask,
 // which runs it on a worker thread while every control is locked. A task that draws gets the
 // next seed of the window's SeedSource, so that no two tasks of one window share their draws.
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
 
@@ -71,10 +72,13 @@ public slots:
     void WorkingFolderButtonClick();
 
 protected:
+    // While a task runs, asks first whether to stop it and quit.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildControls();
+    // Captions, tooltips and the Tab order (ControlGuide.cpp).
+    void DescribeControls();
     // The one place that enables and locks the controls for a running or an idle window.
     void SetTaskRunning(bool running);
     void TaskFinished(TaskRunner::Outcome outcome, const QString& text, const TaskResult& result);
@@ -95,6 +99,7 @@ private:
     SeedSource seeds_;
     TaskRunner* runner_;
     QTimer* progressTimer_;
+    QElapsedTimer taskClock_;  // since the running task started: the time left is estimated from it
     std::function<void(const TaskResult&)> onSuccess_;
     QString folder_;
 

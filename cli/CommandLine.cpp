@@ -16,6 +16,7 @@
 #include "io/NumberFormat.h"
 #include "random/Random.h"
 #include "progress/Progress.h"
+#include "progress/ProgressText.h"
 
 namespace vellamy {
 namespace {
@@ -33,12 +34,18 @@ public:
         if (!isatty(STDERR_FILENO)) return;
         printer_ = std::thread([this] {
             std::unique_lock lock(mutex_);
+            const auto start = std::chrono::steady_clock::now();
+            std::size_t shown = 0;
             while (!done_) {
-                std::fprintf(stderr, "\r%5.1f%%", 100.0 * progress_.Fraction());
+                const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+                const std::string text = ProgressText(progress_.Fraction(), elapsed.count());
+                // Blanks over the tail of a longer line shown before.
+                std::fprintf(stderr, "\r%s%*s", text.c_str(), static_cast<int>(shown > text.size() ? shown - text.size() : 0), "");
                 std::fflush(stderr);
+                shown = text.size();
                 wake_.wait_for(lock, std::chrono::milliseconds(250));
             }
-            std::fprintf(stderr, "\r      \r");
+            std::fprintf(stderr, "\r%*s\r", static_cast<int>(shown), "");
         });
     }
     ~TerminalProgress() {
@@ -74,6 +81,25 @@ CLI::Validator FieldValidator(Convert convert) {
             }
         },
         "");
+}
+
+// No task was parsed: the first word that is not an option names a task that does not exist,
+// or there is none. Either way the user needs the list of tasks.
+int NoTaskGiven(CLI::App& app) {
+    std::string unknown;
+    for (const std::string& word : app.remaining())
+        if (!word.empty() && word[0] != '-') {
+            unknown = word;
+            break;
+        }
+    std::string tasks;
+    for (const CLI::App* task : app.get_subcommands({})) tasks += (tasks.empty() ? "" : ", ") + task->get_name();
+    if (unknown.empty())
+        std::cerr << "vellamy: No task given. The tasks: " << tasks << "\n";
+    else
+        std::cerr << "vellamy: Unknown task '" << unknown << "'. The tasks: " << tasks << "\n";
+    std::cerr << "Run with --help for more information.\n";
+    return 2;
 }
 
 }  // namespace
@@ -156,7 +182,7 @@ int RunCliTask(const GlobalOptions& options, const CliTask& task,
         std::cerr << "Stopped\n";
         return 1;
     } catch (const VellamyError& error) {
-        std::cerr << "vellamy: " << error.DisplayText() << "\n";
+        std::cerr << "vellamy: " << error.OneLineText() << "\n";
         return 1;
     } catch (const std::exception& error) {
         std::cerr << "vellamy: " << error.what() << "\n";
@@ -186,6 +212,7 @@ int RunCommandLine(int argc, char** argv) {
     } catch (const CLI::Success& success) {
         return app.exit(success);
     } catch (const CLI::ParseError& error) {
+        if (app.get_subcommands().empty()) return NoTaskGiven(app);
         app.exit(error);
         return 2;
     }

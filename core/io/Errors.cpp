@@ -16,6 +16,13 @@ std::string VellamyError::DisplayText() const {
     return text;
 }
 
+std::string VellamyError::OneLineText() const {
+    if (fileName_.empty()) return message_;
+    std::string where = fileName_;
+    if (line_ > 0) where += ", line " + std::to_string(line_);
+    return where + ": " + message_;
+}
+
 std::string FileError::MessageFor(int code) {
     switch (code) {
         case 2: return "File not found";

@@ -17,6 +17,9 @@ public:
 
     // Message, then the file (and line) on a line of its own: what the front ends show.
     std::string DisplayText() const;
+    // The same on one line, file first, as compilers and shells report: "SParams.evn, line 6:
+    // Invalid numeric input". What the command line prints.
+    std::string OneLineText() const;
 
 private:
     std::string message_;

@@ -3,6 +3,10 @@
 //   line 6 (11): edge parameter; in double-toggle mode an integer (the start network's ties)
 //   lines 7-9 (11): star, path and poly parameters, a list each to the end of the line
 //   then per attribute three lines (11): 2 dyad, 5 two-star and 3 triangle parameters.
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
 #include "io/Errors.h"
 #include "io/TextReader.h"
 #include "net/AttributeFile.h"
@@ -14,6 +18,20 @@ namespace vellamy {
 namespace {
 
 constexpr int kCountLabel = 6;
+
+// Line 6 of a double-toggle run. A real number there is most likely the edge parameter of a
+// single-toggle file: say what the line must hold rather than that the number is malformed.
+std::int32_t ReadStartTieCount(TextReader& reader, std::int32_t nodeCount, const std::string& fileName) {
+    const double value = reader.ReadReal();
+    if (value == std::floor(value) && std::fabs(value) <= std::numeric_limits<std::int32_t>::max())
+        return static_cast<std::int32_t>(value);
+    const std::int64_t dyads = static_cast<std::int64_t>(nodeCount) * (nodeCount - 1) / 2;
+    char written[32];
+    std::snprintf(written, sizeof written, "%.15g", value);
+    throw InputError("In double-toggle mode line 6 must hold the number of ties of the start network, 1.." +
+                         std::to_string(dyads - 1) + "; it holds " + written,
+                     fileName, 6);
+}
 
 }  // namespace
 
@@ -45,7 +63,7 @@ void TSSimNet::ReadSimParams() {
 
     reader.SkipLabel(kParamLabelWidth);
     if (DoubleToggle)
-        StartTieCount = reader.ReadInteger();
+        StartTieCount = ReadStartTieCount(reader, NodeCount, ParamFileName);
     else
         Model.EdgeParam = reader.ReadReal();
     reader.SkipLine();
@@ -53,7 +71,13 @@ void TSSimNet::ReadSimParams() {
 
     Attributes.assign(static_cast<std::size_t>(attributeCount) + 1,
                       std::vector<std::uint8_t>(static_cast<std::size_t>(NodeCount) + 1, 0));
-    if (attributeCount > 0) ReadAttributeFile(AttFilePath, AttFileName, attributeCount, NodeCount, Attributes);
+    if (attributeCount > 0) {
+        if (AttFileName.empty())
+            throw InputError("The model has " + std::to_string(attributeCount) +
+                                 " attributes but no attribute file is named",
+                             ParamFileName, 5);
+        ReadAttributeFile(AttFilePath, AttFileName, attributeCount, NodeCount, Attributes);
+    }
 }
 
 }  // namespace vellamy

@@ -17,4 +17,19 @@ std::string FormatStatisticsLine(const NetworkCounts& counts, const StopSizes& s
     return line;
 }
 
+std::string LabelledStatistics(const NetworkCounts& counts, const StopSizes& stops) {
+    std::string text = "ties " + std::to_string(counts.EdgeCount);
+    for (const StructuralTerm& term : kStructuralTerms) {
+        const auto& values = counts.Of(term.Family);
+        const char* separator = " | ";
+        for (std::int32_t s = term.FirstSize; s <= stops.Of(term.Family); ++s) {
+            text += separator;
+            separator = " ";
+            text += term.Name + std::to_string(s) + " " +
+                    std::to_string(s < static_cast<std::int32_t>(values.size()) ? values[s] : 0);
+        }
+    }
+    return text;
+}
+
 }  // namespace vellamy

@@ -12,4 +12,8 @@ namespace vellamy {
 // A size beyond the count arrays (a stop size above the node count) is written as 0.
 std::string FormatStatisticsLine(const NetworkCounts& counts, const StopSizes& stops);
 
+// The same counts with their names, for reading rather than for a file:
+// "ties 9 | star2 15 star3 4 | path3 20 | poly3 2" (a family without sizes is left out).
+std::string LabelledStatistics(const NetworkCounts& counts, const StopSizes& stops);
+
 }  // namespace vellamy

@@ -25,7 +25,9 @@ TaskResult RunCountStats(const CountStatsInputs& inputs, Progress& progress) {
         net.SizeFor(n, 0);
         net.Adjacency = std::move(ties);
         progress.CheckStop();
-        result.Line = FormatStatisticsLine(CountStatistics(net, stops, &progress), stops);
+        const NetworkCounts counts = CountStatistics(net, stops, &progress);
+        result.Line = FormatStatisticsLine(counts, stops);
+        result.LabelledLine = LabelledStatistics(counts, stops);
     }
     progress.Set(1);
     result.Seconds = SecondsSince(start);

@@ -13,6 +13,7 @@ struct TaskResult {
     double Seconds = 0;                 // wall-clock time of the run
     std::vector<std::string> Files;     // names of the files it wrote or appended to, as the user names them
     std::string Line;                   // the task's own line: the statistics line of a count
+    std::string LabelledLine;           // the same with its values named, for reading
 };
 
 // Seconds from `start` to now.

@@ -97,7 +97,8 @@ TEST(MainWindow, EveryControlHasItsNameKindCaptionAndDefault) {
                 auto* field = qobject_cast<QLineEdit*>(widget);
                 ASSERT_NE(field, nullptr);
                 EXPECT_EQ(field->text(), c.text);
-                EXPECT_FALSE(field->isReadOnly());
+                // StatusBox only shows results.
+                EXPECT_EQ(field->isReadOnly(), std::string(c.name) == "StatusBox");
                 break;
             }
             case Kind::Radio: {
@@ -505,7 +506,7 @@ TEST(MainWindow, TheWorkersFieldStartsAtTheCoreCountAndRefusesACountOutOfRange) 
     const std::pair<QString, QString> refused[] = {
         {"0", "The number of workers must lie in 1..1024; it is 0"},
         {"1025", "The number of workers must lie in 1..1024; it is 1025"},
-        {"two", "'two' is not a valid integer value"},
+        {"two", "'two' is not a valid integer value\nWorkers"},
     };
     for (const auto& [text, message] : refused) {
         SCOPED_TRACE(text.toStdString());
@@ -534,14 +535,19 @@ struct BadFieldCase {
     const char* button;
     const char* field;
     QString text;
+    QString caption;  // named below the message, as a file error names its file
 };
 
 TEST(MainWindow, ABadIntegerFieldIsRefusedBeforeTheTaskStarts) {
     const BadFieldCase cases[] = {
-        {"SimulateButton", "StarStopEdit", "2.5"}, {"SimulateButton", "StarStopEdit", "3 "},
-        {"SimulateButton", "StarStopEdit", ""},     {"SimulateButton", "PathStopEdit", "x"},
-        {"SimulateButton", "PolyStopEdit", "99999999999"}, {"LogRegButton", "SNetCountBox", "2OO"},
-        {"LogRegButton", "NestedStarStopEdit", "1e3"},     {"StatCountButton", "PolyStopEdit", "--1"},
+        {"SimulateButton", "StarStopEdit", "2.5", "Save star stats up to size"},
+        {"SimulateButton", "StarStopEdit", "3 ", "Save star stats up to size"},
+        {"SimulateButton", "StarStopEdit", "", "Save star stats up to size"},
+        {"SimulateButton", "PathStopEdit", "x", "Save path stats up to size"},
+        {"SimulateButton", "PolyStopEdit", "99999999999", "Save poly stats up to size"},
+        {"LogRegButton", "SNetCountBox", "2OO", "SNet files"},
+        {"LogRegButton", "NestedStarStopEdit", "1e3", "Save nested star stats up to size"},
+        {"StatCountButton", "PolyStopEdit", "--1", "Save poly stats up to size"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = '" + c.text.toStdString() + "'");
@@ -555,7 +561,7 @@ TEST(MainWindow, ABadIntegerFieldIsRefusedBeforeTheTaskStarts) {
         EXPECT_TRUE(box.shown);
         EXPECT_EQ(box.title, "Vellamy");
         EXPECT_EQ(box.icon, QMessageBox::Critical);
-        EXPECT_EQ(box.text, "'" + c.text + "' is not a valid integer value");
+        EXPECT_EQ(box.text, "'" + c.text + "' is not a valid integer value\n" + c.caption);
         EXPECT_FALSE(form.TaskRunning());
         EXPECT_FALSE(recorder.simulate || recorder.logReg || recorder.count);
         // The simulation clears StatusBox at the click, before it reads its fields.
@@ -576,8 +582,11 @@ TEST(MainWindow, WhileATaskRunsEveryControlIsLockedAndStopEndsIt) {
     }));
     EXPECT_TRUE(form.TaskRunning());
     for (const char* name : kTaskButtons) EXPECT_FALSE(Find(form, name)->isEnabled()) << name;
+    // Fields look locked, as the buttons do; the boxes that only show stay selectable.
     for (QLineEdit* field : form.findChildren<QLineEdit*>())
-        EXPECT_TRUE(field->isReadOnly()) << field->objectName().toStdString();
+        EXPECT_NE(field->isEnabled(), !field->isReadOnly()) << field->objectName().toStdString();
+    for (const char* shown : {"StatusBox", "SeedBox", "WorkingFolderBox"})
+        EXPECT_TRUE(Find<QLineEdit>(form, shown)->isReadOnly()) << shown;
     for (RadioGroup* group : form.findChildren<RadioGroup*>())
         EXPECT_FALSE(group->isEnabled()) << group->objectName().toStdString();
     EXPECT_FALSE(Find(form, "WorkingFolderButton")->isEnabled());
@@ -590,6 +599,9 @@ TEST(MainWindow, WhileATaskRunsEveryControlIsLockedAndStopEndsIt) {
     auto* bar = Find<QProgressBar>(form, "TaskProgressBar");
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == (bar->minimum() + bar->maximum()) / 2; },
                                 testing::kTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->text().startsWith("50%"); }, testing::kTimeoutMs))
+        << bar->text().toStdString();
+    EXPECT_TRUE(bar->isTextVisible());
 
     QTest::mouseClick(Find<QPushButton>(form, "StopButton"), Qt::LeftButton);
     ASSERT_TRUE(ended.wait(testing::kTimeoutMs));
@@ -598,7 +610,7 @@ TEST(MainWindow, WhileATaskRunsEveryControlIsLockedAndStopEndsIt) {
     for (const char* name : kTaskButtons) EXPECT_TRUE(Find(form, name)->isEnabled()) << name;
     for (const auto& c : kControls) {
         if (c.kind == Kind::Field) {
-            EXPECT_FALSE(Find<QLineEdit>(form, c.name)->isReadOnly()) << c.name;
+            EXPECT_TRUE(Find<QLineEdit>(form, c.name)->isEnabled()) << c.name;
         }
     }
     for (RadioGroup* group : form.findChildren<RadioGroup*>()) EXPECT_TRUE(group->isEnabled());
@@ -680,6 +692,130 @@ TEST(MainWindow, CountStatsInShowsTheStatisticsLineOfTheNamedFile) {
     Type(form, "PolyStopEdit", "4");
     ClickAndWait(form, "StatCountButton");
     EXPECT_EQ(Text(form, "StatusBox"), "5 /8 2 / 6 / 2 1 ");
+}
+
+// ---- What the window tells a newcomer ------------------------------------------------------
+
+TEST(MainWindow, EveryControlSaysWhatItHoldsOrDoes) {
+    TForm1 form;
+    QList<QWidget*> controls;
+    for (auto* w : form.findChildren<QLineEdit*>()) controls << w;
+    for (auto* w : form.findChildren<QPushButton*>()) controls << w;
+    for (auto* w : form.findChildren<RadioGroup*>()) controls << w;
+    controls << Find(form, "TaskProgressBar");
+    for (QWidget* control : controls) {
+        const QString tip = control->toolTip();
+        EXPECT_FALSE(tip.isEmpty()) << control->objectName().toStdString();
+        EXPECT_FALSE(tip.contains('\n')) << control->objectName().toStdString();
+    }
+    EXPECT_TRUE(Find(form, "SParamFileBox")->toolTip().contains("edge")) << "the parameter file's layout";
+}
+
+// Tab follows the tasks: the simulation group, the stop sizes, the LogReg group, the count group,
+// the CNet group, the infection group, then the strip; StatusBox only shows results.
+TEST(MainWindow, TabGoesGroupByGroupInTheOrderOfTheTasks) {
+    TForm1 form;
+    QStringList order;
+    QWidget* widget = Find(form, "SimulateButton");
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus) {
+            // A choice's items count as the choice.
+            QWidget* stop = qobject_cast<RadioGroup*>(widget->parentWidget()) ? widget->parentWidget() : widget;
+            if (order.isEmpty() || order.last() != stop->objectName()) order << stop->objectName();
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != Find(form, "SimulateButton") && order.size() < 100);
+    const QStringList expected{
+        "SimulateButton", "SParamFileBox", "SAttFileBox", "ToggleType", "Results",
+        "StarStopEdit", "PathStopEdit", "PolyStopEdit", "NestedStarStopEdit",
+        "LogRegButton", "SNetCountBox", "LogRegAttFileBox",
+        "StatCountButton", "CountStatFileBox",
+        "SimCNetButton", "CParamFileBox", "CAttFileBox", "RadioGroup1", "CNetFileBox1", "CNetFileBox2",
+        "InfectEvolButton", "InfectFileBox", "IParamFileBox", "format",
+        "WorkingFolderBox", "WorkingFolderButton", "StopButton", "SeedBox", "WorkersEdit"};
+    EXPECT_EQ(order.mid(0, expected.size()), expected) << order.join(' ').toStdString();
+    EXPECT_FALSE(order.contains("StatusBox"));
+}
+
+TEST(MainWindow, AnEmptyFileNameFieldIsNamedInTheError) {
+    const struct {
+        const char* button;
+        const char* field;
+        QString message;
+    } cases[] = {
+        {"SimulateButton", "SParamFileBox", "No file named in Simulation parameter file"},
+        {"LogRegButton", "LogRegAttFileBox", "No file named in LogReg attribute file"},
+        {"SimCNetButton", "CParamFileBox", "No file named in CNet parameter file"},
+        {"SimCNetButton", "CNetFileBox2", "No file named in CNet start nets stem"},
+        {"InfectEvolButton", "IParamFileBox", "No file named in Infection parameter file"},
+        {"StatCountButton", "CountStatFileBox", "No file named in Count stats in"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        Recorder recorder;
+        recorder.body = [](Progress&) { ADD_FAILURE() << "the task started"; };
+        TForm1 form(recorder.Drivers());
+        Type(form, c.field, "  ");
+        testing::MessageBoxCatcher box;
+        QTest::mouseClick(Find<QPushButton>(form, c.button), Qt::LeftButton);
+        EXPECT_TRUE(box.shown);
+        EXPECT_EQ(box.text, c.message);
+        EXPECT_FALSE(form.TaskRunning());
+    }
+    // An attribute file is opened only when the parameter file has attributes, and the start
+    // file only of the way chosen: those may stay empty.
+    Recorder recorder;
+    TForm1 form(recorder.Drivers());
+    for (const char* field : {"SAttFileBox", "CAttFileBox", "CNetFileBox1"}) Type(form, field, "");
+    ClickAndWait(form, "SimulateButton");
+    ClickAndWait(form, "SimCNetButton");
+    EXPECT_TRUE(recorder.simulate && recorder.cnet);
+}
+
+// Answers the first question box that opens with `answer`, recording its text.
+class QuestionAnswerer {
+public:
+    explicit QuestionAnswerer(QMessageBox::StandardButton answer) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            text = box->text();
+            timer_.stop();
+            box->button(answer)->click();
+        });
+        timer_.start(5);
+    }
+    QString text;
+
+private:
+    QTimer timer_;
+};
+
+TEST(MainWindow, ClosingDuringATaskAsksFirst) {
+    Recorder recorder;
+    TForm1 form(recorder.Drivers());
+    form.show();
+    testing::Gate gate;
+    QSignalSpy ended(&form, &TForm1::TaskEnded);
+    ASSERT_TRUE(form.StartTask([&](Progress& progress) {
+        gate.Wait([&] { progress.CheckStop(); });
+        return TaskResult{};
+    }));
+    {
+        QuestionAnswerer no(QMessageBox::No);
+        EXPECT_FALSE(form.close());
+        EXPECT_EQ(no.text, "A task is running. Stop it and quit?");
+    }
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.TaskRunning()) << "the task runs on";
+    {
+        QuestionAnswerer yes(QMessageBox::Yes);
+        EXPECT_TRUE(form.close());
+    }
+    ASSERT_TRUE(ended.count() == 1 || ended.wait(testing::kTimeoutMs)) << "the task was asked to stop";
+    // Idle, the window closes without a question.
+    form.show();
+    EXPECT_TRUE(form.close());
 }
 
 }  // namespace

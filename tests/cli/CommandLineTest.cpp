@@ -32,8 +32,10 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-// Runs the binary in `cwd` with `args`; its standard output and error go through files in `scratch`.
-Outcome Vellamy(const fs::path& cwd, const std::vector<std::string>& args, const fs::path& scratch) {
+// Runs the binary in `cwd` with `args`, without the variables `unset`; its standard output and error
+// go through files in `scratch`.
+Outcome Vellamy(const fs::path& cwd, const std::vector<std::string>& args, const fs::path& scratch,
+                const std::vector<std::string>& unset = {}) {
     const fs::path out = scratch / "stdout", err = scratch / "stderr";
     std::vector<char*> argv{const_cast<char*>(VELLAMY_BINARY)};
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -45,6 +47,7 @@ Outcome Vellamy(const fs::path& cwd, const std::vector<std::string>& args, const
         if (outFd < 0 || errFd < 0 || chdir(cwd.c_str()) != 0) _exit(127);
         dup2(outFd, STDOUT_FILENO);
         dup2(errFd, STDERR_FILENO);
+        for (const auto& name : unset) unsetenv(name.c_str());
         execv(VELLAMY_BINARY, argv.data());
         _exit(127);
     }
@@ -116,7 +119,8 @@ TEST_F(CommandLine, ExitStatusZeroDoneOneTaskErrorTwoUsageError) {
         {"a count", {"count", "--star-stop", "3"}, 0, ""},
         {"the largest seed", {"--seed", "18446744073709551615", "cnet", "--start", "single"}, 0,
          "seed: 18446744073709551615\n"},
-        {"a missing parameter file", {"simulate", "--param", "none.evn"}, 1, "File not found\nnone.evn"},
+        {"a missing parameter file", {"simulate", "--param", "none.evn"}, 1, "vellamy: none.evn: File not found\n"},
+        {"a malformed number", {"simulate", "--param", "Bad.evn"}, 1, "vellamy: Bad.evn, line 2: Invalid numeric input\n"},
         {"a stop size above the node count", {"count", "--star-stop", "10"}, 1, "SCountNet.evn"},
         {"a stop size that is no integer", {"count", "--star-stop", "2.5"}, 2,
          "--star-stop: '2.5' is not a valid integer value"},
@@ -132,12 +136,14 @@ TEST_F(CommandLine, ExitStatusZeroDoneOneTaskErrorTwoUsageError) {
         {"units backwards", {"infect", "--units", "3-1"}, 2,
          "--units: '3-1' is not a range A-B of networks with 1 <= A <= B"},
         {"units past the batch", {"--seed", "1", "cnet", "--units", "9-11"}, 1,
-         "The units 9-11 lie outside 1..10\nCParams.evn"},
+         "vellamy: CParams.evn, line 2: The units 9-11 lie outside 1..10\n"},
         {"nothing to gather", {"gather"}, 1, "No partial summary (pwmeta.A-B.txt) to gather"},
         {"an unknown option", {"count", "--frobnicate"}, 2, "--frobnicate"},
-        {"no task", {}, 2, ""},
+        {"no task", {}, 2, "vellamy: No task given. The tasks: simulate, logreg, cnet, infect"},
+        {"an unknown task", {"frobnicate"}, 2, "vellamy: Unknown task 'frobnicate'. The tasks: simulate, logreg"},
     };
     const fs::path folder = Examples("examples");
+    std::ofstream(folder / "Bad.evn", std::ios::binary) << CrLf({"NODES 12", "BURN  5OO"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto before = Contents(folder);
@@ -155,6 +161,19 @@ TEST_F(CommandLine, ExitStatusZeroDoneOneTaskErrorTwoUsageError) {
     }
 }
 
+// Asked for the window where there is no display, the program says what to do instead of letting
+// Qt abort; tasks never need one.
+TEST_F(CommandLine, WithoutADisplayTheWindowGivesWayToTheTasks) {
+    const std::vector<std::string> noDisplay{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+    const fs::path folder = Examples("examples");
+    const Outcome window = Vellamy(folder, {}, scratch_, noDisplay);
+    EXPECT_EQ(window.status, 2);
+    EXPECT_EQ(window.err,
+              "vellamy: No display found: the window needs one. Run a task instead, for example `vellamy simulate`, "
+              "or see `vellamy --help`\n");
+    EXPECT_EQ(Vellamy(folder, {"count", "--star-stop", "3"}, scratch_, noDisplay).status, 0);
+}
+
 TEST_F(CommandLine, MinusCResolvesTheFilesInItsFolder) {
     const fs::path examples = Examples("examples");
     const Outcome here = In(examples, {"count", "--star-stop", "3"});
@@ -168,7 +187,7 @@ TEST_F(CommandLine, MinusCResolvesTheFilesInItsFolder) {
 
     const Outcome without = In(Empty("elsewhere"), {"count", "--star-stop", "3"});
     EXPECT_EQ(without.status, 1);
-    EXPECT_NE(without.err.find("File not found\nSCountNet.evn"), std::string::npos) << without.err;
+    EXPECT_NE(without.err.find("vellamy: SCountNet.evn: File not found"), std::string::npos) << without.err;
 
     const Outcome missing = In(Empty("elsewhere"), {"-C", (root_.Path() / "none").string(), "count"});
     EXPECT_EQ(missing.status, 2) << missing.err;

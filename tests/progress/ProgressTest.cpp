@@ -1,4 +1,5 @@
 #include "progress/Progress.h"
+#include "progress/ProgressText.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,27 @@ TEST(ProgressShare, SharesNestAndAStopOfAShareStaysInside) {
     EXPECT_TRUE(quarter.StopRequested());
     EXPECT_FALSE(whole.StopRequested());
     EXPECT_EQ(&half.Whole(), &whole);
+}
+
+// The time left is the rate so far carried to the end; none before the rate can be judged.
+TEST(ProgressText, PercentageAndTimeLeftAtTheRateSoFar) {
+    const struct {
+        double fraction, elapsed;
+        const char* text;
+    } cases[] = {
+        {0.0, 0.0, "0%"},
+        {0.005, 30.0, "0%"},             // too little done to judge the rate
+        {0.5, 0.5, "50%"},               // too little time
+        {0.5, 10.0, "50%, 10 s left"},
+        {0.25, 20.0, "25%, 1 min 0 s left"},
+        {0.1, 100.0, "10%, 15 min 0 s left"},
+        {0.01, 100.0, "1%, 2 h 45 min left"},
+        {0.999, 10.0, "99%, 1 s left"},  // rounded up, never "0 s left"
+        {1.0, 10.0, "100%"},
+        {1.5, 10.0, "100%"},
+        {-0.1, 10.0, "0%"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ProgressText(c.fraction, c.elapsed), c.text) << c.fraction << " " << c.elapsed;
 }
 
 }  // namespace

@@ -20,11 +20,12 @@ protected:
         run.ParamFilePath = folder_.File("SParams.evn");
         run.ParamFileName = "SParams.evn";
         run.AttFilePath = folder_.File("att.txt");
-        run.AttFileName = "att.txt";
+        run.AttFileName = attName_;
         run.ReadSimParams();
         return run;
     }
     std::unique_ptr<TSSimNet> run_;
+    std::string attName_ = "att.txt";
     // Expects the reading to fail with this message on this line of this file.
     void ExpectError(const std::string& params, const std::string& message, int line,
                      const std::string& attributes = "", const std::string& file = "SParams.evn",
@@ -115,8 +116,22 @@ TEST_F(ReadSimParamsTest, DoubleToggleLineSixIsAnInteger) {
     const auto& run = Read(CrLf({"NODES 10", "BURN  1", "STEPS 1", "SAMPL 1", "ATTRS 0", "TIES:      12"}), "", true);
     EXPECT_EQ(run.StartTieCount, 12);
     EXPECT_EQ(run.Model.EdgeParam, 0.0);
-    ExpectError(CrLf({"NODES 10", "BURN  1", "STEPS 1", "SAMPL 1", "ATTRS 0", "TIES:      0.5"}),
-                "Invalid numeric input", 6, "", "SParams.evn", true);
+    // A real number is most likely the edge parameter of a single-toggle file: say what belongs there.
+    const struct {
+        const char* line6;
+        std::string message;
+    } refused[] = {
+        {"EDGE:      -2.4", "In double-toggle mode line 6 must hold the number of ties of the start network, 1..44; "
+                            "it holds -2.4"},
+        {"TIES:      0.5", "In double-toggle mode line 6 must hold the number of ties of the start network, 1..44; "
+                           "it holds 0.5"},
+        {"TIES:      3000000000", "In double-toggle mode line 6 must hold the number of ties of the start network, "
+                                  "1..44; it holds 3000000000"},
+        {"TIES:      twelve", "Invalid numeric input"},
+    };
+    for (const auto& c : refused)
+        ExpectError(CrLf({"NODES 10", "BURN  1", "STEPS 1", "SAMPL 1", "ATTRS 0", c.line6}), c.message, 6, "",
+                    "SParams.evn", true);
 }
 
 TEST_F(ReadSimParamsTest, RefusedSettings) {
@@ -133,6 +148,9 @@ TEST_F(ReadSimParamsTest, RefusedAttributeFiles) {
     const auto params = Params("3", "1", "", {"A:         0 0", "A:         0 0 0 0 0", "A:         0 0 0"});
     ExpectError(params, "Attribute value 2 of node 2 is not 0 or 1", 3, CrLf({"ATTS: 1", "0", "2", "1"}), "att.txt");
     ExpectError(params, "Invalid numeric input", 4, CrLf({"ATTS: 1", "0", "1", "x"}), "att.txt");
+    attName_.clear();  // the window's field left empty
+    ExpectError(params, "The model has 1 attributes but no attribute file is named", 5, "", "SParams.evn");
+    attName_ = "att.txt";
     std::filesystem::remove(folder_.File("att.txt"));
     try {
         Read(params);

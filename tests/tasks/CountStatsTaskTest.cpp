@@ -25,6 +25,8 @@ TEST(StatisticsLine, SeparatorsAndStopSizes) {
     EXPECT_EQ(FormatStatisticsLine(counts, {3, 3, 3}), "4 /5 1 / 2 / 1 ");
     EXPECT_EQ(FormatStatisticsLine(counts, {4, 4, 4}), "4 /5 1 0 / 2 0 / 1 0 ");
     EXPECT_EQ(FormatStatisticsLine(counts, {6, 0, 0}), "4 /5 1 0 0 0 / / ") << "beyond the arrays: 0";
+    EXPECT_EQ(LabelledStatistics(counts, {3, 3, 3}), "ties 4 | star2 5 star3 1 | path3 2 | poly3 1");
+    EXPECT_EQ(LabelledStatistics(counts, {0, 4, 0}), "ties 4 | path3 2 path4 0");
 }
 
 class CountStatsTask : public ::testing::Test {

@@ -1,0 +1,108 @@
+// What the window tells a newcomer about each control: its caption (named in the errors of its
+// field and read by screen readers), a one-line tooltip saying what it holds or does and which
+// file it reads or writes, and the Tab order, group by group as the tasks follow each other.
+#include <QLineEdit>
+#include <QList>
+#include <QRadioButton>
+#include <QWidget>
+
+#include "MainWindow.h"
+#include "RadioGroup.h"
+
+namespace vellamy {
+namespace {
+
+struct ControlGuide {
+    const char* name;     // the control's object name
+    const char* caption;  // what a field holds, as its label says (empty for buttons and choices)
+    const char* tip;
+};
+
+// In Tab order: the simulation group, the stop sizes, the LogReg group, the count group, the CNet
+// group, the infection group, then the strip. StatusBox only shows results and is not in it.
+const ControlGuide kGuide[] = {
+    {"SimulateButton", "", "Run the Metropolis chain: append each sample's statistics to SStats.evn (and write "
+                           "SNet1.txt, SNet2.txt, … with nets and stats)"},
+    {"SParamFileBox", "Simulation parameter file",
+     "Simulation parameter file: N, burn-in, steps between samples, samples, attributes; then the edge (double "
+     "toggles: the start ties), star, path, poly and attribute parameters"},
+    {"SAttFileBox", "Simulation attribute file",
+     "Attribute file: a header with the attribute count, then one line of 0/1 values per node (read when the "
+     "parameter file has attributes)"},
+    {"ToggleType", "", "Single toggles add or remove one tie a step; double toggles move a tie and keep the tie "
+                       "count (line 6 then holds the start ties: see SParamsDouble.evn)"},
+    {"Results", "", "stats only: append the samples' statistics to SStats.evn; nets and stats: also write sample k "
+                    "as SNet<k>.txt"},
+    {"StarStopEdit", "Save star stats up to size",
+     "Largest star size counted per sample and written to the LogReg files (0 or 1: none)"},
+    {"PathStopEdit", "Save path stats up to size",
+     "Largest path size counted per sample and written to the LogReg files (below 3: none)"},
+    {"PolyStopEdit", "Save poly stats up to size",
+     "Largest poly (cycle) size counted per sample and written to the LogReg files (below 3: none)"},
+    {"NestedStarStopEdit", "Save nested star stats up to size",
+     "Largest nested-star size written to the LogReg files (0 or 1: none)"},
+    {"LogRegButton", "", "Write SLogReg<k>.txt for SNet<k>.txt: one line per dyad with the tie and its change "
+                         "statistics, for a pseudo-likelihood fit"},
+    {"SNetCountBox", "SNet files", "How many network files SNet1.txt, SNet2.txt, … to prepare"},
+    {"LogRegAttFileBox", "LogReg attribute file",
+     "Attribute file of the LogReg files' attribute columns, the same for every network"},
+    {"StatCountButton", "", "Count the ties, stars, paths and polys of the network file up to the stop sizes"},
+    {"CountStatFileBox", "Count stats in", "Network file to count: a NONODE line, then one tie \"i j\" per line"},
+    {"SimCNetButton", "", "Evolve each start network in continuous time and write CNet1.txt, CNet2.txt, …"},
+    {"CParamFileBox", "CNet parameter file",
+     "CNet parameter file: N, runs, attributes, end time, event rate, then the model's parameters"},
+    {"CAttFileBox", "CNet attribute file",
+     "Attribute file of the CNet runs; read only when the parameter file has attributes, else may stay empty"},
+    {"RadioGroup1", "", "Start every run from one network file, or run k from the stem's file k"},
+    {"CNetFileBox1", "CNet single start net", "The start network file of every run (with a single net)"},
+    {"CNetFileBox2", "CNet start nets stem", "Stem of the start network files: run k starts from stem + k + .txt"},
+    {"InfectEvolButton", "", "Spread an infection over each CNet file and evolve sequences: writes PWDist<k>.txt, "
+                             "pwmeta.txt and the sequence files"},
+    {"InfectFileBox", "Infection CNet stem", "Stem of the CNet files: network k is stem + k + .txt"},
+    {"IParamFileBox", "Infection parameter file",
+     "Infection parameter file: N, networks, runs a network, sampling time, infection rate, within-host "
+     "population, index case"},
+    {"format", "", "Layout of the sequence files IOut<k>-<m>.txt: PHYLIP or MEGA"},
+    {"WorkingFolderBox", "Working folder", "Every file name above is read and written in this folder"},
+    {"WorkingFolderButton", "", "Choose the working folder"},
+    {"StopButton", "", "Stop the running task at its next step; its files keep every line completed"},
+    {"SeedBox", "", "The seed the last run started from: select and copy it to repeat that run"},
+    {"WorkersEdit", "Workers", "How many networks, runs or chains a task works on at a time; 1 runs on one core"},
+};
+
+// Shown but not in the Tab order.
+const ControlGuide kShownOnly[] = {
+    {"StatusBox", "Status", "The simulation's time when it is done, or the count's statistics line"},
+    {"TaskProgressBar", "", "How far the running task is, and the time left at its rate so far"},
+};
+
+void Describe(QWidget* control, const ControlGuide& guide) {
+    control->setToolTip(guide.tip);
+    if (*guide.caption) control->setAccessibleName(guide.caption);
+}
+
+}  // namespace
+
+void TForm1::DescribeControls() {
+    QWidget* before = nullptr;
+    for (const ControlGuide& guide : kGuide) {
+        auto* control = findChild<QWidget*>(guide.name);
+        if (!control) continue;  // a control this build leaves out
+        Describe(control, guide);
+        // A choice takes Tab at each of its items.
+        QList<QWidget*> stops{control};
+        if (auto* choice = qobject_cast<RadioGroup*>(control)) {
+            stops.clear();
+            for (int i = 0; i < choice->Count(); ++i) stops.append(choice->Item(i));
+        }
+        for (QWidget* stop : stops) {
+            if (before) setTabOrder(before, stop);
+            before = stop;
+        }
+    }
+    for (const ControlGuide& guide : kShownOnly)
+        if (auto* control = findChild<QWidget*>(guide.name)) Describe(control, guide);
+    StatusBox->setFocusPolicy(Qt::ClickFocus);  // selectable with the mouse, skipped by Tab
+}
+
+}  // namespace vellamy
