@@ -142,6 +142,13 @@ void WriteDiagnosticsFile(const std::string& path, const std::string& text) {
     file.Close();
 }
 
+std::string DiagnoseStatsFile(const std::string& path, const std::string& displayName, std::int64_t firstLine,
+                              std::int32_t chains) {
+    const StatsSeries series = ReadStatsFromLine(path, displayName, firstLine);
+    const auto blocks = ChainBlocks(series.SampleCount(), chains);
+    return FormatDiagnostics(DiagnoseChains(series, blocks), displayName, series.FirstLine, series.LastLine);
+}
+
 const char* ProgramVersion() { return VELLAMY_VERSION; }
 
 }  // namespace vellamy

@@ -59,6 +59,11 @@ std::string FormatDiagnostics(std::span<const ChainDiagnostics> chains, const st
                               std::int64_t firstLine, std::int64_t lastLine);
 void WriteDiagnosticsFile(const std::string& path, const std::string& text);
 
+// The table of the statistics lines of `path` from line `firstLine` on, split into `chains`
+// blocks as the simulation splits its samples: for any run, also an earlier one.
+std::string DiagnoseStatsFile(const std::string& path, const std::string& displayName, std::int64_t firstLine,
+                              std::int32_t chains = 1);
+
 // "0.1.0": the version of the program that writes the files.
 const char* ProgramVersion();
 
