@@ -45,6 +45,7 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setWidget(charts_);
+    scroll->setMinimumWidth(2 * 390 + 40);  // two charts side by side
 
     table_ = new QTableWidget(0, 9);
     table_->setObjectName("DiagnosticsTable");
@@ -52,6 +53,7 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->setMaximumWidth(720);
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(scroll);

@@ -42,7 +42,9 @@ void SetRange(QChart& chart, double x0, double x1, double y0, double y1) {
     if (x1 <= x0) x1 = x0 + 1;
     if (y1 <= y0) y1 = y0 + 1;
     x->setRange(x0, x1);
-    y->setRange(y0, y1);
+    x->applyNiceNumbers();
+    // A little room above the highest point, so that it does not sit on the frame.
+    y->setRange(y0, y1 + 0.04 * (y1 - y0));
     y->applyNiceNumbers();
 }
 
