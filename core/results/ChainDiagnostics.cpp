@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <numbers>
 #include <limits>
 
 #include "io/Errors.h"
@@ -26,6 +28,58 @@ double Autocovariance(std::span<const double> x, double mean, std::size_t lag) {
     return static_cast<double>(sum / static_cast<long double>(x.size()));
 }
 
+// In-place radix-2 transform of a power-of-two length; the inverse is not scaled.
+void Fft(std::vector<std::complex<double>>& a, bool inverse) {
+    const std::size_t n = a.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    std::vector<std::complex<double>> twiddle;
+    for (std::size_t length = 2; length <= n; length <<= 1) {
+        const double angle = (inverse ? 2 : -2) * std::numbers::pi / static_cast<double>(length);
+        twiddle.resize(length / 2);
+        // Each factor from its own angle: a running product would drift over long transforms.
+        for (std::size_t k = 0; k < length / 2; ++k) twiddle[k] = std::polar(1.0, angle * static_cast<double>(k));
+        for (std::size_t i = 0; i < n; i += length)
+            for (std::size_t k = 0; k < length / 2; ++k) {
+                const std::complex<double> u = a[i + k], v = a[i + k + length / 2] * twiddle[k];
+                a[i + k] = u + v;
+                a[i + k + length / 2] = u - v;
+            }
+    }
+}
+
+// The autocovariances a long series needs, lag by lag: direct sums cost n per lag, and a
+// slowly mixing chain needs lags up to a good part of n, so beyond kDirectSamples they all
+// come at once from a transform of the zero-padded series (n log n).
+constexpr std::size_t kDirectSamples = 4096;
+
+class Autocovariances {
+public:
+    Autocovariances(std::span<const double> x, double mean) : x_(x), mean_(mean) {
+        if (x.size() <= kDirectSamples) return;
+        std::size_t size = 1;
+        while (size < 2 * x.size()) size <<= 1;
+        std::vector<std::complex<double>> a(size);
+        for (std::size_t i = 0; i < x.size(); ++i) a[i] = x[i] - mean;
+        Fft(a, false);
+        for (auto& value : a) value = std::norm(value);
+        Fft(a, true);
+        all_.resize(x.size());
+        const double scale = static_cast<double>(size) * static_cast<double>(x.size());
+        for (std::size_t k = 0; k < x.size(); ++k) all_[k] = a[k].real() / scale;
+    }
+    double operator()(std::size_t lag) const { return all_.empty() ? Autocovariance(x_, mean_, lag) : all_[lag]; }
+
+private:
+    std::span<const double> x_;
+    double mean_;
+    std::vector<double> all_;
+};
+
 }  // namespace
 
 bool SeriesDiagnostics::Flagged() const {
@@ -38,10 +92,11 @@ double LongRunVariance(std::span<const double> x) {
     const double mean = MeanOf(x);
     const double g0 = Autocovariance(x, mean, 0);
     if (g0 <= 0) return 0;
+    const Autocovariances g(x, mean);
     // Pair sums are taken while both lags exist; they stop at the first one not positive.
     double sum = 0, smallest = std::numeric_limits<double>::infinity();
     for (std::size_t m = 0; 2 * m + 1 < n; ++m) {
-        const double pair = (m == 0 ? g0 : Autocovariance(x, mean, 2 * m)) + Autocovariance(x, mean, 2 * m + 1);
+        const double pair = (m == 0 ? g0 : g(2 * m)) + g(2 * m + 1);
         if (pair <= 0) break;
         smallest = std::min(smallest, pair);
         sum += smallest;

@@ -98,12 +98,21 @@ StatsSeries ParseStatsLines(const std::string& text, const std::string& displayN
 }
 
 StatsSeries ReadStatsFromOffset(const std::string& path, const std::string& displayName, std::uint64_t offset) {
-    const std::string text = ReadAll(path, displayName);
-    const std::size_t from = static_cast<std::size_t>(std::min<std::uint64_t>(offset, text.size()));
+    RequireReadable(path, displayName);
+    std::ifstream in(path, std::ios::binary);
+    // The earlier runs' lines are only counted, a block at a time: the file may be long.
     std::int64_t line = 1;
-    for (std::size_t i = 0; i < from; ++i)
-        if (text[i] == '\n') ++line;
-    return ParseStatsLines(text.substr(from), displayName, line);
+    std::vector<char> block(1 << 20);
+    for (std::uint64_t left = offset; left > 0 && in;) {
+        in.read(block.data(), static_cast<std::streamsize>(std::min<std::uint64_t>(left, block.size())));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got == 0) break;
+        line += std::count(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got), '\n');
+        left -= got;
+    }
+    std::ostringstream rest;
+    if (in) rest << in.rdbuf();
+    return ParseStatsLines(rest.str(), displayName, line);
 }
 
 StatsSeries ReadStatsFromLine(const std::string& path, const std::string& displayName, std::int64_t firstLine) {

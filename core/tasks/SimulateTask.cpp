@@ -35,14 +35,16 @@ TaskResult RunSimulate(const SimulateInputs& inputs, std::uint64_t seed, Progres
         if (run.SampleCount > 0) result.Files.push_back(run.StatsFileName);
         if (run.SaveNets)
             for (std::int32_t k = 1; k <= run.SampleCount; ++k) result.Files.push_back(BatchFileName("SNet", k));
-        const StatsSeries series = ReadStatsFromOffset(run.StatsFilePath, run.StatsFileName, appendedFrom);
-        std::vector<std::size_t> blocks;
-        for (std::int32_t c = 1; c <= run.Chains; ++c)
-            blocks.push_back(static_cast<std::size_t>(run.ChainSamples(c).second));
-        WriteDiagnosticsFile(ResolveIn(inputs.Folder, kDiagnosticsFileName),
-                             FormatDiagnostics(DiagnoseChains(series, blocks), run.StatsFileName, series.FirstLine,
-                                               series.LastLine));
-        result.Files.push_back(kDiagnosticsFileName);
+        if (run.SampleCount > 0) {
+            const StatsSeries series = ReadStatsFromOffset(run.StatsFilePath, run.StatsFileName, appendedFrom);
+            std::vector<std::size_t> blocks;
+            for (std::int32_t c = 1; c <= run.Chains; ++c)
+                blocks.push_back(static_cast<std::size_t>(run.ChainSamples(c).second));
+            WriteDiagnosticsFile(ResolveIn(inputs.Folder, kDiagnosticsFileName),
+                                 FormatDiagnostics(DiagnoseChains(series, blocks), run.StatsFileName, series.FirstLine,
+                                                   series.LastLine));
+            result.Files.push_back(kDiagnosticsFileName);
+        }
     }
     result.Seconds = SecondsSince(start);
     return result;

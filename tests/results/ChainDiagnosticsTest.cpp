@@ -36,8 +36,8 @@ TEST(ChainDiagnostics, TheEffectiveSampleSizeOfAnAutoregressiveSeriesIsNTimesOne
         SCOPED_TRACE(rho);
         const auto x = Ar1(rho, n, 20261216);
         const double expected = n * (1 - rho) / (1 + rho);
-        EXPECT_NEAR(EffectiveSampleSize(x) / expected, 1.0, 0.08);
         const SeriesDiagnostics d = Diagnose(x);
+        EXPECT_NEAR(d.Ess / expected, 1.0, 0.08);
         EXPECT_NEAR(d.Lag1, rho, 0.01);
         EXPECT_NEAR(d.StdDev, 1 / std::sqrt(1 - rho * rho), 0.03);
         EXPECT_LT(std::abs(d.GewekeZ), 3.0) << "a stationary series passes the burn-in check";
@@ -59,6 +59,43 @@ TEST(ChainDiagnostics, ASmallSeriesGivesTheValuesWorkedOutIndependently) {
     EXPECT_NEAR(d.Lag1, 0.48472906403940885, 1e-12);
     EXPECT_NEAR(d.Ess, 5.31274535461921, 1e-10);
     EXPECT_NEAR(d.GewekeZ, -7.325198740332296, 1e-10);
+    EXPECT_TRUE(d.Flagged());
+}
+
+// Geyer's estimator as written down, every autocovariance a direct sum: the oracle of the
+// transform the long series take.
+double ReferenceLongRunVariance(const std::vector<double>& x) {
+    const std::size_t n = x.size();
+    long double sum = 0;
+    for (double v : x) sum += v;
+    const double mean = static_cast<double>(sum / n);
+    auto g = [&](std::size_t k) {
+        long double s = 0;
+        for (std::size_t i = 0; i + k < n; ++i) s += (x[i] - mean) * (x[i + k] - mean);
+        return static_cast<double>(s / n);
+    };
+    std::vector<double> pairs;
+    for (std::size_t m = 0; 2 * m + 1 < n; ++m) {
+        const double pair = g(2 * m) + g(2 * m + 1);
+        if (pair <= 0) break;
+        pairs.push_back(pairs.empty() ? pair : std::min(pair, pairs.back()));
+    }
+    double total = 0;
+    for (double pair : pairs) total += pair;
+    return -g(0) + 2 * total;
+}
+
+TEST(ChainDiagnostics, LongSeriesTakeTheirAutocovariancesFromATransformThatAgreesWithTheDirectSums) {
+    for (double rho : {0.3, 0.95}) {
+        const auto x = Ar1(rho, 30000, 7);
+        EXPECT_NEAR(LongRunVariance(x) / ReferenceLongRunVariance(x), 1.0, 1e-9) << rho;
+    }
+    // A random walk: positive pair sums far out (direct sums would take n^2 / 4), each lag at
+    // transform cost.
+    std::vector<double> walk = Ar1(0, 1 << 18, 9);
+    for (std::size_t t = 1; t < walk.size(); ++t) walk[t] += walk[t - 1];
+    const SeriesDiagnostics d = Diagnose(walk);
+    EXPECT_LT(d.Ess, 0.002 * static_cast<double>(walk.size()));
     EXPECT_TRUE(d.Flagged());
 }
 
