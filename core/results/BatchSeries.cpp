@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "io/Errors.h"
@@ -68,7 +69,11 @@ void AddDistanceFile(DistanceSeries& series, const std::string& path, const std:
                                  ", which is n(n - 1) / 2 for no infected count n",
                              displayName, number);
         if (counts.size() > series.PairCounts.size()) series.PairCounts.resize(counts.size(), 0);
-        for (std::size_t d = 0; d < counts.size(); ++d) series.PairCounts[d] += counts[d];
+        for (std::size_t d = 0; d < counts.size(); ++d) {
+            if (series.PairCounts[d] > std::numeric_limits<std::int64_t>::max() - counts[d])
+                throw InputError("The pair counts of the batch exceed the largest count", displayName, number);
+            series.PairCounts[d] += counts[d];
+        }
         series.Runs.push_back({displayName, ++run, infected});
     }
 }

@@ -45,7 +45,10 @@ void Fft(std::vector<std::complex<double>>& a, bool inverse) {
         for (std::size_t k = 0; k < length / 2; ++k) twiddle[k] = std::polar(1.0, angle * static_cast<double>(k));
         for (std::size_t i = 0; i < n; i += length)
             for (std::size_t k = 0; k < length / 2; ++k) {
-                const std::complex<double> u = a[i + k], v = a[i + k + length / 2] * twiddle[k];
+                // Written out: the library's complex product checks for infinities (__muldc3).
+                const std::complex<double> u = a[i + k], b = a[i + k + length / 2], w = twiddle[k];
+                const std::complex<double> v(b.real() * w.real() - b.imag() * w.imag(),
+                                             b.real() * w.imag() + b.imag() * w.real());
                 a[i + k] = u + v;
                 a[i + k + length / 2] = u - v;
             }
