@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -45,7 +46,7 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setWidget(charts_);
-    scroll->setMinimumWidth(2 * 390 + 40);  // two charts side by side
+    scroll->setMinimumWidth(2 * 380 + 30);  // two charts side by side
 
     table_ = new QTableWidget(0, 9);
     table_->setObjectName("DiagnosticsTable");
@@ -53,7 +54,6 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->setMaximumWidth(720);
 
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(scroll);
@@ -159,6 +159,10 @@ void ResultsWindow::FillDiagnostics(const std::vector<ChainDiagnostics>& chains)
                 table_->setItem(row, c, item);
             }
         }
+    // Wide enough for every column, flags included.
+    table_->resizeColumnsToContents();
+    table_->setMinimumWidth(table_->horizontalHeader()->length() + 2 * table_->frameWidth() +
+                            table_->verticalScrollBar()->sizeHint().width());
 }
 
 bool ResultsWindow::SaveChart(int index, const QString& path) const {
