@@ -28,8 +28,9 @@ std::vector<double> Ar1(double rho, std::size_t n, std::uint64_t seed) {
 }
 
 // Its effective sample size is n (1 - rho) / (1 + rho). Over 200000 samples the estimator's own
-// spread is a few per cent of that (more as rho nears 1); 8 % holds for these seeds and any
-// estimator that sums the wrong lags or skips the pairing misses by far more.
+// spread is a few per cent of that (more as rho nears 1; with this seed the four land within
+// 2 %); 5 % leaves room, and an estimator that sums the wrong lags or skips the pairing misses
+// by far more.
 TEST(ChainDiagnostics, TheEffectiveSampleSizeOfAnAutoregressiveSeriesIsNTimesOneMinusRhoOverOnePlusRho) {
     const std::size_t n = 200000;
     for (double rho : {-0.5, 0.0, 0.5, 0.9}) {
@@ -37,7 +38,7 @@ TEST(ChainDiagnostics, TheEffectiveSampleSizeOfAnAutoregressiveSeriesIsNTimesOne
         const auto x = Ar1(rho, n, 20261216);
         const double expected = n * (1 - rho) / (1 + rho);
         const SeriesDiagnostics d = Diagnose(x);
-        EXPECT_NEAR(d.Ess / expected, 1.0, 0.08);
+        EXPECT_NEAR(d.Ess / expected, 1.0, 0.05);
         EXPECT_NEAR(d.Lag1, rho, 0.01);
         EXPECT_NEAR(d.StdDev, 1 / std::sqrt(1 - rho * rho), 0.03);
         EXPECT_LT(std::abs(d.GewekeZ), 3.0) << "a stationary series passes the burn-in check";
