@@ -68,12 +68,14 @@ const ControlGuide kGuide[] = {
     {"StopButton", "", "Stop the running task at its next step; its files keep every line completed"},
     {"SeedBox", "", "The seed the last run started from: select and copy it to repeat that run"},
     {"WorkersEdit", "Workers", "How many networks, runs or chains a task works on at a time; 1 runs on one core"},
+    {"SeedEdit", "Seed", "Empty: a seed of the window's own; a whole number repeats the run that started from it"},
 };
 
 // Shown but not in the Tab order.
 const ControlGuide kShownOnly[] = {
     {"StatusBox", "Status", "The simulation's time when it is done, or the count's statistics line"},
     {"TaskProgressBar", "", "How far the running task is, and the time left at its rate so far"},
+    {"TaskMessageBox", "", "How the last task ended: done in how many seconds and the files it wrote, stopped, or its error"},
 };
 
 void Describe(QWidget* control, const ControlGuide& guide) {
@@ -102,7 +104,9 @@ void TForm1::DescribeControls() {
     }
     for (const ControlGuide& guide : kShownOnly)
         if (auto* control = findChild<QWidget*>(guide.name)) Describe(control, guide);
-    StatusBox->setFocusPolicy(Qt::ClickFocus);  // selectable with the mouse, skipped by Tab
+    // Selectable with the mouse, skipped by Tab.
+    for (const ControlGuide& guide : kShownOnly)
+        if (auto* box = findChild<QLineEdit*>(guide.name)) box->setFocusPolicy(Qt::ClickFocus);
 }
 
 }  // namespace vellamy

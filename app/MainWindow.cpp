@@ -15,20 +15,26 @@
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 
 #include "RadioGroup.h"
+#include "ResultsData.h"
+#include "ResultsWindow.h"
 #include "io/Errors.h"
 #include "io/NumberFormat.h"
+#include "io/WorkingFolder.h"
 #include "parallel/UnitRunner.h"
 #include "progress/Progress.h"
 #include "progress/ProgressText.h"
+#include "results/StatsSeries.h"
+#include "tasks/TaskMessage.h"
 
 namespace vellamy {
 namespace {
 
 const QColor kMaroon(128, 0, 0);
 constexpr int kClientWidth = 587;
-constexpr int kClientHeight = 676;  // the groups end at 561; the task strip lies below them
+constexpr int kClientHeight = 700;  // the groups end at 561; the task strip lies below them
 constexpr int kProgressSteps = 1000;
 constexpr int kProgressPollMs = 100;
 
@@ -118,6 +124,19 @@ std::string FileName(const QLineEdit* field) {
     return Text(field);
 }
 
+// The decimal separator of the user's locale, as the elapsed-time message writes it.
+char LocalePoint() {
+    const QString point = QLocale().decimalPoint();
+    return point.size() == 1 && point.at(0).unicode() < 128 ? static_cast<char>(point.at(0).unicode()) : '.';
+}
+
+// The names the strip gives the tasks when they end.
+const QString kSimulationTask = "Simulation";
+const QString kLogRegTask = "LogReg";
+const QString kCNetTask = "CNet";
+const QString kInfectTask = "Infect/Evolve";
+const QString kCountTask = "Count stats";
+
 }  // namespace
 
 QString ElapsedTimeMessage(double seconds) {
@@ -133,7 +152,8 @@ TForm1::TForm1(TaskDrivers drivers, SeedSource seeds, QWidget* parent)
       seeds_(seeds),
       runner_(new TaskRunner(this)),
       progressTimer_(new QTimer(this)),
-      folder_(QDir::currentPath()) {
+      folder_(QDir::currentPath()),
+      resultsWindow_(std::make_unique<ResultsWindow>()) {
     setObjectName("Form1");
     setWindowTitle("Vellamy");
     QFont font;
@@ -237,7 +257,7 @@ void TForm1::BuildControls() {
     format = Put(new RadioGroup("formatted for", {"PHYLIP", "MEGA"}, 0, infect), "format", 229, 455, 180, 66);
 
     // The strip below the task groups.
-    QFrame* strip = Group("TaskStrip", this, 12, 576, 539, 90);
+    QFrame* strip = Group("TaskStrip", this, 12, 576, 539, 117);
     Label(strip, "Working folder", 20, 583);
     WorkingFolderBox = Field(strip, "WorkingFolderBox", QString(), 100, 583, 360);
     WorkingFolderBox->setReadOnly(true);
@@ -255,6 +275,10 @@ void TForm1::BuildControls() {
     Label(strip, "Workers", 20, 638);
     WorkersEdit = Field(strip, "WorkersEdit", QString::number(DefaultJobs()), 100, 638, 36);
     Label(strip, "networks, runs or chains at a time", 142, 638);
+    Label(strip, "Seed", 352, 638);
+    SeedEdit = Field(strip, "SeedEdit", QString(), 384, 638, 159);
+    TaskMessageBox = Field(strip, "TaskMessageBox", QString(), 20, 665, 523);
+    TaskMessageBox->setReadOnly(true);
 }
 
 std::filesystem::path TForm1::WorkingFolder() const { return std::filesystem::path(folder_.toStdString()); }
@@ -291,8 +315,15 @@ void TForm1::SetTaskRunning(bool running) {
 
 bool TForm1::StartTask(std::function<TaskResult(Progress&)> work,
                        std::function<void(const TaskResult&)> onSuccess) {
+    return StartTask(QString(), std::move(work), std::move(onSuccess));
+}
+
+bool TForm1::StartTask(const QString& name, std::function<TaskResult(Progress&)> work,
+                       std::function<void(const TaskResult&)> onSuccess) {
     if (runner_->IsRunning()) return false;
     onSuccess_ = std::move(onSuccess);
+    taskName_ = name;
+    if (!name.isEmpty()) TaskMessageBox->setText(name + " running");
     // The seed shown is always that of the last task, never of one before it.
     ShowSeed(std::nullopt);
     SetTaskRunning(true);
@@ -303,22 +334,30 @@ bool TForm1::StartTask(std::function<TaskResult(Progress&)> work,
 void TForm1::TaskFinished(TaskRunner::Outcome outcome, const QString& text, const TaskResult& result) {
     auto onSuccess = std::move(onSuccess_);
     onSuccess_ = nullptr;
+    const QString name = std::exchange(taskName_, QString());
     SetTaskRunning(false);
     switch (outcome) {
         case TaskRunner::Outcome::Done:
             TaskProgressBar->setValue(kProgressSteps);
             ShowSeed(result.Seed);
+            if (!name.isEmpty())
+                TaskMessageBox->setText(
+                    QString::fromStdString(TaskDoneMessage(name.toStdString(), result.Seconds, result.Files, LocalePoint())));
             if (onSuccess) onSuccess(result);
             break;
         case TaskRunner::Outcome::Stopped:
             TaskProgressBar->setValue(0);
-            StatusBox->setText("Stopped");
+            // StatusBox belongs to the simulation (and the count): another task's stop leaves it.
+            if (name.isEmpty() || name == kSimulationTask) StatusBox->setText("Stopped");
+            if (!name.isEmpty()) TaskMessageBox->setText(name + " stopped");
             break;
         case TaskRunner::Outcome::Failed:
             TaskProgressBar->setValue(0);
+            if (!name.isEmpty()) TaskMessageBox->setText(name + ": " + QString(text).replace('\n', ", "));
             ShowError(text);
             break;
     }
+    TaskMessageBox->setCursorPosition(0);
     emit TaskEnded();
 }
 
@@ -357,6 +396,21 @@ SimulateFields TForm1::ReadSimulateFields() const {
     fields.PolyStop = Integer(PolyStopEdit);
     fields.Jobs = ReadWorkers();
     return fields;
+}
+
+std::optional<std::uint64_t> TForm1::ReadSeedField() const {
+    if (SeedEdit->text().trimmed().isEmpty()) return std::nullopt;
+    try {
+        return ConvertSeedField(Text(SeedEdit));
+    } catch (const FieldError& error) {
+        throw VellamyError(error.Message(), SeedEdit->accessibleName().toStdString());
+    }
+}
+
+std::uint64_t TForm1::TaskSeed(const std::optional<std::uint64_t>& typed) { return typed ? *typed : seeds_.Next(); }
+
+void TForm1::ShowResults(const ResultsData& data) {
+    if (data.Shown != ResultsData::Kind::None) resultsWindow_->ShowResults(data, folder_);
 }
 
 std::int32_t TForm1::ReadWorkers() const {
@@ -417,44 +471,79 @@ void TForm1::SimulateButtonClick() {
     // A refused field leaves StatusBox empty.
     StatusBox->clear();
     SimulateFields fields;
-    if (!ReadFields([&] { fields = ReadSimulateFields(); })) return;
+    std::optional<std::uint64_t> typed;
+    if (!ReadFields([&] {
+            fields = ReadSimulateFields();
+            typed = ReadSeedField();
+        }))
+        return;
+    auto results = std::make_shared<ResultsData>();
     StartTask(
-        [driver = drivers_.Simulate, fields, seed = seeds_.Next()](Progress& progress) {
-            return driver(fields, seed, progress);
+        kSimulationTask,
+        [driver = drivers_.Simulate, fields, seed = TaskSeed(typed), results](Progress& progress) {
+            const std::uint64_t appendedFrom = AppendOffset(ResolveIn(fields.Folder, "SStats.evn"));
+            TaskResult result = driver(fields, seed, progress);
+            *results = SimulationResults(fields.Folder, appendedFrom, result);
+            return result;
         },
-        [this](const TaskResult& result) { StatusBox->setText(ElapsedTimeMessage(result.Seconds)); });
+        [this, results](const TaskResult& result) {
+            StatusBox->setText(ElapsedTimeMessage(result.Seconds));
+            ShowResults(*results);
+        });
 }
 
 void TForm1::LogRegButtonClick() {
     if (!drivers_.LogReg || TaskRunning()) return;
     LogRegFields fields;
     if (!ReadFields([&] { fields = ReadLogRegFields(); })) return;
-    StartTask([driver = drivers_.LogReg, fields](Progress& progress) { return driver(fields, progress); });
+    StartTask(kLogRegTask, [driver = drivers_.LogReg, fields](Progress& progress) { return driver(fields, progress); });
 }
 
 void TForm1::SimCNetButtonClick() {
     if (!drivers_.CNet || TaskRunning()) return;
     CNetFields fields;
-    if (!ReadFields([&] { fields = ReadCNetFields(); })) return;
-    StartTask([driver = drivers_.CNet, fields, seed = seeds_.Next()](Progress& progress) {
-        return driver(fields, seed, progress);
-    });
+    std::optional<std::uint64_t> typed;
+    if (!ReadFields([&] {
+            fields = ReadCNetFields();
+            typed = ReadSeedField();
+        }))
+        return;
+    auto results = std::make_shared<ResultsData>();
+    StartTask(
+        kCNetTask,
+        [driver = drivers_.CNet, fields, seed = TaskSeed(typed), results](Progress& progress) {
+            TaskResult result = driver(fields, seed, progress);
+            *results = CNetResults(fields.Folder, result);
+            return result;
+        },
+        [this, results](const TaskResult&) { ShowResults(*results); });
 }
 
 void TForm1::InfectEvolButtonClick() {
     if (!drivers_.Infect || TaskRunning()) return;
     InfectFields fields;
-    if (!ReadFields([&] { fields = ReadInfectFields(); })) return;
-    StartTask([driver = drivers_.Infect, fields, seed = seeds_.Next()](Progress& progress) {
-        return driver(fields, seed, progress);
-    });
+    std::optional<std::uint64_t> typed;
+    if (!ReadFields([&] {
+            fields = ReadInfectFields();
+            typed = ReadSeedField();
+        }))
+        return;
+    auto results = std::make_shared<ResultsData>();
+    StartTask(
+        kInfectTask,
+        [driver = drivers_.Infect, fields, seed = TaskSeed(typed), results](Progress& progress) {
+            TaskResult result = driver(fields, seed, progress);
+            *results = InfectionResults(fields.Folder, result);
+            return result;
+        },
+        [this, results](const TaskResult&) { ShowResults(*results); });
 }
 
 void TForm1::StatCountButtonClick() {
     if (!drivers_.Count || TaskRunning()) return;
     CountFields fields;
     if (!ReadFields([&] { fields = ReadCountFields(); })) return;
-    StartTask([driver = drivers_.Count, fields](Progress& progress) { return driver(fields, progress); },
+    StartTask(kCountTask, [driver = drivers_.Count, fields](Progress& progress) { return driver(fields, progress); },
               [this](const TaskResult& result) { StatusBox->setText(QString::fromStdString(result.Line)); });
 }
 
@@ -476,6 +565,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     // The runner waits for the task when the window goes; ask it to stop at its next step.
     runner_->RequestStop();
+    resultsWindow_->close();
     event->accept();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The main window: one group of fields per task, the shared stop sizes, the status field, and
-// below them a strip with the task's progress, Stop, the working folder, the last run's seed and
-// the number of workers.
+// below them a strip with the task's progress, Stop, the working folder, the last run's seed, the
+// number of workers, a seed to repeat a run with, and what the last task did.
 //
 // A button handler reads the fields it needs into a snapshot (integer fields converted there,
 // so a bad one is refused before anything starts) and hands the core driver to StartTask,
 // which runs it on a worker thread while every control is locked. A task that draws gets the
-// next seed of the window's SeedSource, so that no two tasks of one window share their draws.
+// next seed of the window's SeedSource, so that no two tasks of one window share their draws,
+// unless the "Seed" field holds a whole number: then it draws from that one, and repeats a run.
+// After "Simulate", "Infect/Evolve" and the CNet "Simulate" the results window shows their plots.
 #include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "TaskDrivers.h"
@@ -31,6 +34,8 @@ namespace vellamy {
 
 class Progress;
 class RadioGroup;
+class ResultsWindow;
+struct ResultsData;
 
 // "Done in " + seconds + " seconds" with the decimal separator of the user's locale.
 QString ElapsedTimeMessage(double seconds);
@@ -49,11 +54,17 @@ public:
     // an error the error box. Returns false (and starts nothing) while another task runs.
     bool StartTask(std::function<TaskResult(Progress&)> work,
                    std::function<void(const TaskResult&)> onSuccess = {});
+    // The same for a task of the window: when it ends, the strip says so under `name`.
+    bool StartTask(const QString& name, std::function<TaskResult(Progress&)> work,
+                   std::function<void(const TaskResult&)> onSuccess = {});
     bool TaskRunning() const { return runner_->IsRunning(); }
 
     // The folder every file name of a task is resolved against.
     std::filesystem::path WorkingFolder() const;
     void SetWorkingFolder(const QString& folder);
+
+    // The window with the plots of the last task that made any (hidden until then).
+    ResultsWindow* ResultsView() const { return resultsWindow_.get(); }
 
     // The application's standard error box.
     void ShowError(const QString& text);
@@ -94,6 +105,11 @@ private:
     InfectFields ReadInfectFields() const;
     CountFields ReadCountFields() const;
     std::int32_t ReadWorkers() const;
+    // The "Seed" field: empty when the window's own seeds are to be used.
+    std::optional<std::uint64_t> ReadSeedField() const;
+    // The typed seed, else the window's next one.
+    std::uint64_t TaskSeed(const std::optional<std::uint64_t>& typed);
+    void ShowResults(const ResultsData& data);
 
     TaskDrivers drivers_;
     SeedSource seeds_;
@@ -101,7 +117,10 @@ private:
     QTimer* progressTimer_;
     QElapsedTimer taskClock_;  // since the running task started: the time left is estimated from it
     std::function<void(const TaskResult&)> onSuccess_;
+    QString taskName_;  // of the running task; empty for one started without a name
     QString folder_;
+    // A window of its own, not a child widget: the form's widgets stay the form's.
+    std::unique_ptr<ResultsWindow> resultsWindow_;
 
     // Simulation group
     QPushButton* SimulateButton;
@@ -141,6 +160,8 @@ private:
     QPushButton* WorkingFolderButton;
     QLineEdit* SeedBox;  // read-only, so that the seed can be selected and copied
     QLineEdit* WorkersEdit;  // how many workers the per-network tasks and the chains run on
+    QLineEdit* SeedEdit;     // a seed for the next drawing task; empty: the window's own
+    QLineEdit* TaskMessageBox;  // read-only: the last task's name and how it ended
 };
 
 }  // namespace vellamy

@@ -14,6 +14,10 @@ void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     AddInfectCommand(app, options, exitStatus);
     AddGatherCommand(app, options, exitStatus);
     AddCountCommand(app, options, exitStatus);
+    AddDiagCommand(app, options, exitStatus);
+#ifdef VELLAMY_WITH_WINDOW
+    AddPlotCommand(app, options, exitStatus);
+#endif
 }
 
 }  // namespace vellamy

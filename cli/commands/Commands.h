@@ -13,4 +13,7 @@ void AddInfectCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddCountCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddCNetCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddGatherCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
+void AddDiagCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
+// Only with the window's libraries: the plots are drawn by Qt Charts.
+void AddPlotCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 }  // namespace vellamy

@@ -3,8 +3,10 @@
 #include <chrono>
 
 #include "io/WorkingFolder.h"
-#include "sim/TSSimNet.h"
 #include "progress/Progress.h"
+#include "results/ChainDiagnostics.h"
+#include "results/StatsSeries.h"
+#include "sim/TSSimNet.h"
 
 namespace vellamy {
 
@@ -27,10 +29,22 @@ TaskResult RunSimulate(const SimulateInputs& inputs, std::uint64_t seed, Progres
         run.PolyStop = inputs.PolyStop;
         run.Chains = inputs.Chains;
         run.Jobs = inputs.Jobs;
+        // This run's lines are those after the file's present end.
+        const std::uint64_t appendedFrom = AppendOffset(run.StatsFilePath);
         run.RunSimulation(seed, progress);
         if (run.SampleCount > 0) result.Files.push_back(run.StatsFileName);
         if (run.SaveNets)
             for (std::int32_t k = 1; k <= run.SampleCount; ++k) result.Files.push_back(BatchFileName("SNet", k));
+        if (run.SampleCount > 0) {
+            const StatsSeries series = ReadStatsFromOffset(run.StatsFilePath, run.StatsFileName, appendedFrom);
+            std::vector<std::size_t> blocks;
+            for (std::int32_t c = 1; c <= run.Chains; ++c)
+                blocks.push_back(static_cast<std::size_t>(run.ChainSamples(c).second));
+            WriteDiagnosticsFile(ResolveIn(inputs.Folder, kDiagnosticsFileName),
+                                 FormatDiagnostics(DiagnoseChains(series, blocks), run.StatsFileName, series.FirstLine,
+                                                   series.LastLine));
+            result.Files.push_back(kDiagnosticsFileName);
+        }
     }
     result.Seconds = SecondsSince(start);
     return result;

@@ -21,9 +21,12 @@ struct SimulateInputs {
     std::int32_t Jobs = 1;    // workers, each with one chain
 };
 
-// Runs the simulation's chains from `seed` (TSSimNet::RunSimulation); the result holds the seed, the elapsed seconds (the caller
-// formats "Done in ... seconds") and "SStats.evn" and the network files when it wrote any. A
-// stop size above the node count is refused before any file is opened.
+// Runs the simulation's chains from `seed` (TSSimNet::RunSimulation), then writes the chain
+// diagnostics of the lines it appended to "SStats.evn" into "SDiag.txt", one block per chain
+// (none without samples).
+// The result holds the seed, the elapsed seconds (the caller formats "Done in ... seconds")
+// and "SStats.evn" and the network files when it wrote any, and "SDiag.txt". A stop size
+// above the node count is refused before any file is opened.
 TaskResult RunSimulate(const SimulateInputs& inputs, std::uint64_t seed, Progress& progress);
 
 }  // namespace vellamy

@@ -732,9 +732,10 @@ TEST(MainWindow, TabGoesGroupByGroupInTheOrderOfTheTasks) {
         "StatCountButton", "CountStatFileBox",
         "SimCNetButton", "CParamFileBox", "CAttFileBox", "RadioGroup1", "CNetFileBox1", "CNetFileBox2",
         "InfectEvolButton", "InfectFileBox", "IParamFileBox", "format",
-        "WorkingFolderBox", "WorkingFolderButton", "StopButton", "SeedBox", "WorkersEdit"};
+        "WorkingFolderBox", "WorkingFolderButton", "StopButton", "SeedBox", "WorkersEdit", "SeedEdit"};
     EXPECT_EQ(order.mid(0, expected.size()), expected) << order.join(' ').toStdString();
     EXPECT_FALSE(order.contains("StatusBox"));
+    EXPECT_FALSE(order.contains("TaskMessageBox"));
 }
 
 TEST(MainWindow, AnEmptyFileNameFieldIsNamedInTheError) {

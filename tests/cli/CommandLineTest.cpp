@@ -14,6 +14,15 @@
 
 #include "support/TempFolder.h"
 
+#ifdef VELLAMY_WITH_WINDOW
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <set>
+
+#include "Plots.h"
+#endif
+
 namespace vellamy {
 namespace {
 
@@ -260,6 +269,127 @@ TEST_F(CommandLine, ThePrintedSeedOfAClockSeededRunRepeatsIt) {
     }
     EXPECT_EQ(Contents(repeated), Contents(clocked));
 }
+
+// `diag` prints for any run the table the simulation wrote to "SDiag.txt" for its own lines.
+TEST_F(CommandLine, DiagPrintsTheChainDiagnosticsOfAnyRun) {
+    const fs::path folder = Examples("diag");
+    Done(folder, kPipeline[0], "11");
+    const std::string firstRun = ReadFile(folder / "SDiag.txt");
+    Done(folder, kPipeline[0], "12");
+    const std::string secondRun = ReadFile(folder / "SDiag.txt");
+    auto lf = [](std::string text) {
+        std::erase(text, '\r');
+        return text;
+    };
+    EXPECT_NE(firstRun.find(" chain diagnostics of SStats.evn lines 1-3\r\n"), std::string::npos) << firstRun;
+    EXPECT_NE(secondRun.find(" chain diagnostics of SStats.evn lines 4-6\r\n"), std::string::npos) << secondRun;
+    EXPECT_EQ(Done(folder, {"diag", "SStats.evn", "--from", "4"}).out, lf(secondRun));
+    // The first run's lines alone give its table back.
+    const std::string stats = ReadFile(folder / "SStats.evn");
+    std::size_t third = 0;
+    for (int line = 0; line < 3; ++line) third = stats.find('\n', third) + 1;
+    std::ofstream(folder / "first.evn", std::ios::binary) << stats.substr(0, third);
+    std::string expected = lf(firstRun);
+    expected.replace(expected.find("SStats.evn"), 10, "first.evn");
+    EXPECT_EQ(Done(folder, {"diag", "first.evn"}).out, expected);
+    // Two chains of three samples each.
+    const std::string chains = Done(folder, {"diag", "--chains", "2"}).out;
+    EXPECT_NE(chains.find("lines 1-6\n"), std::string::npos) << chains;
+    EXPECT_NE(chains.find("\n1 ties 3 "), std::string::npos) << chains;
+    EXPECT_NE(chains.find("\n2 poly3 3 "), std::string::npos) << chains;
+    // A simulation of two chains writes a block for each.
+    Done(folder, {"simulate", "--param", "SSmall.evn", "--star-stop", "3", "--path-stop", "3", "--poly-stop", "3",
+                  "--chains", "2"},
+         "13");
+    const std::string twoChains = ReadFile(folder / "SDiag.txt");
+    EXPECT_NE(twoChains.find("lines 7-9\r\n"), std::string::npos) << twoChains;
+    EXPECT_NE(twoChains.find("\r\n1 poly3 2 "), std::string::npos) << twoChains;
+    EXPECT_NE(twoChains.find("\r\n2 ties 1 "), std::string::npos) << twoChains;
+    EXPECT_EQ(In(folder, {"diag", "--from", "0"}).status, 2);
+    EXPECT_EQ(In(folder, {"diag", "none.evn"}).status, 1);
+}
+
+#ifdef VELLAMY_WITH_WINDOW
+// What an SVG drawing of charts holds, read by an XML reader: whether it is well formed, and
+// its series. Qt draws each series of a chart under its own transform: a line as segments in
+// the line colour, a histogram as one path filled in the bar colour, a marker as a circle.
+struct SvgSeries {
+    bool wellFormed = false;
+    QString root;
+    std::set<QString> lines, bars;
+    int markers = 0;
+    std::size_t Series() const { return lines.size() + bars.size() + (markers > 0 ? 1 : 0); }
+};
+
+SvgSeries ReadSvg(const fs::path& path) {
+    SvgSeries svg;
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly)) return svg;
+    QXmlStreamReader xml(&file);
+    std::vector<QXmlStreamAttributes> groups;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (svg.root.isEmpty()) svg.root = xml.name().toString();
+            const QXmlStreamAttributes group = groups.empty() ? QXmlStreamAttributes() : groups.back();
+            const QString transform = group.value("transform").toString();
+            if (xml.name() == u"polyline" && group.value("stroke") == QLatin1String(plots::kLineColour))
+                svg.lines.insert(transform);
+            if (xml.name() == u"path" && group.value("fill") == QLatin1String(plots::kBarColour))
+                svg.bars.insert(transform);
+            if (xml.name() == u"circle" && group.value("fill") == QLatin1String(plots::kMarkerColour)) ++svg.markers;
+            groups.push_back(xml.name() == u"g" ? xml.attributes() : group);
+        } else if (xml.isEndElement()) {
+            groups.pop_back();
+        }
+    }
+    svg.wellFormed = !xml.hasError();
+    return svg;
+}
+
+TEST_F(CommandLine, PlotDrawsTheResultsWindowsChartsAsAWellFormedSvgWithoutADisplay) {
+    const fs::path folder = Examples("plot");
+    for (const auto& args : kPipeline) Done(folder, args, "3");
+    // No display: the command sets its own platform.
+    struct Case {
+        std::vector<std::string> args;
+        std::size_t series;
+        int markers;
+    };
+    const Case cases[] = {
+        // ties, star2, star3, path3, poly3: a trace and a histogram each.
+        {{"plot", "stats", "SStats.evn", "-o", "stats.svg"}, 10, 0},
+        // The batch histogram, and the infected count of each of the 10 x 20 runs.
+        {{"plot", "distances", "PWDist1.txt", "PWDist2.txt", "PWDist3.txt", "PWDist4.txt", "PWDist5.txt",
+          "PWDist6.txt", "PWDist7.txt", "PWDist8.txt", "PWDist9.txt", "PWDist10.txt", "-o", "distances.svg"},
+         2, 200},
+        {{"plot", "ties", "CNet1.txt", "CNet2.txt", "-o", "ties.svg"}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        std::vector<std::string> args{"-C", folder.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        unsetenv("DISPLAY");
+        const Outcome run = In(Empty("cwd"), args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const SvgSeries svg = ReadSvg(folder / c.args.back());
+        EXPECT_TRUE(svg.wellFormed);
+        EXPECT_EQ(svg.root, "svg");
+        EXPECT_EQ(svg.Series(), c.series);
+        EXPECT_EQ(svg.markers, c.markers);
+    }
+
+    // Two runs of other stop sizes in one file: the first line of one run is asked for.
+    Done(folder, {"simulate", "--param", "SSmall.evn"}, "3");
+    const Outcome mixed = In(folder, {"plot", "stats", "SStats.evn", "-o", "mixed.svg"});
+    EXPECT_EQ(mixed.status, 1);
+    EXPECT_NE(mixed.err.find("another layout"), std::string::npos) << mixed.err;
+    EXPECT_FALSE(fs::exists(folder / "mixed.svg"));
+    EXPECT_EQ(Done(folder, {"plot", "stats", "SStats.evn", "--from", "4", "-o", "last.svg"}).status, 0);
+    EXPECT_EQ(ReadSvg(folder / "last.svg").Series(), 2u) << "ties alone";
+    EXPECT_EQ(In(folder, {"plot", "stats", "SStats.evn"}).status, 2) << "no -o";
+}
+#endif
 
 }  // namespace
 }  // namespace vellamy

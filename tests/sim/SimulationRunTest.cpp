@@ -46,10 +46,16 @@ TEST_F(SimulationRunTest, WritesNetworkFilesAndAppendsStatisticsLines) {
     inputs.PolyStop = 3;
     const TaskResult result = Run(inputs);
     EXPECT_EQ(result.Seed, 77u);
-    EXPECT_EQ(result.Files, (std::vector<std::string>{"SStats.evn", "SNet1.txt", "SNet2.txt", "SNet3.txt"}));
+    EXPECT_EQ(result.Files,
+              (std::vector<std::string>{"SStats.evn", "SNet1.txt", "SNet2.txt", "SNet3.txt", "SDiag.txt"}));
     auto stats = Lines("SStats.evn");
     ASSERT_EQ(stats.size(), 4u);
     EXPECT_EQ(stats[0], "earlier run");
+    // The diagnostics cover this run's lines alone: ties, star2, star3, path3, poly3.
+    const std::string diagnostics = folder_.Read("SDiag.txt");
+    EXPECT_NE(diagnostics.find(" chain diagnostics of SStats.evn lines 2-4\r\n"), std::string::npos) << diagnostics;
+    for (const char* statistic : {"ties", "star2", "star3", "path3", "poly3"})
+        EXPECT_NE(diagnostics.find(std::string("\r\n1 ") + statistic + " 3 "), std::string::npos) << statistic;
     for (int k = 1; k <= 3; ++k) {
         auto net = Lines("SNet" + std::to_string(k) + ".txt");
         ASSERT_GE(net.size(), 2u);
@@ -80,7 +86,7 @@ TEST_F(SimulationRunTest, DefaultStopSizesAndStatsOnly) {
     folder_.Write("SNet1.txt", "keep me");
     SimulateInputs inputs;
     inputs.SaveNets = false;
-    EXPECT_EQ(Run(inputs).Files, std::vector<std::string>{"SStats.evn"});
+    EXPECT_EQ(Run(inputs).Files, (std::vector<std::string>{"SStats.evn", "SDiag.txt"}));
     auto stats = Lines("SStats.evn");
     ASSERT_EQ(stats.size(), 2u);
     for (const auto& line : stats) EXPECT_EQ(line.substr(line.find(' ')), " // / ");

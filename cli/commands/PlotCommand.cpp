@@ -1,0 +1,80 @@
+// `vellamy plot`: the results window's charts as one SVG drawing, without a display.
+#include <CLI/CLI.hpp>
+#include <QApplication>
+#include <QChart>
+
+#include <iostream>
+#include <limits>
+#include <memory>
+
+#include "CommandLine.h"
+#include "Plots.h"
+#include "commands/Commands.h"
+#include "io/Errors.h"
+#include "io/WorkingFolder.h"
+#include "results/BatchSeries.h"
+#include "results/StatsSeries.h"
+
+namespace vellamy {
+namespace {
+
+struct PlotInputs {
+    std::string Kind;
+    std::vector<std::string> Files;
+    std::string Out;
+    std::int32_t From = 1;
+};
+
+TaskResult DrawPlots(const PlotInputs& inputs, const std::filesystem::path& folder) {
+    // Charts are widgets of a scene: an application on the offscreen platform draws them with no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "vellamy";
+    static char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+
+    std::vector<std::string> paths;
+    for (const std::string& file : inputs.Files) paths.push_back(ResolveIn(folder, file));
+    plots::Charts charts;
+    int columns = 2;
+    if (inputs.Kind == "stats") {
+        if (inputs.Files.size() != 1) throw VellamyError("plot stats takes one statistics file");
+        charts = plots::StatsCharts(ReadStatsFromLine(paths[0], inputs.Files[0], inputs.From));
+    } else if (inputs.Kind == "distances") {
+        charts = plots::DistanceCharts(ReadDistanceFiles(paths, inputs.Files));
+    } else {
+        columns = 1;
+        for (std::size_t f = 0; f < paths.size(); ++f)
+            charts.push_back(plots::TiesChart(ReadTiesOverTime(paths[f], inputs.Files[f]),
+                                              QString::fromStdString(inputs.Files[f])));
+    }
+    if (!plots::WriteSvg(std::move(charts), columns, QString::fromStdString(ResolveIn(folder, inputs.Out)),
+                         QString::fromStdString(inputs.Kind)))
+        throw FileError(5, inputs.Out);
+    TaskResult result;
+    result.Files.push_back(inputs.Out);
+    return result;
+}
+
+}  // namespace
+
+void AddPlotCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
+    auto inputs = std::make_shared<PlotInputs>();
+    CLI::App* command = app.add_subcommand(
+        "plot", "Draw the results window's plots as SVG: stats (traces and histograms of SStats.evn), distances "
+                "(PWDist files), ties (CNet files)");
+    command->add_option("KIND", inputs->Kind, "stats, distances or ties")
+        ->required()
+        ->check(CLI::IsMember({"stats", "distances", "ties"}));
+    command->add_option("FILES", inputs->Files, "The files to draw")->required();
+    command->add_option("-o,--output", inputs->Out, "The SVG file to write")->required();
+    command->add_option("--from", inputs->From, "stats: the run's first line")
+        ->transform(CountField(1, std::numeric_limits<std::int32_t>::max(), "lines"))
+        ->capture_default_str();
+    command->callback([&options, &exitStatus, inputs] {
+        exitStatus = RunCliTask(options,
+                                [&](std::uint64_t, Progress&) { return DrawPlots(*inputs, options.Folder()); });
+    });
+}
+
+}  // namespace vellamy

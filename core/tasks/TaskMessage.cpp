@@ -1,0 +1,58 @@
+#include "tasks/TaskMessage.h"
+
+#include <cctype>
+#include <utility>
+
+#include "io/NumberFormat.h"
+
+namespace vellamy {
+namespace {
+
+// The stem of stem + k + ".txt", or empty for any other name.
+std::string BatchStem(const std::string& name) {
+    const std::string suffix = ".txt";
+    if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return {};
+    std::size_t end = name.size() - suffix.size(), begin = end;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(name[begin - 1]))) --begin;
+    if (begin == end || begin == 0 || name[begin] == '0') return {};
+    return name.substr(0, begin);
+}
+
+}  // namespace
+
+std::string DescribeFiles(const std::vector<std::string>& files) {
+    // Each group keeps the place of its first file.
+    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+    for (const std::string& file : files) {
+        const std::string stem = BatchStem(file);
+        auto group = groups.end();
+        if (!stem.empty())
+            for (auto g = groups.begin(); g != groups.end(); ++g)
+                if (g->first == stem) group = g;
+        if (group == groups.end()) {
+            groups.emplace_back(stem, std::vector<std::string>{});
+            group = groups.end() - 1;
+        }
+        group->second.push_back(file);
+    }
+    std::string text;
+    for (const auto& [stem, names] : groups) {
+        if (!text.empty()) text += ", ";
+        if (names.size() == 1) {
+            text += names.front();
+        } else {
+            text += std::to_string(names.size()) + " " + (stem == "SLogReg" ? std::string("LogReg") : stem) + " files";
+        }
+    }
+    return text;
+}
+
+std::string TaskDoneMessage(const std::string& task, double seconds, const std::vector<std::string>& files,
+                            char decimalSeparator) {
+    std::string text = task + " done in " + FormatGeneral4(seconds, decimalSeparator) + " seconds";
+    if (!files.empty()) text += ": " + DescribeFiles(files);
+    return text;
+}
+
+}  // namespace vellamy

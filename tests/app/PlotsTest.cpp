@@ -1,0 +1,72 @@
+// The charts hold the series they are built from: values, not pixels.
+#include "Plots.h"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vellamy {
+namespace {
+
+QList<QPointF> Points(QChart& chart) {
+    QAbstractSeries* series = chart.series().value(0);
+    if (auto* line = qobject_cast<QXYSeries*>(series)) return line->points();
+    if (auto* area = qobject_cast<QAreaSeries*>(series)) return area->upperSeries()->points();
+    return {};
+}
+
+TEST(Plots, EachStatisticGetsItsTraceAndItsHistogram) {
+    StatsSeries series;
+    series.Names = {"ties", "star2"};
+    series.Values = {{5, 6, 4, 6}, {8, 11, 5, 11}};
+    const plots::Charts charts = plots::StatsCharts(series);
+    ASSERT_EQ(charts.size(), 4u);
+    EXPECT_EQ(charts[0]->title(), "ties: trace");
+    EXPECT_EQ(Points(*charts[0]), (QList<QPointF>{{1, 5}, {2, 6}, {3, 4}, {4, 6}}));
+    EXPECT_EQ(charts[1]->title(), "ties: histogram");
+    // Bins 4, 5, 6 of width 1, each an outline up to its count and down again.
+    EXPECT_EQ(Points(*charts[1]), (QList<QPointF>{{4, 0}, {4, 1}, {5, 1}, {5, 0}, {5, 0}, {5, 1}, {6, 1}, {6, 0},
+                                                 {6, 0}, {6, 2}, {7, 2}, {7, 0}}));
+    EXPECT_EQ(charts[2]->title(), "star2: trace");
+    EXPECT_EQ(Points(*charts[2]).value(1), QPointF(2, 11));
+}
+
+TEST(Plots, TheBatchGetsItsDistanceHistogramAndItsInfectedCounts) {
+    DistanceSeries series;
+    series.PairCounts = {1, 4, 3};
+    series.Runs = {{"PWDist1.txt", 1, 3}, {"PWDist1.txt", 2, 1}, {"PWDist2.txt", 1, 4}};
+    const plots::Charts charts = plots::DistanceCharts(series);
+    ASSERT_EQ(charts.size(), 2u);
+    const QList<QPointF> bars = Points(*charts[0]);
+    ASSERT_EQ(bars.size(), 12);
+    EXPECT_EQ(bars[1], QPointF(-0.5, 1)) << "distance 0, centred on its value";
+    EXPECT_EQ(bars[5], QPointF(0.5, 4));
+    EXPECT_EQ(bars[10], QPointF(2.5, 3));
+    ASSERT_NE(qobject_cast<QScatterSeries*>(charts[1]->series().value(0)), nullptr);
+    EXPECT_EQ(Points(*charts[1]), (QList<QPointF>{{1, 3}, {2, 1}, {3, 4}}));
+}
+
+TEST(Plots, TiesStepThroughEachPeriodAndEveryChartSavesAsPngOrSvg) {
+    TieCountSeries series;
+    series.PeriodTimes = {0, 1, 2.5, 4};
+    series.Ties = {2, 3, 2};
+    auto chart = plots::TiesChart(series, "CNet1.txt");
+    EXPECT_EQ(chart->title(), "ties over time: CNet1.txt");
+    EXPECT_EQ(Points(*chart), (QList<QPointF>{{0, 2}, {1, 2}, {1, 3}, {2.5, 3}, {2.5, 2}, {4, 2}}));
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_TRUE(plots::SaveChart(*chart, folder.filePath("ties.png")));
+    EXPECT_TRUE(plots::SaveChart(*chart, folder.filePath("ties.svg")));
+    EXPECT_TRUE(QFileInfo(folder.filePath("ties.png")).size() > 0);
+    EXPECT_TRUE(QFileInfo(folder.filePath("ties.svg")).size() > 0);
+    EXPECT_FALSE(plots::SaveChart(*chart, folder.filePath("no/such/folder/ties.svg")));
+}
+
+}  // namespace
+}  // namespace vellamy

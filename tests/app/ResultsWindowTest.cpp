@@ -1,0 +1,241 @@
+// The strip's Seed field and done message, and the results window after the example pipeline.
+#include <QChart>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "MainWindow.h"
+#include "ResultsWindow.h"
+#include "WaitHelpers.h"
+#include "io/Errors.h"
+#include "progress/Progress.h"
+
+namespace vellamy {
+namespace {
+
+QLineEdit* Edit(const QWidget& form, const char* name) {
+    auto* field = form.findChild<QLineEdit*>(name);
+    EXPECT_NE(field, nullptr) << name;
+    return field;
+}
+
+void ClickAndWait(TForm1& form, const char* button) {
+    QSignalSpy ended(&form, &TForm1::TaskEnded);
+    QTest::mouseClick(form.findChild<QPushButton*>(button), Qt::LeftButton);
+    ASSERT_TRUE(ended.count() == 1 || ended.wait(testing::kTimeoutMs)) << button;
+}
+
+// Drivers that write nothing but report files, and remember the seed they were given.
+struct FakeTasks {
+    std::vector<std::uint64_t> seeds;
+    std::function<void()> body = [] {};
+    TaskResult Result(std::vector<std::string> files, std::optional<std::uint64_t> seed = std::nullopt) {
+        body();
+        TaskResult result;
+        result.Seed = seed;
+        result.Seconds = 2.5;
+        result.Files = std::move(files);
+        return result;
+    }
+    static std::vector<std::string> Batch(const std::string& stem, int count) {
+        std::vector<std::string> files;
+        for (int k = 1; k <= count; ++k) files.push_back(stem + std::to_string(k) + ".txt");
+        return files;
+    }
+    TaskDrivers Drivers() {
+        TaskDrivers d;
+        d.Simulate = [this](const SimulateFields&, std::uint64_t seed, Progress&) {
+            seeds.push_back(seed);
+            return Result({"SNet1.txt", "SNet2.txt"}, seed);
+        };
+        d.LogReg = [this](const LogRegFields&, Progress&) { return Result(Batch("SLogReg", 200)); };
+        d.CNet = [this](const CNetFields&, std::uint64_t seed, Progress&) {
+            seeds.push_back(seed);
+            return Result(Batch("CNet", 10), seed);
+        };
+        d.Infect = [this](const InfectFields&, std::uint64_t seed, Progress&) {
+            seeds.push_back(seed);
+            auto files = Batch("PWDist", 3);
+            files.push_back("pwmeta.txt");
+            return Result(files, seed);
+        };
+        d.Count = [this](const CountFields&, Progress&) { return Result({}); };
+        return d;
+    }
+};
+
+TEST(TaskStrip, EveryTaskSaysWhenItIsDoneWhatItWroteOrWhyItEnded) {
+    FakeTasks tasks;
+    TForm1 form(tasks.Drivers());
+    QLineEdit* message = Edit(form, "TaskMessageBox");
+    ASSERT_TRUE(message->isReadOnly());
+    const std::pair<const char*, QString> done[] = {
+        {"SimulateButton", "Simulation done in 2.5 seconds: 2 SNet files"},
+        {"LogRegButton", "LogReg done in 2.5 seconds: 200 LogReg files"},
+        {"SimCNetButton", "CNet done in 2.5 seconds: 10 CNet files"},
+        {"InfectEvolButton", "Infect/Evolve done in 2.5 seconds: 3 PWDist files, pwmeta.txt"},
+        {"StatCountButton", "Count stats done in 2.5 seconds"},
+    };
+    for (const auto& [button, text] : done) {
+        ClickAndWait(form, button);
+        EXPECT_EQ(message->text(), text) << button;
+    }
+    // The fakes' files do not exist: the results window says so instead of plotting them.
+    ASSERT_TRUE(form.ResultsView()->isVisible());
+    EXPECT_EQ(form.ResultsView()->ChartCount(), 0);
+    EXPECT_TRUE(form.ResultsView()->Heading().contains("could not be read back"));
+
+    // A stop, and an error: StatusBox stays the simulation's.
+    Edit(form, "StatusBox")->setText("kept");
+    testing::Gate gate;
+    tasks.body = [&] { gate.Wait([] { throw TaskStopped(); }); };
+    {
+        QSignalSpy ended(&form, &TForm1::TaskEnded);
+        QTest::mouseClick(form.findChild<QPushButton*>("LogRegButton"), Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>("StopButton"), Qt::LeftButton);
+        ASSERT_TRUE(ended.wait(testing::kTimeoutMs));
+    }
+    EXPECT_EQ(message->text(), "LogReg stopped");
+    EXPECT_EQ(Edit(form, "StatusBox")->text(), "kept");
+    tasks.body = [] { throw FileError(2, "CParams.evn"); };
+    testing::MessageBoxCatcher box;
+    ClickAndWait(form, "SimCNetButton");
+    EXPECT_TRUE(box.shown);
+    EXPECT_EQ(message->text(), "CNet: File not found, CParams.evn");
+    EXPECT_EQ(Edit(form, "StatusBox")->text(), "kept");
+}
+
+TEST(TaskStrip, ASeedTypedInTheSeedFieldIsTheRunsSeedAndTheWindowsOwnSeedsGoOn) {
+    FakeTasks tasks;
+    TForm1 form(tasks.Drivers(), SeedSource(20240601));
+    QLineEdit* seed = Edit(form, "SeedEdit");
+    EXPECT_EQ(seed->text(), "");
+    EXPECT_FALSE(seed->isReadOnly());
+    ClickAndWait(form, "SimulateButton");
+    seed->setText("42");
+    ClickAndWait(form, "SimCNetButton");
+    EXPECT_EQ(Edit(form, "SeedBox")->text(), "Seed: 42");
+    ClickAndWait(form, "InfectEvolButton");
+    seed->setText(" 18446744073709551615");
+    ClickAndWait(form, "SimulateButton");
+    seed->clear();
+    ClickAndWait(form, "SimulateButton");
+    // The window's own sequence is not used up by the typed seeds.
+    EXPECT_EQ(tasks.seeds, (std::vector<std::uint64_t>{20240601, 42, 42, 18446744073709551615ULL, 470456245648421624}));
+
+    for (const QString bad : {"-1", "4.5", "18446744073709551616", "12 "}) {
+        seed->setText(bad);
+        testing::MessageBoxCatcher box;
+        QTest::mouseClick(form.findChild<QPushButton*>("SimCNetButton"), Qt::LeftButton);
+        EXPECT_TRUE(box.shown) << bad.toStdString();
+        EXPECT_EQ(box.text.toStdString(), ("'" + bad + "' is not a valid integer value").toStdString());
+        EXPECT_FALSE(form.TaskRunning());
+    }
+    EXPECT_EQ(tasks.seeds.size(), 5u) << "a refused seed starts nothing";
+}
+
+// The example folder's pipeline through the core drivers: each drawing task shows its plots,
+// and a typed seed repeats the simulation's lines exactly.
+class ExamplePipeline : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        for (const auto& entry : std::filesystem::directory_iterator(VELLAMY_EXAMPLES))
+            std::filesystem::copy(entry.path(), std::filesystem::path(folder_.path().toStdString()) / entry.path().filename());
+        form_.SetWorkingFolder(folder_.path());
+        Edit(form_, "StarStopEdit")->setText("3");
+        Edit(form_, "PathStopEdit")->setText("3");
+        Edit(form_, "PolyStopEdit")->setText("3");
+    }
+    QByteArray Stats() const {
+        QFile file(folder_.filePath("SStats.evn"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+    QTemporaryDir folder_;
+    TForm1 form_;
+};
+
+TEST_F(ExamplePipeline, TheSeedFieldRepeatsASimulationLineForLine) {
+    Edit(form_, "SeedEdit")->setText("7");
+    ClickAndWait(form_, "SimulateButton");
+    const QByteArray first = Stats();
+    ClickAndWait(form_, "SimulateButton");
+    const QByteArray both = Stats();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(both, first + first);
+    EXPECT_EQ(Edit(form_, "SeedBox")->text(), "Seed: 7");
+    Edit(form_, "SeedEdit")->clear();
+    ClickAndWait(form_, "SimulateButton");
+    EXPECT_NE(Stats().mid(both.size()), first) << "the window's own seed draws other lines";
+}
+
+TEST_F(ExamplePipeline, EachDrawingTaskShowsItsPlotsInOneReusedWindowThatNeverBlocksTheMainOne) {
+    ResultsWindow* results = form_.ResultsView();
+    ASSERT_NE(results, nullptr);
+    EXPECT_FALSE(results->isVisible());
+
+    ClickAndWait(form_, "SimulateButton");
+    ASSERT_TRUE(results->isVisible());
+    EXPECT_FALSE(results->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(form_.findChild<QPushButton*>("LogRegButton")->isEnabled());
+    // ties, star2, star3, path3, poly3: a trace and a histogram each; the example samples 200 times.
+    ASSERT_EQ(results->ChartCount(), 10);
+    EXPECT_EQ(results->Chart(0)->title(), "ties: trace");
+    EXPECT_EQ(results->Chart(9)->title(), "poly3: histogram");
+    auto* trace = qobject_cast<QLineSeries*>(results->Chart(0)->series().value(0));
+    ASSERT_NE(trace, nullptr);
+    EXPECT_EQ(trace->count(), 200);
+    const QList<QByteArray> lines = Stats().split('\n');
+    EXPECT_EQ(trace->at(0), QPointF(1, lines[0].split(' ')[0].toDouble())) << "the first line's tie count";
+    QTableWidget* table = results->DiagnosticsTable();
+    ASSERT_EQ(table->rowCount(), 5);
+    EXPECT_EQ(table->item(0, 1)->text(), "ties");
+    EXPECT_EQ(table->item(0, 2)->text(), "200");
+    QFile diag(folder_.filePath("SDiag.txt"));
+    ASSERT_TRUE(diag.open(QIODevice::ReadOnly));
+    const QByteArray tiesLine = diag.readAll().split('\n').value(2).simplified();
+    EXPECT_TRUE(tiesLine.startsWith("1 ties 200 " + table->item(0, 3)->text().toLatin1() + " "))
+        << "the window shows the table of SDiag.txt: " << tiesLine.toStdString();
+
+    // Each plot saves as PNG or SVG.
+    EXPECT_TRUE(results->SaveChart(0, folder_.filePath("trace.png")));
+    EXPECT_EQ(QImage(folder_.filePath("trace.png")).isNull(), false);
+    EXPECT_TRUE(results->SaveChart(1, folder_.filePath("histogram.svg")));
+    QFile svg(folder_.filePath("histogram.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(svg.readAll().contains("<svg"));
+
+    // Closed, then shown again (the same window) by the next task.
+    results->close();
+    EXPECT_FALSE(results->isVisible());
+    ClickAndWait(form_, "SimCNetButton");
+    EXPECT_EQ(form_.ResultsView(), results);
+    ASSERT_TRUE(results->isVisible());
+    ASSERT_EQ(results->ChartCount(), 1);
+    EXPECT_EQ(results->Chart(0)->title(), "ties over time: CNet1.txt");
+    EXPECT_FALSE(results->DiagnosticsTable()->isVisible());
+
+    ClickAndWait(form_, "InfectEvolButton");
+    ASSERT_EQ(results->ChartCount(), 2);
+    auto* infected = qobject_cast<QScatterSeries*>(results->Chart(1)->series().value(0));
+    ASSERT_NE(infected, nullptr);
+    EXPECT_EQ(infected->count(), 10 * 20) << "10 networks, 20 runs each";
+}
+
+}  // namespace
+}  // namespace vellamy
