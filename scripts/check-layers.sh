@@ -15,8 +15,9 @@ declare -A allowed=(
   [sim]="sim stats net io random progress parallel"
   [logreg]="logreg stats net io progress parallel"
   [cnet]="cnet sim stats net io random progress parallel"
+  [fit]="fit logreg stats net io progress parallel"
   [infect]="infect cnet sim stats net io random progress parallel"
-  [tasks]="tasks infect cnet logreg sim stats net parallel io random progress platform"
+  [tasks]="tasks fit infect cnet logreg sim stats net parallel io random progress platform"
 )
 
 status=0
