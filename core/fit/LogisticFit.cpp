@@ -172,7 +172,8 @@ struct PassSums {
 
 }  // namespace
 
-NetworkFit FitPseudoLikelihood(DesignRows& source, const std::vector<std::string>& names, Progress& progress) {
+NetworkFit FitPseudoLikelihood(DesignRows& source, const std::vector<std::string>& names, Progress& progress,
+                               std::size_t mergedRowBytes) {
     const std::int32_t columns = source.ColumnCount();
     NetworkFit fit;
     fit.Estimates.assign(static_cast<std::size_t>(columns) + 1, kNaN);
@@ -181,7 +182,7 @@ NetworkFit FitPseudoLikelihood(DesignRows& source, const std::vector<std::string
 
     // The first pass: merge what fits.
     const std::size_t rowBytes = sizeof(std::int64_t) * (static_cast<std::size_t>(columns) + 2) + 8;
-    MergedRows table(columns, std::max<std::size_t>(1024, kMergedRowBytes / rowBytes));
+    MergedRows table(columns, mergedRowBytes / rowBytes);
     bool merged = true;
     {
         ProgressShare first(progress, kFirstPassShare);

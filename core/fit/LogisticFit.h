@@ -13,6 +13,7 @@
 // (the likelihood rises without bound along a direction, so estimates run off to infinity) is
 // found from the Newton step: a step along which every dyad's fitted value moves toward its
 // own tie value, or not at all, is such a direction.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,7 +43,9 @@ struct NetworkFit {
 };
 
 // `names` are the source's columns (without the edge). Checks for a stop between passes and
-// inside them; reports the fraction done on `progress`.
-NetworkFit FitPseudoLikelihood(DesignRows& rows, const std::vector<std::string>& names, Progress& progress);
+// inside them; reports the fraction done on `progress`. `mergedRowBytes` bounds the table of
+// merged rows (0: every pass reads the source).
+NetworkFit FitPseudoLikelihood(DesignRows& rows, const std::vector<std::string>& names, Progress& progress,
+                               std::size_t mergedRowBytes = kMergedRowBytes);
 
 }  // namespace vellamy
