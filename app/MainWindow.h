@@ -28,6 +28,7 @@ class QTimer;
 
 namespace vellamy {
 
+class FitWindow;
 class Progress;
 class RadioGroup;
 
@@ -67,6 +68,7 @@ public slots:
     void SimCNetButtonClick();
     void InfectEvolButtonClick();
     void StatCountButtonClick();
+    void FitButtonClick();
     void StopButtonClick();
     void WorkingFolderButtonClick();
 
@@ -89,6 +91,7 @@ private:
     CNetFields ReadCNetFields() const;
     InfectFields ReadInfectFields() const;
     CountFields ReadCountFields() const;
+    FitFields ReadFitFields() const;
     std::int32_t ReadWorkers() const;
 
     TaskDrivers drivers_;
@@ -136,6 +139,8 @@ private:
     QPushButton* WorkingFolderButton;
     QLineEdit* SeedBox;  // read-only, so that the seed can be selected and copied
     QLineEdit* WorkersEdit;  // how many workers the per-network tasks and the chains run on
+    QPushButton* FitButton;  // the pseudo-likelihood fit of the LogReg group's networks
+    FitWindow* fitWindow_ = nullptr;  // made at the first fit, shown again at every later one
 };
 
 }  // namespace vellamy
