@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "fit/DesignRows.h"
 #include "progress/Progress.h"
@@ -25,56 +26,85 @@ constexpr double kFirstPassShare = 0.8;
 constexpr long double kCollinearShare = 1e-9L;
 constexpr int kMaxHalvings = 30;
 
-// Distinct rows with their dyad and tie counts, in an open-addressed table of row numbers.
+// Distinct rows with their dyad and tie counts, in blocks (so that growing never copies the
+// rows), found through an open-addressed table of row numbers. Values are held in 32 bits; a
+// row with a larger value does not fit, as a row beyond the limit does not.
 class MergedRows {
 public:
-    MergedRows(std::int32_t columns, std::size_t maxRows) : columns_(columns), maxRows_(maxRows) {
+    MergedRows(std::int32_t columns, std::size_t maxRows)
+        : columns_(columns), maxRows_(maxRows), scratch_(static_cast<std::size_t>(columns)) {
         slots_.assign(1024, 0);
     }
 
-    // False when the row would be one more than the table may hold.
+    // False when the row does not fit the table.
     bool Add(const std::int64_t* values, bool tie) {
+        for (std::int32_t c = 0; c < columns_; ++c) {
+            if (values[c] < std::numeric_limits<std::int32_t>::min() || values[c] > std::numeric_limits<std::int32_t>::max())
+                return false;
+            scratch_[c] = static_cast<std::int32_t>(values[c]);
+        }
+        const std::uint64_t hash = Hash(scratch_.data());
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t slot = Hash(values) & mask;; slot = (slot + 1) & mask) {
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
             const std::uint32_t held = slots_[slot];
             if (held == 0) break;
-            const std::int64_t* row = &values_[(held - 1) * static_cast<std::size_t>(columns_)];
-            if (std::equal(values, values + columns_, row)) {
-                dyads_[held - 1] += 1;
-                ties_[held - 1] += tie;
+            if (std::equal(scratch_.begin(), scratch_.end(), Row(held - 1))) {
+                Counts(held - 1)[0] += 1;
+                Counts(held - 1)[1] += tie;
                 return true;
             }
         }
-        if (Rows() >= maxRows_) return false;
-        values_.insert(values_.end(), values, values + columns_);
-        dyads_.push_back(1);
-        ties_.push_back(tie);
-        if (2 * Rows() > slots_.size()) {
+        if (rows_ >= maxRows_) return false;
+        if (rows_ % kBlockRows == 0) {
+            values_.emplace_back(new std::int32_t[kBlockRows * static_cast<std::size_t>(std::max(columns_, 1))]);
+            counts_.emplace_back(new std::int64_t[2 * kBlockRows]);
+        }
+        std::copy(scratch_.begin(), scratch_.end(), MutableRow(rows_));
+        Counts(rows_)[0] = 1;
+        Counts(rows_)[1] = tie;
+        ++rows_;
+        if (2 * rows_ > slots_.size()) {
             Rehash(2 * slots_.size());
         } else {
-            const std::size_t maskNow = slots_.size() - 1;
-            std::size_t slot = Hash(values) & maskNow;
-            while (slots_[slot] != 0) slot = (slot + 1) & maskNow;
-            slots_[slot] = static_cast<std::uint32_t>(Rows());
+            std::size_t slot = hash & mask;
+            while (slots_[slot] != 0) slot = (slot + 1) & mask;
+            slots_[slot] = static_cast<std::uint32_t>(rows_);
         }
         return true;
     }
-    std::size_t Rows() const { return dyads_.size(); }
-    const std::int64_t* Row(std::size_t r) const { return &values_[r * static_cast<std::size_t>(columns_)]; }
-    double Dyads(std::size_t r) const { return static_cast<double>(dyads_[r]); }
-    double Ties(std::size_t r) const { return static_cast<double>(ties_[r]); }
+    std::size_t Rows() const { return rows_; }
+    const std::int32_t* Row(std::size_t r) const {
+        return &values_[r / kBlockRows][(r % kBlockRows) * static_cast<std::size_t>(columns_)];
+    }
+    double Dyads(std::size_t r) const { return static_cast<double>(Counts(r)[0]); }
+    double Ties(std::size_t r) const { return static_cast<double>(Counts(r)[1]); }
     void Release() {
-        values_ = {};
-        dyads_ = {};
-        ties_ = {};
-        slots_ = {};
+        values_.clear();
+        values_.shrink_to_fit();
+        counts_.clear();
+        counts_.shrink_to_fit();
+        slots_.clear();
+        slots_.shrink_to_fit();
+        rows_ = 0;
+    }
+    // Bytes a row takes in the blocks and its share of the table of row numbers.
+    static std::size_t RowBytes(std::int32_t columns) {
+        return sizeof(std::int32_t) * static_cast<std::size_t>(columns) + 2 * sizeof(std::int64_t) +
+               4 * sizeof(std::uint32_t);
     }
 
 private:
-    std::uint64_t Hash(const std::int64_t* values) const {
+    static constexpr std::size_t kBlockRows = 4096;
+
+    std::int32_t* MutableRow(std::size_t r) {
+        return &values_[r / kBlockRows][(r % kBlockRows) * static_cast<std::size_t>(columns_)];
+    }
+    std::int64_t* Counts(std::size_t r) const { return &counts_[r / kBlockRows][2 * (r % kBlockRows)]; }
+    std::uint64_t Hash(const std::int32_t* values) const {
         std::uint64_t h = 0x9e3779b97f4a7c15ULL;
         for (std::int32_t c = 0; c < columns_; ++c) {
-            h ^= static_cast<std::uint64_t>(values[c]) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+            h ^= static_cast<std::uint64_t>(static_cast<std::uint32_t>(values[c])) + 0x9e3779b97f4a7c15ULL + (h << 6) +
+                 (h >> 2);
             h *= 0xbf58476d1ce4e5b9ULL;
         }
         return h ^ (h >> 31);
@@ -82,7 +112,7 @@ private:
     void Rehash(std::size_t size) {
         slots_.assign(size, 0);
         const std::size_t mask = size - 1;
-        for (std::size_t r = 0; r < Rows(); ++r) {
+        for (std::size_t r = 0; r < rows_; ++r) {
             std::size_t slot = Hash(Row(r)) & mask;
             while (slots_[slot] != 0) slot = (slot + 1) & mask;
             slots_[slot] = static_cast<std::uint32_t>(r + 1);
@@ -91,8 +121,10 @@ private:
 
     std::int32_t columns_;
     std::size_t maxRows_;
-    std::vector<std::int64_t> values_;
-    std::vector<std::int64_t> dyads_, ties_;
+    std::size_t rows_ = 0;
+    std::vector<std::int32_t> scratch_;
+    std::vector<std::unique_ptr<std::int32_t[]>> values_;
+    std::vector<std::unique_ptr<std::int64_t[]>> counts_;
     std::vector<std::uint32_t> slots_;
 };
 
@@ -106,7 +138,11 @@ public:
     void ForEach(const Visit& visit, Progress& progress) {
         progress.CheckStop();
         if (merged_) {
-            for (std::size_t r = 0; r < table_.Rows(); ++r) visit(table_.Row(r), table_.Dyads(r), table_.Ties(r));
+            std::vector<std::int64_t> values(static_cast<std::size_t>(source_.ColumnCount()));
+            for (std::size_t r = 0; r < table_.Rows(); ++r) {
+                std::copy(table_.Row(r), table_.Row(r) + values.size(), values.begin());
+                visit(values.data(), table_.Dyads(r), table_.Ties(r));
+            }
             return;
         }
         source_.ForEachRow([&](const std::int64_t* values, bool tie) { visit(values, 1.0, tie ? 1.0 : 0.0); },
@@ -181,8 +217,7 @@ NetworkFit FitPseudoLikelihood(DesignRows& source, const std::vector<std::string
     fit.Deviance = kNaN;
 
     // The first pass: merge what fits.
-    const std::size_t rowBytes = sizeof(std::int64_t) * (static_cast<std::size_t>(columns) + 2) + 8;
-    MergedRows table(columns, mergedRowBytes / rowBytes);
+    MergedRows table(columns, mergedRowBytes / MergedRows::RowBytes(columns));
     bool merged = true;
     {
         ProgressShare first(progress, kFirstPassShare);

@@ -5,8 +5,8 @@
 //
 // Memory does not grow with the dyads: a first pass merges identical rows into one row with
 // its dyad count and tie count; the Newton passes then run over the merged rows. When the
-// distinct rows would take more than kMergedRowBytes, the table is dropped and every pass reads
-// the source anew. The Fisher information and the score are accumulated row by row.
+// distinct rows would take more than kMergedRowBytes (about 90 000 rows of a dozen columns), the
+// table is dropped and every pass reads the source anew. The Fisher information and the score are accumulated row by row.
 //
 // Before the fit, a column that is constant over the dyads, or a combination of the edge and
 // the columns before it, is left out with a warning. Complete or quasi-complete separation
@@ -28,7 +28,7 @@ class Progress;
 // kFitTolerance of 1 + its size.
 inline constexpr double kFitTolerance = 1e-10;
 inline constexpr std::int32_t kMaxFitIterations = 100;
-inline constexpr std::size_t kMergedRowBytes = std::size_t(4) << 20;
+inline constexpr std::size_t kMergedRowBytes = std::size_t(6) << 20;
 
 struct NetworkFit {
     // Edge first, then the columns in source order; NaN for a column left out, and for every
