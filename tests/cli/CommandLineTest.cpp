@@ -135,6 +135,8 @@ TEST_F(CommandLine, ExitStatusZeroDoneOneTaskErrorTwoUsageError) {
          "The units 9-11 lie outside 1..10\nCParams.evn"},
         {"nothing to gather", {"gather"}, 1, "No partial summary (pwmeta.A-B.txt) to gather"},
         {"an unknown option", {"count", "--frobnicate"}, 2, "--frobnicate"},
+        {"a fit from an unknown source", {"mple", "--from", "files"}, 2, "--from"},
+        {"a fit without its LogReg file", {"mple", "--count", "1"}, 1, "File not found\nSLogReg1.txt"},
         {"no task", {}, 2, ""},
     };
     const fs::path folder = Examples("examples");
@@ -153,6 +155,26 @@ TEST_F(CommandLine, ExitStatusZeroDoneOneTaskErrorTwoUsageError) {
             EXPECT_EQ(Contents(folder), before) << "a usage error runs no task";
         }
     }
+}
+
+// The fit of the small model's networks from the networks and from their LogReg files.
+TEST_F(CommandLine, MpleFitsTheNetworksFromEitherSource) {
+    const fs::path folder = Examples("examples");
+    Done(folder, {"simulate", "--param", "SSmall.evn", "--star-stop", "2", "--poly-stop", "3"}, "11");
+    const std::vector<std::string> sizes{"--count", "3", "--star-stop", "2", "--poly-stop", "3"};
+    std::vector<std::string> fromNetworks{"mple", "--from", "networks"};
+    fromNetworks.insert(fromNetworks.end(), sizes.begin(), sizes.end());
+    const Outcome run = Done(folder, fromNetworks);
+    EXPECT_EQ(run.out.rfind("Done in ", 0), 0u) << run.out;
+    const std::string fitted = ReadFile(folder / "SMple.txt");
+    EXPECT_EQ(fitted.rfind("vellamy-", 0), 0u);
+    EXPECT_FALSE(fs::exists(folder / "SLogReg1.txt"));
+    std::vector<std::string> logReg{"logreg"}, fromFiles{"mple"};
+    logReg.insert(logReg.end(), sizes.begin(), sizes.end());
+    fromFiles.insert(fromFiles.end(), sizes.begin(), sizes.end());
+    Done(folder, logReg);
+    Done(folder, fromFiles);
+    EXPECT_EQ(ReadFile(folder / "SMple.txt"), fitted);
 }
 
 TEST_F(CommandLine, MinusCResolvesTheFilesInItsFolder) {
