@@ -1,5 +1,6 @@
 #include "logreg/LogRegFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "io/Errors.h"
