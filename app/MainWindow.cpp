@@ -17,6 +17,7 @@
 #include <memory>
 #include <utility>
 
+#include "FitWindow.h"
 #include "RadioGroup.h"
 #include "ResultsData.h"
 #include "ResultsWindow.h"
@@ -175,6 +176,7 @@ TForm1::TForm1(TaskDrivers drivers, SeedSource seeds, QWidget* parent)
     connect(SimCNetButton, &QPushButton::clicked, this, &TForm1::SimCNetButtonClick);
     connect(InfectEvolButton, &QPushButton::clicked, this, &TForm1::InfectEvolButtonClick);
     connect(StatCountButton, &QPushButton::clicked, this, &TForm1::StatCountButtonClick);
+    connect(FitButton, &QPushButton::clicked, this, &TForm1::FitButtonClick);
     connect(StopButton, &QPushButton::clicked, this, &TForm1::StopButtonClick);
     connect(WorkingFolderButton, &QPushButton::clicked, this, &TForm1::WorkingFolderButtonClick);
     connect(runner_, &TaskRunner::Finished, this, &TForm1::TaskFinished);
@@ -279,6 +281,8 @@ void TForm1::BuildControls() {
     SeedEdit = Field(strip, "SeedEdit", QString(), 384, 638, 159);
     TaskMessageBox = Field(strip, "TaskMessageBox", QString(), 20, 665, 523);
     TaskMessageBox->setReadOnly(true);
+    FitButton = Button(strip, "FitButton", "Fit", 466, 637, 77, 23);
+    FitButton->setToolTip("Fit the SNet files of the LogReg group by maximum pseudo-likelihood into SMple.txt");
 }
 
 std::filesystem::path TForm1::WorkingFolder() const { return std::filesystem::path(folder_.toStdString()); }
@@ -294,7 +298,7 @@ void TForm1::SetTaskRunning(bool running) {
     const std::pair<QPushButton*, bool> taskButtons[] = {
         {SimulateButton, bool(drivers_.Simulate)}, {LogRegButton, bool(drivers_.LogReg)},
         {SimCNetButton, bool(drivers_.CNet)},      {InfectEvolButton, bool(drivers_.Infect)},
-        {StatCountButton, bool(drivers_.Count)},
+        {StatCountButton, bool(drivers_.Count)},  {FitButton, bool(drivers_.Fit)},
     };
     for (auto [button, wired] : taskButtons) button->setEnabled(wired && !running);
     // Locked fields look locked, as the buttons do; the boxes that only show stay selectable.
@@ -545,6 +549,38 @@ void TForm1::StatCountButtonClick() {
     if (!ReadFields([&] { fields = ReadCountFields(); })) return;
     StartTask(kCountTask, [driver = drivers_.Count, fields](Progress& progress) { return driver(fields, progress); },
               [this](const TaskResult& result) { StatusBox->setText(QString::fromStdString(result.Line)); });
+}
+
+FitFields TForm1::ReadFitFields() const {
+    FitFields fields;
+    fields.Folder = WorkingFolder();
+    fields.NetCount = Integer(SNetCountBox);
+    fields.AttFile = Text(LogRegAttFileBox);
+    fields.StarStop = Integer(StarStopEdit);
+    fields.PathStop = Integer(PathStopEdit);
+    fields.PolyStop = Integer(PolyStopEdit);
+    fields.ParamFile = Text(SParamFileBox);
+    fields.ParamAttFile = Text(SAttFileBox);
+    fields.DoubleToggle = ToggleType->ItemIndex() == 1;
+    fields.Jobs = ReadWorkers();
+    return fields;
+}
+
+// The report is filled on the worker and read here only once the worker has ended.
+void TForm1::FitButtonClick() {
+    if (!drivers_.Fit || TaskRunning()) return;
+    FitFields fields;
+    if (!ReadFields([&] { fields = ReadFitFields(); })) return;
+    auto report = std::make_shared<FitReport>();
+    StartTask(
+        [driver = drivers_.Fit, fields, report](Progress& progress) {
+            *report = driver(fields, progress);
+            return report->Result;
+        },
+        [this, report](const TaskResult&) {
+            if (!fitWindow_) fitWindow_ = new FitWindow(this);
+            fitWindow_->Show(*report);
+        });
 }
 
 void TForm1::StopButtonClick() { runner_->RequestStop(); }

@@ -32,6 +32,7 @@ class QTimer;
 
 namespace vellamy {
 
+class FitWindow;
 class Progress;
 class RadioGroup;
 class ResultsWindow;
@@ -79,6 +80,7 @@ public slots:
     void SimCNetButtonClick();
     void InfectEvolButtonClick();
     void StatCountButtonClick();
+    void FitButtonClick();
     void StopButtonClick();
     void WorkingFolderButtonClick();
 
@@ -104,6 +106,7 @@ private:
     CNetFields ReadCNetFields() const;
     InfectFields ReadInfectFields() const;
     CountFields ReadCountFields() const;
+    FitFields ReadFitFields() const;
     std::int32_t ReadWorkers() const;
     // The "Seed" field: empty when the window's own seeds are to be used.
     std::optional<std::uint64_t> ReadSeedField() const;
@@ -162,6 +165,8 @@ private:
     QLineEdit* WorkersEdit;  // how many workers the per-network tasks and the chains run on
     QLineEdit* SeedEdit;     // a seed for the next drawing task; empty: the window's own
     QLineEdit* TaskMessageBox;  // read-only: the last task's name and how it ended
+    QPushButton* FitButton;  // the pseudo-likelihood fit of the LogReg group's networks
+    FitWindow* fitWindow_ = nullptr;  // made at the first fit, shown again at every later one
 };
 
 }  // namespace vellamy

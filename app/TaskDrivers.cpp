@@ -2,6 +2,7 @@
 
 #include "tasks/CNetTask.h"
 #include "tasks/CountStatsTask.h"
+#include "io/WorkingFolder.h"
 #include "tasks/InfectTask.h"
 #include "tasks/LogRegTask.h"
 #include "tasks/SimulateTask.h"
@@ -65,6 +66,25 @@ TaskDrivers CoreDrivers() {
         inputs.PathStop = fields.PathStop;
         inputs.PolyStop = fields.PolyStop;
         return RunCountStats(inputs, progress);
+    };
+    drivers.Fit = [](const FitFields& fields, Progress& progress) {
+        MpleInputs inputs;
+        inputs.Folder = fields.Folder;
+        inputs.Count = fields.NetCount;
+        inputs.AttFile = fields.AttFile;
+        inputs.StarStop = fields.StarStop;
+        inputs.PathStop = fields.PathStop;
+        inputs.PolyStop = fields.PolyStop;
+        inputs.FromNetworks = true;
+        inputs.Jobs = fields.Jobs;
+        const MpleOutcome outcome = FitMple(inputs, progress);
+        FitReport report;
+        report.Result = outcome.Result;
+        report.Networks = outcome.Networks;
+        report.Rows = CompareWithParameters(outcome, ResolveIn(fields.Folder, fields.ParamFile), fields.ParamFile,
+                                            ResolveIn(fields.Folder, fields.ParamAttFile), fields.ParamAttFile,
+                                            fields.DoubleToggle, report.Matched, report.Note);
+        return report;
     };
     return drivers;
 }

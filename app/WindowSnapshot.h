@@ -26,6 +26,19 @@ struct LogRegFields {
     std::int32_t Jobs = 1;      // WorkersEdit
 };
 
+// The "Fit" button: the LogReg group's networks and stop sizes, fitted from the networks, and
+// the simulation's parameter file to set the means beside.
+struct FitFields {
+    std::filesystem::path Folder;
+    std::int32_t NetCount = 0;  // SNetCountBox: "SNet" + k + ".txt", k = 1..NetCount
+    std::string AttFile;        // LogRegAttFileBox
+    std::int32_t StarStop = 0, PathStop = 0, PolyStop = 0;
+    std::string ParamFile;      // SParamFileBox
+    std::string ParamAttFile;   // SAttFileBox, which the parameter file's attribute rows name
+    bool DoubleToggle = false;  // ToggleType item 1: line 6 holds no edge parameter
+    std::int32_t Jobs = 1;      // WorkersEdit
+};
+
 struct CNetFields {
     std::filesystem::path Folder;
     std::string ParamFile;     // CParamFileBox

@@ -10,6 +10,7 @@ void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     // In the order of the pipeline, as the window shows the tasks.
     AddSimulateCommand(app, options, exitStatus);
     AddLogRegCommand(app, options, exitStatus);
+    AddMpleCommand(app, options, exitStatus);
     AddCNetCommand(app, options, exitStatus);
     AddInfectCommand(app, options, exitStatus);
     AddGatherCommand(app, options, exitStatus);

@@ -15,9 +15,10 @@ declare -A allowed=(
   [sim]="sim stats net io random progress parallel"
   [logreg]="logreg stats net io progress parallel"
   [cnet]="cnet sim stats net io random progress parallel"
+  [fit]="fit logreg stats net io progress parallel"
   [infect]="infect cnet sim stats net io random progress parallel"
   [results]="results infect cnet sim stats net io random progress parallel"
-  [tasks]="tasks results infect cnet logreg sim stats net parallel io random progress platform"
+  [tasks]="tasks results fit infect cnet logreg sim stats net parallel io random progress platform"
 )
 
 status=0

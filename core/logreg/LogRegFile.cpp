@@ -1,5 +1,6 @@
 #include "logreg/LogRegFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "io/Errors.h"
@@ -9,7 +10,6 @@
 #include "net/NetworkFile.h"
 #include "net/TStaticSocioNet.h"
 #include "stats/AttributeTerms.h"
-#include "stats/ChangeKernel.h"
 #include "stats/StructuralTerms.h"
 #include "progress/Progress.h"
 
@@ -21,51 +21,100 @@ void CheckStops(const LogRegStops& stops, std::int32_t n, const std::string& net
     CheckStopSize("nested star", stops.NestedStar, n, netName);
 }
 
-// The attribute file's header gives the attribute count; it is read even when that is 0.
-void LoadAttributes(TStaticSocioNet& net, const LogRegFiles& files) {
-    TextReader reader(files.AttPath, files.AttName);
+// The header's count; the reader is left at the first node line.
+std::int32_t ReadCount(TextReader& reader, const std::string& name) {
     reader.SkipLabel(6);
     const std::int32_t count = reader.ReadInteger();
     if (count < 0)
-        throw InputError("The attribute count " + std::to_string(count) + " must not be negative", files.AttName, 1);
+        throw InputError("The attribute count " + std::to_string(count) + " must not be negative", name, 1);
     reader.SkipLine();
+    return count;
+}
+
+// The attribute file's header gives the attribute count; it is read even when that is 0.
+void LoadAttributes(TStaticSocioNet& net, const LogRegFiles& files) {
+    TextReader reader(files.AttPath, files.AttName);
+    const std::int32_t count = ReadCount(reader, files.AttName);
     net.AttributeCount = count;
     net.Attributes.assign(static_cast<std::size_t>(count) + 1,
                           std::vector<std::uint8_t>(static_cast<std::size_t>(net.NodeCount) + 1, 0));
     ReadAttributeValues(reader, count, net.NodeCount, net.Attributes);
 }
 
+// A term's name as one word of a header line.
+std::string Word(const char* name) {
+    std::string word(name);
+    for (char& c : word)
+        if (c == ' ') c = '-';
+    return word;
+}
+
 }  // namespace
+
+LogRegLayout::LogRegLayout(const LogRegStops& stops, std::int32_t attributeCount)
+    : AttributeCount(attributeCount), stops_(stops) {
+    Recount = stops.Path >= 4 || stops.Poly >= 4;
+    ThreePath = !Recount && stops.Path == 3;
+    Triangle = !Recount && stops.Poly == 3;
+    StructuralCount = std::max(0, stops.Star - 1) + (Recount ? std::max(0, stops.Path - 2) + std::max(0, stops.Poly - 2)
+                                                             : int(ThreePath) + int(Triangle));
+    NestedStarCount = std::max(0, stops.NestedStar - 1);
+}
+
+std::vector<std::string> LogRegLayout::CountColumnNames() const {
+    std::vector<std::string> names;
+    for (std::int32_t k = 2; k <= stops_.Star; ++k) names.push_back("star" + std::to_string(k));
+    if (ThreePath) names.push_back("3-path");
+    if (Triangle) names.push_back("triangle");
+    if (Recount) {
+        for (std::int32_t k = 3; k <= stops_.Path; ++k) names.push_back("path" + std::to_string(k));
+        for (std::int32_t k = 3; k <= stops_.Poly; ++k) names.push_back("poly" + std::to_string(k));
+    }
+    for (std::int32_t r = 1; r <= AttributeCount; ++r)
+        for (const AttributeTerm& term : kAttributeTerms)
+            names.push_back("att" + std::to_string(r) + ":" + Word(term.Name));
+    return names;
+}
+
+LogRegDyadRow::LogRegDyadRow(const LogRegStops& stops, const TStaticSocioNet& net)
+    : stops_(stops), layout_(stops, net.AttributeCount) {
+    kernel_.SizeFor(net.NodeCount, net.AttributeCount);
+    counts_.resize(static_cast<std::size_t>(layout_.CountColumns()));
+}
+
+void LogRegDyadRow::Compute(const TStaticSocioNet& net, std::int32_t i, std::int32_t j) {
+    std::int64_t* out = counts_.data();
+    kernel_.ComputeStarChange(net, i, j, stops_.Star, stops_.NestedStar);
+    for (std::int32_t k = 2; k <= stops_.Star; ++k) *out++ = std::llabs(kernel_.StarChange[k]);
+    if (layout_.ThreePath) *out++ = std::llabs(kernel_.ThreePathChange(net, i, j));
+    if (layout_.Triangle) *out++ = std::llabs(kernel_.TriangleChange(net, i, j));
+    if (layout_.Recount) {
+        kernel_.RecountPathPolyChange(net, i, j, stops_.Star, stops_.Path, stops_.Poly);
+        for (std::int32_t k = 3; k <= stops_.Path; ++k) *out++ = std::llabs(kernel_.PathChange[k]);
+        for (std::int32_t k = 3; k <= stops_.Poly; ++k) *out++ = std::llabs(kernel_.PolyChange[k]);
+    }
+    for (std::int32_t r = 1; r <= layout_.AttributeCount; ++r) {
+        kernel_.ComputeAttrDyadChange(net, i, j, r);
+        kernel_.ComputeAttrTwoStarChange(net, i, j, r);
+        kernel_.ComputeAttrTriangleChange(net, i, j, r);
+        for (std::int64_t value : AttributeTermChanges(kernel_, r)) *out++ = std::llabs(value);
+    }
+}
 
 void WriteLogRegLines(const TStaticSocioNet& net, const LogRegStops& stops, TextWriter& out, Progress& progress) {
     const std::int32_t n = net.NodeCount;
-    ChangeKernel kernel;
-    kernel.SizeFor(n, net.AttributeCount);
-    const bool recount = stops.Path >= 4 || stops.Poly >= 4;
-    const bool threePath = !recount && stops.Path == 3;
-    const bool triangle = !recount && stops.Poly == 3;
-    const std::int32_t rows = net.AttributeCount;
+    LogRegDyadRow row(stops, net);
+    const LogRegLayout& layout = row.Layout();
+    const auto structural = static_cast<std::size_t>(layout.StructuralCount);
     std::int64_t lines = 0;
     for (std::int32_t i = 1; i < n; ++i) {
         for (std::int32_t j = i + 1; j <= n; ++j) {
             out.Integer(i).Text(" ").Integer(j).Text(" ").Integer(net.Adjacency.Cell(i, j)).Text(" ");
-            kernel.ComputeStarChange(net, i, j, stops.Star, stops.NestedStar);
-            for (std::int32_t k = 2; k <= stops.Star; ++k) out.Integer(std::llabs(kernel.StarChange[k])).Text(" ");
-            if (threePath) out.Integer(std::llabs(kernel.ThreePathChange(net, i, j))).Text(" ");
-            if (triangle) out.Integer(std::llabs(kernel.TriangleChange(net, i, j))).Text(" ");
-            if (recount) {
-                kernel.RecountPathPolyChange(net, i, j, stops.Star, stops.Path, stops.Poly);
-                for (std::int32_t k = 3; k <= stops.Path; ++k) out.Integer(std::llabs(kernel.PathChange[k])).Text(" ");
-                for (std::int32_t k = 3; k <= stops.Poly; ++k) out.Integer(std::llabs(kernel.PolyChange[k])).Text(" ");
-            }
-            for (std::int32_t k = 2; k <= stops.NestedStar; ++k)
-                out.Real(std::abs(kernel.NestedStarChange[k])).Text(" ");
-            for (std::int32_t r = 1; r <= rows; ++r) {
-                kernel.ComputeAttrDyadChange(net, i, j, r);
-                kernel.ComputeAttrTwoStarChange(net, i, j, r);
-                kernel.ComputeAttrTriangleChange(net, i, j, r);
-                for (std::int64_t value : AttributeTermChanges(kernel, r)) out.Integer(std::llabs(value)).Text(" ");
-            }
+            row.Compute(net, i, j);
+            const std::vector<std::int64_t>& counts = row.Counts();
+            for (std::size_t c = 0; c < structural; ++c) out.Integer(counts[c]).Text(" ");
+            for (std::int32_t k = 2; k <= stops.NestedStar; ++k) out.Real(std::abs(row.NestedStar(k))).Text(" ");
+            for (std::size_t c = structural; c < counts.size(); ++c) out.Integer(counts[c]).Text(" ");
             out.EndLine();
             if ((++lines & 0x3ff) == 0) progress.CheckStop();
         }
@@ -88,6 +137,11 @@ void WriteLogRegFile(const LogRegFiles& files, const LogRegStops& stops, Progres
     TextWriter out(files.LogRegPath, files.LogRegName);
     WriteLogRegLines(net, stops, out, progress);
     out.Close();
+}
+
+std::int32_t ReadAttributeCount(const std::string& path, const std::string& name) {
+    TextReader reader(path, name);
+    return ReadCount(reader, name);
 }
 
 }  // namespace vellamy

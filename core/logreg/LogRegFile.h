@@ -3,6 +3,9 @@
 // the tie value and the dyad's change statistics (absolute values) for the chosen terms.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "stats/ChangeKernel.h"
 
 namespace vellamy {
 
@@ -20,6 +23,49 @@ struct LogRegFiles {
     std::string LogRegPath, LogRegName;  // "SLogReg" + k + ".txt"
 };
 
+// The statistic columns of a line (after i, j and the tie) for the stop sizes and A attribute
+// rows: the counts (stars, paths and polys, then ten per attribute row) and, between the two
+// groups, the nested stars, which are reals and always 0.
+struct LogRegLayout {
+    LogRegLayout(const LogRegStops& stops, std::int32_t attributeCount);
+
+    std::int32_t StructuralCount = 0;  // counts before the nested stars
+    std::int32_t NestedStarCount = 0;
+    std::int32_t AttributeCount = 0;  // rows; 10 counts each after the nested stars
+    bool Recount = false;             // a path or poly size of 4 and more: the per-dyad recount
+    bool ThreePath = false, Triangle = false;  // the direct size-3 columns, without a recount
+
+    std::int32_t CountColumns() const { return StructuralCount + 10 * AttributeCount; }
+    // Values of a line: i, j, the tie, the counts and the nested stars.
+    std::int32_t ValuesPerLine() const { return 3 + CountColumns() + NestedStarCount; }
+    // Names of the count columns in line order: "star2", "3-path", "triangle", "path4",
+    // "poly3", "att1:mixed-dyad", ...
+    std::vector<std::string> CountColumnNames() const;
+
+private:
+    LogRegStops stops_;
+};
+
+// The values of one dyad's line; the file writer and the pseudo-likelihood fit both take their
+// columns from here. One per thread: it keeps the kernel's working storage.
+class LogRegDyadRow {
+public:
+    LogRegDyadRow(const LogRegStops& stops, const TStaticSocioNet& net);
+
+    // Counts() in the order of LogRegLayout::CountColumnNames, absolute values; the nested
+    // stars (NestedStars()) are left in the kernel's array.
+    void Compute(const TStaticSocioNet& net, std::int32_t i, std::int32_t j);
+    const std::vector<std::int64_t>& Counts() const { return counts_; }
+    const LogRegLayout& Layout() const { return layout_; }
+    double NestedStar(std::int32_t k) const { return kernel_.NestedStarChange[static_cast<std::size_t>(k)]; }
+
+private:
+    LogRegStops stops_;
+    LogRegLayout layout_;
+    ChangeKernel kernel_;
+    std::vector<std::int64_t> counts_;
+};
+
 // Loads the network and the attributes and checks both against the stop sizes: what the task
 // checks of every network before it writes any file.
 void LoadLogRegInputs(const LogRegFiles& files, const LogRegStops& stops, TStaticSocioNet& net);
@@ -30,5 +76,8 @@ void WriteLogRegFile(const LogRegFiles& files, const LogRegStops& stops, Progres
 
 // The lines of a loaded network with its attribute rows.
 void WriteLogRegLines(const TStaticSocioNet& net, const LogRegStops& stops, TextWriter& out, Progress& progress);
+
+// The attribute count of an attribute file's header line, as the LogReg task reads it.
+std::int32_t ReadAttributeCount(const std::string& path, const std::string& name);
 
 }  // namespace vellamy

@@ -148,6 +148,8 @@ TEST_F(CommandLine, ExitStatusZeroDoneOneTaskErrorTwoUsageError) {
          "vellamy: CParams.evn, line 2: The units 9-11 lie outside 1..10\n"},
         {"nothing to gather", {"gather"}, 1, "No partial summary (pwmeta.A-B.txt) to gather"},
         {"an unknown option", {"count", "--frobnicate"}, 2, "--frobnicate"},
+        {"a fit from an unknown source", {"mple", "--from", "files"}, 2, "--from"},
+        {"a fit without its LogReg file", {"mple", "--count", "1"}, 1, "vellamy: SLogReg1.txt: File not found"},
         {"no task", {}, 2, "vellamy: No task given. The tasks: simulate, logreg, cnet, infect"},
         {"an unknown task", {"frobnicate"}, 2, "vellamy: Unknown task 'frobnicate'. The tasks: simulate, logreg"},
     };
@@ -181,6 +183,26 @@ TEST_F(CommandLine, WithoutADisplayTheWindowGivesWayToTheTasks) {
               "vellamy: No display found: the window needs one. Run a task instead, for example `vellamy simulate`, "
               "or see `vellamy --help`\n");
     EXPECT_EQ(Vellamy(folder, {"count", "--star-stop", "3"}, scratch_, noDisplay).status, 0);
+}
+
+// The fit of the small model's networks from the networks and from their LogReg files.
+TEST_F(CommandLine, MpleFitsTheNetworksFromEitherSource) {
+    const fs::path folder = Examples("examples");
+    Done(folder, {"simulate", "--param", "SSmall.evn", "--star-stop", "2", "--poly-stop", "3"}, "11");
+    const std::vector<std::string> sizes{"--count", "3", "--star-stop", "2", "--poly-stop", "3"};
+    std::vector<std::string> fromNetworks{"mple", "--from", "networks"};
+    fromNetworks.insert(fromNetworks.end(), sizes.begin(), sizes.end());
+    const Outcome run = Done(folder, fromNetworks);
+    EXPECT_EQ(run.out.rfind("Done in ", 0), 0u) << run.out;
+    const std::string fitted = ReadFile(folder / "SMple.txt");
+    EXPECT_EQ(fitted.rfind("vellamy-", 0), 0u);
+    EXPECT_FALSE(fs::exists(folder / "SLogReg1.txt"));
+    std::vector<std::string> logReg{"logreg"}, fromFiles{"mple"};
+    logReg.insert(logReg.end(), sizes.begin(), sizes.end());
+    fromFiles.insert(fromFiles.end(), sizes.begin(), sizes.end());
+    Done(folder, logReg);
+    Done(folder, fromFiles);
+    EXPECT_EQ(ReadFile(folder / "SMple.txt"), fitted);
 }
 
 TEST_F(CommandLine, MinusCResolvesTheFilesInItsFolder) {

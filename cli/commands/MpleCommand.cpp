@@ -1,0 +1,50 @@
+// vellamy mple: the window's "Fit" button, the pseudo-likelihood fit of networks 1..N.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "CommandLine.h"
+#include "commands/Commands.h"
+#include "io/NumberFormat.h"
+#include "tasks/MpleTask.h"
+
+namespace vellamy {
+
+void AddMpleCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
+    auto inputs = std::make_shared<MpleInputs>();
+    auto from = std::make_shared<std::string>("logreg");
+    auto jobs = std::make_shared<std::optional<std::int32_t>>();
+    CLI::App* command = app.add_subcommand(
+        "mple", "Fit the model to each network by maximum pseudo-likelihood (logistic regression); writes SMple.txt");
+    command->add_option("--count", inputs->Count, "Number of networks 1..N")
+        ->transform(IntegerField())
+        ->capture_default_str();
+    command->add_option("--att", inputs->AttFile, "Attribute file")->capture_default_str();
+    command->add_option("--star-stop", inputs->StarStop, "Largest star size of the columns")
+        ->transform(IntegerField())
+        ->capture_default_str();
+    command->add_option("--path-stop", inputs->PathStop, "Largest path size of the columns")
+        ->transform(IntegerField())
+        ->capture_default_str();
+    command->add_option("--poly-stop", inputs->PolyStop, "Largest poly size of the columns")
+        ->transform(IntegerField())
+        ->capture_default_str();
+    command->add_option("--nested-star-stop", inputs->NestedStarStop,
+                        "Largest nested-star size of the LogReg files (always 0: read past, never fitted)")
+        ->transform(IntegerField())
+        ->capture_default_str();
+    command->add_option("--from", *from,
+                        "logreg: the columns of SLogReg<k>.txt; networks: computed from SNet<k>.txt, no file written")
+        ->check(CLI::IsMember({"logreg", "networks"}))
+        ->capture_default_str();
+    AddJobsOption(*command, *jobs);
+    command->callback([&options, &exitStatus, inputs, from, jobs] {
+        inputs->Folder = options.Folder();
+        inputs->Jobs = options.Jobs(*jobs);
+        inputs->FromNetworks = *from == "networks";
+        exitStatus = RunCliTask(
+            options, [&](std::uint64_t, Progress& progress) { return RunMple(*inputs, progress); },
+            [](const TaskResult& result) { std::cout << DoneMessage(result.Seconds) << "\n"; });
+    });
+}
+
+}  // namespace vellamy

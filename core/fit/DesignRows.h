@@ -1,0 +1,59 @@
+#pragma once
+// The rows of a pseudo-likelihood fit, one per dyad: the tie and the statistic columns of the
+// LogReg line, read from a LogReg file or computed from the network by the LogReg writer's
+// own row. A source may be read any number of times, each pass anew, so a fit need not hold
+// the rows.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "logreg/LogRegFile.h"
+#include "net/TStaticSocioNet.h"
+
+namespace vellamy {
+
+class Progress;
+
+class DesignRows {
+public:
+    // values: ColumnCount() counts in the order of LogRegLayout::CountColumnNames.
+    using Visit = std::function<void(const std::int64_t* values, bool tie)>;
+
+    virtual ~DesignRows() = default;
+    virtual std::int32_t ColumnCount() const = 0;
+    // One pass over every row; checks for a stop as it goes. With `report`, sets the fraction
+    // of the pass done on `progress`.
+    virtual void ForEachRow(const Visit& visit, Progress& progress, bool report) = 0;
+};
+
+// The lines of a LogReg file written with `stops` for `attributeCount` attribute rows, read in
+// blocks. A line whose value count differs from the layout's, a tie value other than 0 or 1,
+// or a malformed number is refused with the file and line: the file carries no header, and a
+// file written with other sizes would be fitted under the wrong names. The nested-star values
+// are read past.
+class LogRegFileRows : public DesignRows {
+public:
+    LogRegFileRows(std::string path, std::string name, const LogRegStops& stops, std::int32_t attributeCount);
+    std::int32_t ColumnCount() const override { return layout_.CountColumns(); }
+    void ForEachRow(const Visit& visit, Progress& progress, bool report) override;
+
+private:
+    std::string path_, name_;
+    LogRegLayout layout_;
+};
+
+// The dyads of a loaded network, in the order of the LogReg file, the columns from
+// LogRegDyadRow.
+class NetworkRows : public DesignRows {
+public:
+    NetworkRows(const TStaticSocioNet& net, const LogRegStops& stops) : net_(net), row_(stops, net) {}
+    std::int32_t ColumnCount() const override { return row_.Layout().CountColumns(); }
+    void ForEachRow(const Visit& visit, Progress& progress, bool report) override;
+
+private:
+    const TStaticSocioNet& net_;
+    LogRegDyadRow row_;
+};
+
+}  // namespace vellamy

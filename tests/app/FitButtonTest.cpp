@@ -1,0 +1,133 @@
+// The "Fit" button of the task strip and the window that shows the fit.
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <thread>
+
+#include "FitWindow.h"
+#include "MainWindow.h"
+#include "RadioGroup.h"
+#include "WaitHelpers.h"
+#include "progress/Progress.h"
+
+namespace vellamy {
+namespace {
+
+template <class W = QWidget>
+W* Find(const QObject& parent, const char* name) {
+    auto* widget = parent.findChild<W*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+void Type(const TForm1& form, const char* name, const QString& text) { Find<QLineEdit>(form, name)->setText(text); }
+
+void ClickFitAndWait(TForm1& form) {
+    QSignalSpy ended(&form, &TForm1::TaskEnded);
+    QTest::mouseClick(Find<QPushButton>(form, "FitButton"), Qt::LeftButton);
+    ASSERT_TRUE(ended.count() == 1 || ended.wait(testing::kTimeoutMs));
+}
+
+TEST(FitButton, SitsInTheStripAndHandsTheFitItsFieldsOffTheWindowThread) {
+    std::optional<FitFields> seen;
+    std::thread::id ranOn;
+    TaskDrivers drivers;
+    bool matched = true;
+    drivers.Fit = [&](const FitFields& fields, Progress&) {
+        seen = fields;
+        ranOn = std::this_thread::get_id();
+        FitReport report;
+        report.Networks = 3;
+        report.Matched = matched;
+        report.Rows = {{"edge", matched ? std::optional<double>(-2.4) : std::nullopt, -2.31, 0.2, 3}};
+        if (!matched) report.Note = "The terms differ";
+        return report;
+    };
+    TForm1 form(drivers);
+    auto* strip = Find(form, "TaskStrip");
+    auto* button = Find<QPushButton>(form, "FitButton");
+    EXPECT_EQ(button->parentWidget(), strip);
+    EXPECT_EQ(button->text(), "Fit");
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(form, "SimulateButton")->isEnabled()) << "no driver";
+
+    Type(form, "SNetCountBox", "3");
+    Type(form, "LogRegAttFileBox", "latt.txt");
+    Type(form, "StarStopEdit", "2");
+    Type(form, "PolyStopEdit", "3");
+    Type(form, "SParamFileBox", "P.evn");
+    Type(form, "SAttFileBox", "satt.txt");
+    Type(form, "WorkersEdit", "2");
+    Find<RadioGroup>(form, "ToggleType")->SetItemIndex(1);
+    ClickFitAndWait(form);
+    ASSERT_TRUE(seen);
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(seen->NetCount, 3);
+    EXPECT_EQ(seen->AttFile, "latt.txt");
+    EXPECT_EQ(seen->StarStop, 2);
+    EXPECT_EQ(seen->PathStop, 0);
+    EXPECT_EQ(seen->PolyStop, 3);
+    EXPECT_EQ(seen->ParamFile, "P.evn");
+    EXPECT_EQ(seen->ParamAttFile, "satt.txt");
+    EXPECT_TRUE(seen->DoubleToggle);
+    EXPECT_EQ(seen->Jobs, 2);
+
+    auto* window = Find<FitWindow>(form, "FitWindow");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isModal());
+    auto* table = Find<QTableWidget>(*window, "FitTable");
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 0)->text(), "edge");
+    EXPECT_EQ(table->item(0, 1)->text(), "-2.4");
+    EXPECT_EQ(table->item(0, 2)->text(), "-2.31");
+    EXPECT_FALSE(table->isColumnHidden(1));
+
+    // A second fit whose terms do not match: the same window, without the parameters.
+    matched = false;
+    ClickFitAndWait(form);
+    EXPECT_EQ(form.findChildren<FitWindow*>().size(), 1);
+    EXPECT_TRUE(table->isColumnHidden(1));
+    EXPECT_TRUE(Find<QLabel>(*window, "FitNote")->text().contains("The terms differ"));
+}
+
+// The core driver fits "SNet" + k + ".txt" in the working folder and sets the means beside the
+// parameter file's.
+TEST(FitButton, CoreDriverFitsTheNetworksOfTheLogRegGroup) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("SParams.evn", "NODES 6\r\nBURN  0\r\nSTEPS 0\r\nSAMPL 2\r\nATTRS 0\r\nEDGE:      -0.5\r\nSTARS:     \r\n"
+                         "PATHS:     \r\nPOLYS:     \r\n");
+    write("iduy2-attnull.txt", "ATTS: 0\r\n");
+    write("SNet1.txt", "NONODE 6\r\n1 2\r\n2 3\r\n4 5\r\n1 6\r\n5 6\r\n\r\n");  // 5 ties of 15 dyads
+    write("SNet2.txt", "NONODE 6\r\n1 2\r\n3 4\r\n5 6\r\n\r\n");             // 3 of 15
+    TForm1 form;
+    form.SetWorkingFolder(folder.path());
+    Type(form, "SNetCountBox", "2");
+    ClickFitAndWait(form);
+    auto* window = Find<FitWindow>(form, "FitWindow");
+    ASSERT_NE(window, nullptr);
+    auto* table = Find<QTableWidget>(*window, "FitTable");
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 1)->text(), "-0.5");
+    // The mean of log(5/10) and log(3/12).
+    EXPECT_EQ(table->item(0, 2)->text(), QString::number((std::log(0.5) + std::log(0.25)) / 2, 'g', 6));
+    EXPECT_TRUE(QFile::exists(folder.filePath("SMple.txt")));
+}
+
+}  // namespace
+}  // namespace vellamy
