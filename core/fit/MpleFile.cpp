@@ -20,7 +20,6 @@ std::vector<double> ValuesOf(const NetworkFit& fit) {
 
 }  // namespace
 
-const char* ProgramVersion() { return VELLAMY_VERSION; }
 
 void WriteMpleHeader(TextWriter& out, const std::vector<std::string>& names) {
     out.Text("vellamy-").Text(ProgramVersion()).Text(" edge");

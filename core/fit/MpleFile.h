@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fit/LogisticFit.h"
+#include "io/ProgramVersion.h"
 
 namespace vellamy {
 
@@ -31,8 +32,5 @@ struct MpleSummary {
     std::vector<std::int64_t> Networks;
 };
 MpleSummary SummariseFits(const std::vector<NetworkFit>& fits);
-
-// The program's version, as the header names it.
-const char* ProgramVersion();
 
 }  // namespace vellamy

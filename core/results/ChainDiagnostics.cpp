@@ -207,6 +207,5 @@ std::string DiagnoseStatsFile(const std::string& path, const std::string& displa
     return FormatDiagnostics(DiagnoseChains(series, blocks), displayName, series.FirstLine, series.LastLine);
 }
 
-const char* ProgramVersion() { return VELLAMY_VERSION; }
 
 }  // namespace vellamy

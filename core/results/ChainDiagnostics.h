@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "results/StatsSeries.h"
+#include "io/ProgramVersion.h"
 
 namespace vellamy {
 
@@ -63,8 +64,5 @@ void WriteDiagnosticsFile(const std::string& path, const std::string& text);
 // blocks as the simulation splits its samples: for any run, also an earlier one.
 std::string DiagnoseStatsFile(const std::string& path, const std::string& displayName, std::int64_t firstLine,
                               std::int32_t chains = 1);
-
-// "0.1.0": the version of the program that writes the files.
-const char* ProgramVersion();
 
 }  // namespace vellamy

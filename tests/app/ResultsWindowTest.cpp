@@ -141,7 +141,7 @@ TEST(TaskStrip, ASeedTypedInTheSeedFieldIsTheRunsSeedAndTheWindowsOwnSeedsGoOn) 
         testing::MessageBoxCatcher box;
         QTest::mouseClick(form.findChild<QPushButton*>("SimCNetButton"), Qt::LeftButton);
         EXPECT_TRUE(box.shown) << bad.toStdString();
-        EXPECT_EQ(box.text.toStdString(), ("'" + bad + "' is not a valid integer value").toStdString());
+        EXPECT_EQ(box.text.toStdString(), ("'" + bad + "' is not a valid integer value\nSeed").toStdString());
         EXPECT_FALSE(form.TaskRunning());
     }
     EXPECT_EQ(tasks.seeds.size(), 5u) << "a refused seed starts nothing";

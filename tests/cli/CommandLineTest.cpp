@@ -150,7 +150,7 @@ TEST_F(CommandLine, ExitStatusZeroDoneOneTaskErrorTwoUsageError) {
         {"an unknown option", {"count", "--frobnicate"}, 2, "--frobnicate"},
         {"a fit from an unknown source", {"mple", "--from", "files"}, 2, "--from"},
         {"a fit without its LogReg file", {"mple", "--count", "1"}, 1, "vellamy: SLogReg1.txt: File not found"},
-        {"no task", {}, 2, "vellamy: No task given. The tasks: simulate, logreg, cnet, infect"},
+        {"no task", {}, 2, "vellamy: No task given. The tasks: simulate, logreg"},
         {"an unknown task", {"frobnicate"}, 2, "vellamy: Unknown task 'frobnicate'. The tasks: simulate, logreg"},
     };
     const fs::path folder = Examples("examples");

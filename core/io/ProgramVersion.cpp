@@ -1,0 +1,7 @@
+#include "io/ProgramVersion.h"
+
+namespace vellamy {
+
+const char* ProgramVersion() { return VELLAMY_VERSION; }
+
+}  // namespace vellamy
