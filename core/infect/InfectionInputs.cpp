@@ -166,7 +166,7 @@ long double TInfectionNet::ExpectedMutationBound(long double siteRateSum) const 
 
 void TInfectionNet::CheckExpectedMutations() const {
     long double siteRateSum = 0;
-    for (int l = 1; l <= SiteCount; ++l) siteRateSum += SiteRates[l];
+    for (std::size_t l = 1; l < SiteRates.size(); ++l) siteRateSum += SiteRates[l];
     const long double expected = ExpectedMutationBound(siteRateSum);
     if (expected <= kMaxExpectedMutations) return;
     // The mutation rate is to blame when it is too high even at the site rates' mean of 1.
@@ -178,7 +178,12 @@ void TInfectionNet::CheckExpectedMutations() const {
 }
 
 void TInfectionNet::LoadNetFile() {
-    CNetContents contents = ReadCNetFile(NetFilePath, NetFileName, NodeCount);
+    TextReader reader(NetFilePath, NetFileName);
+    LoadNetFile(reader);
+}
+
+void TInfectionNet::LoadNetFile(TextReader& reader) {
+    CNetContents contents = ReadCNetFile(reader, NodeCount);
     PeriodCount = contents.PeriodCount;
     PeriodTimes = std::move(contents.PeriodTimes);
     Ties = std::move(contents.Records);

@@ -99,6 +99,7 @@ public:
     // Loads the CNet file named in NetFilePath: period times and tie records, every check
     // made before anything is sized by a count from the file.
     void LoadNetFile();
+    void LoadNetFile(TextReader& reader);
 
     // One infection run over the loaded network (LoadNetFile first), drawing from `rng`.
     void SpreadInfection(RandomGenerator& rng, Progress& progress);
