@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -203,6 +204,39 @@ TEST_F(CommandLine, CtrlCStopsALongCountWithStatus130) {
     EXPECT_EQ(WEXITSTATUS(status), 130);
     EXPECT_NE(ReadFile(err).find("Stopped"), std::string::npos) << ReadFile(err);
     EXPECT_EQ(ReadFile(out), "");
+}
+
+// A run killed outright (out of memory, power, kill -9) keeps every statistics line it had
+// committed: each sample's line reaches the operating system as it is written.
+TEST_F(CommandLine, AKilledSimulationKeepsEveryCommittedStatisticsLine) {
+    const fs::path folder = Empty("killed");
+    std::ofstream(folder / "SParams.evn", std::ios::binary)
+        << CrLf({"NODES 40", "BURN  100", "STEPS 20000", "SAMPL 1000000", "ATTRS 0", "EDGE:      -1.0",
+                 "STARS:     -0.1", "PATHS:     ", "POLYS:     0.2"});
+    std::ofstream(folder / "SStats.evn", std::ios::binary) << "";
+    const pid_t child = fork();
+    if (child == 0) {
+        const int nullFd = open("/dev/null", O_WRONLY);
+        dup2(nullFd, STDOUT_FILENO);
+        dup2(nullFd, STDERR_FILENO);
+        execl(VELLAMY_BINARY, VELLAMY_BINARY, "-C", folder.c_str(), "--jobs", "1", "simulate", "--save", "stats",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    std::size_t lines = 0;
+    for (int waited = 0; waited < 600 && lines < 5; ++waited) {  // up to 60 s for five samples
+        usleep(100'000);
+        const std::string text = ReadFile(folder / "SStats.evn");
+        lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_GE(lines, 5u) << "the lines did not reach the file while the run went on";
+    const std::string text = ReadFile(folder / "SStats.evn");
+    EXPECT_GE(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), lines);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
 
 TEST_F(CommandLine, MinusCResolvesTheFilesInItsFolder) {
