@@ -106,6 +106,21 @@ int NoTaskGiven(CLI::App& app) {
 
 CLI::Validator IntegerField() { return FieldValidator(ConvertIntegerField); }
 
+CLI::Validator StopSizeField() {
+    return CLI::Validator(
+        [](std::string& text) {
+            try {
+                const std::int32_t value = ConvertIntegerField(text);
+                if (value < 0) return "'" + text + "' is no stop size: a stop size is 0 or more";
+                text = std::to_string(value);
+                return std::string();
+            } catch (const FieldError& error) {
+                return error.Message();
+            }
+        },
+        "");
+}
+
 CLI::Validator CountField(std::int32_t least, std::int32_t most, const std::string& what) {
     return CLI::Validator(
         [=](std::string& text) {
@@ -179,8 +194,9 @@ int RunCliTask(const GlobalOptions& options, const CliTask& task,
         if (show) show(result);
         return 0;
     } catch (const TaskStopped&) {
+        // As a shell reports a program ended by Ctrl-C, so that scripts stop too.
         std::cerr << "Stopped\n";
-        return 1;
+        return kExitInterrupted;
     } catch (const VellamyError& error) {
         std::cerr << "vellamy: " << error.OneLineText() << "\n";
         return 1;

@@ -41,13 +41,19 @@ CLI::Validator IntegerField();
 // An integer option within least..most, else "'0' is not a number of <what> in 1..1024".
 CLI::Validator CountField(std::int32_t least, std::int32_t most, const std::string& what);
 
+// A stop size option: a whole number, 0 or more ("'-1' is no stop size: ...").
+CLI::Validator StopSizeField();
+
+// The exit status of a task stopped by Ctrl-C: 128 + SIGINT, as the shell gives.
+inline constexpr int kExitInterrupted = 130;
+
 // The task's run from a seed; a task that draws nothing ignores it.
 using CliTask = std::function<TaskResult(std::uint64_t seed, Progress& progress)>;
 
 // Runs one task from --seed, or from a clock seed: shows progress on standard error when it is
 // a terminal, turns Ctrl-C into a stop, prints errors. When the task is done, `show` prints its
 // result on standard output and, for a task that drew, "seed: N" goes to standard error.
-// Returns the exit status (0 done, 1 error).
+// Returns the exit status (0 done, 1 error, kExitInterrupted stopped by Ctrl-C).
 int RunCliTask(const GlobalOptions& options, const CliTask& task,
                const std::function<void(const TaskResult&)>& show = {});
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the window and the tests need, and the Slurm
-# and munge packages the cluster scripts and `make cluster-test` use.
+# and munge packages the cluster scripts and `make cluster-test` use, and clang-14 with libFuzzer
+# for the readers' fuzz targets (`make fuzz`).
 # Idempotent: quiet when everything is there, one `apt-get update` otherwise.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libeigen3-dev
   xvfb xauth locales
   slurm-wlm munge
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )
 
 missing=()

@@ -15,13 +15,13 @@ void AddCountCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         "count", "Count the ties, stars, paths and polys of a network file; prints a line as in SStats.evn");
     command->add_option("FILE", inputs->FileName, "Network file")->capture_default_str();
     command->add_option("--star-stop", inputs->StarStop, "Largest star size counted")
-        ->transform(IntegerField())
+        ->transform(StopSizeField())
         ->capture_default_str();
     command->add_option("--path-stop", inputs->PathStop, "Largest path size counted")
-        ->transform(IntegerField())
+        ->transform(StopSizeField())
         ->capture_default_str();
     command->add_option("--poly-stop", inputs->PolyStop, "Largest poly size counted")
-        ->transform(IntegerField())
+        ->transform(StopSizeField())
         ->capture_default_str();
     command->callback([&options, &exitStatus, inputs] {
         inputs->Folder = options.Folder();

@@ -17,16 +17,16 @@ void AddLogRegCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         ->capture_default_str();
     command->add_option("--att", inputs->AttFile, "Attribute file")->capture_default_str();
     command->add_option("--star-stop", inputs->StarStop, "Largest star size written")
-        ->transform(IntegerField())
+        ->transform(StopSizeField())
         ->capture_default_str();
     command->add_option("--path-stop", inputs->PathStop, "Largest path size written")
-        ->transform(IntegerField())
+        ->transform(StopSizeField())
         ->capture_default_str();
     command->add_option("--poly-stop", inputs->PolyStop, "Largest poly size written")
-        ->transform(IntegerField())
+        ->transform(StopSizeField())
         ->capture_default_str();
     command->add_option("--nested-star-stop", inputs->NestedStarStop, "Largest nested-star size written")
-        ->transform(IntegerField())
+        ->transform(StopSizeField())
         ->capture_default_str();
     AddJobsOption(*command, *jobs);
     AddUnitsOption(*command, inputs->Units);

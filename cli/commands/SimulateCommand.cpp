@@ -23,13 +23,13 @@ void AddSimulateCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) 
     command->add_option("--save", *save, "stats: statistics only; nets: networks and statistics")
         ->check(CLI::IsMember({"stats", "nets"}))->capture_default_str();
     command->add_option("--star-stop", inputs->StarStop, "Largest star size counted per sample")
-        ->transform(IntegerField())
+        ->transform(StopSizeField())
         ->capture_default_str();
     command->add_option("--path-stop", inputs->PathStop, "Largest path size counted per sample")
-        ->transform(IntegerField())
+        ->transform(StopSizeField())
         ->capture_default_str();
     command->add_option("--poly-stop", inputs->PolyStop, "Largest poly size counted per sample")
-        ->transform(IntegerField())
+        ->transform(StopSizeField())
         ->capture_default_str();
     command->add_option("--chains", inputs->Chains,
                         "Independent chains sharing the samples, each with its own burn-in; chain 1 takes the "

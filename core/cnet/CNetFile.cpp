@@ -47,6 +47,11 @@ void WriteCNetFile(TextWriter& file, const CNetContents& contents) {
 
 CNetContents ReadCNetFile(const std::string& path, const std::string& displayName, NodeId nodeCount) {
     TextReader reader(path, displayName);
+    return ReadCNetFile(reader, nodeCount);
+}
+
+CNetContents ReadCNetFile(TextReader& reader, NodeId nodeCount) {
+    const std::string& displayName = reader.DisplayName();
     CNetContents contents;
     const std::int32_t count = reader.ReadInteger();
     reader.SkipLine();
@@ -82,16 +87,42 @@ CNetContents ReadCNetFile(const std::string& path, const std::string& displayNam
         if (reader.AtEnd()) break;
         const int line = reader.Line();
         TieRecord record;
+        int fields = 0;
+        auto onLine = [&]() {
+            if (reader.AtEndOfLine())
+                throw InputError("The tie record holds " + std::to_string(fields) +
+                                     " of its four fields; all four stand on one line",
+                                 displayName, line);
+            ++fields;
+        };
+        onLine();
         record.I = reader.ReadInteger();
+        onLine();
         record.J = reader.ReadInteger();
+        onLine();
         record.TieStart = reader.ReadReal();
+        onLine();
         record.TieEnd = reader.ReadReal();
+        // Every line ends with its line end: a last record without one was cut, maybe inside a number.
+        if (reader.AtEndOfLine() && reader.AtEnd())
+            throw InputError("The last tie record has no line end: the file is cut short", displayName, line);
         reader.SkipLine();
         for (NodeId node : {record.I, record.J})
             if (node < 1 || node > nodeCount)
                 throw InputError("The tie record names node " + std::to_string(node) + " outside 1.." +
                                      std::to_string(nodeCount),
                                  displayName, line);
+        if (record.I == record.J)
+            throw InputError("The tie record joins node " + std::to_string(record.I) + " to itself", displayName,
+                             line);
+        if (record.TieStart > record.TieEnd)
+            throw InputError("The tie starts at " + Number(record.TieStart) + ", after it ends at " +
+                                 Number(record.TieEnd),
+                             displayName, line);
+        if (record.TieEnd > times.back())
+            throw InputError("The tie ends at " + Number(record.TieEnd) + ", after the last period time " +
+                                 Number(times.back()),
+                             displayName, line);
         if (record.I < record.J) records.push_back(record);
     }
     std::stable_sort(records.begin(), records.end(),

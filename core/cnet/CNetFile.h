@@ -12,6 +12,7 @@
 
 namespace vellamy {
 
+class TextReader;
 class TextWriter;
 
 // One tie episode of dyad I < J, from TieStart to TieEnd.
@@ -34,11 +35,14 @@ void WriteCNetFile(TextWriter& file, std::int32_t periodCount, std::span<const d
 void WriteCNetFile(TextWriter& file, const CNetContents& contents);
 
 // Reads and checks a CNet file for a network of `nodeCount` nodes: a negative count, period
-// times that are not finite or decrease, too few of them, or a record naming a node outside
-// 1..nodeCount are refused with the file and the line, and every check is made before
-// anything is sized by a count from the file. A record with I >= J is never consulted and is
-// dropped; of two records of one dyad the later line wins. Tie times with 2 decimals, as
-// older files hold them, read as well.
+// times that are not finite or decrease, too few of them, a record naming a node outside
+// 1..nodeCount or a node twice, a record whose four fields do not stand on one line, that
+// starts after it ends or ends after the last period time, and a last record without its
+// line end (a file cut short) are refused with the file and the line, and every check is
+// made before anything is sized by a count from the file. A record with I > J is never
+// consulted and is dropped; of two records of one dyad the later line wins. Tie times with
+// 2 decimals, as older files hold them, read as well.
 CNetContents ReadCNetFile(const std::string& path, const std::string& displayName, NodeId nodeCount);
+CNetContents ReadCNetFile(TextReader& reader, NodeId nodeCount);
 
 }  // namespace vellamy

@@ -22,6 +22,10 @@ constexpr int kCountLabel = 6;
 
 void TCNetRun::ReadCNetParams() {
     TextReader reader(ParamFilePath, ParamFileName);
+    ReadCNetParamFile(reader, nullptr);
+}
+
+void TCNetRun::ReadCNetParamFile(TextReader& reader, TextReader* attributeFile) {
     auto skipLabel = [&reader]() { reader.SkipLabel(kCountLabel); };
     auto refuse = [this](const std::string& message, int line) { throw InputError(message, ParamFileName, line); };
 
@@ -40,6 +44,7 @@ void TCNetRun::ReadCNetParams() {
     reader.SkipLine();
     if (attributeCount < 0)
         refuse("The attribute count " + std::to_string(attributeCount) + " must not be negative", 3);
+    CheckAttributeLinesFit(reader, attributeCount, 3);
 
     skipLabel();
     const std::int32_t endTime = reader.ReadInteger();
@@ -64,13 +69,20 @@ void TCNetRun::ReadCNetParams() {
     reader.SkipLine();
     ReadModelTermLines(reader, model);
 
-    std::vector<std::vector<std::uint8_t>> attributes(
-        static_cast<std::size_t>(attributeCount) + 1, std::vector<std::uint8_t>(static_cast<std::size_t>(nodeCount) + 1, 0));
+    // Sized by the attribute file only once it has shown that it holds every value.
+    std::vector<std::vector<std::uint8_t>> attributes;
     if (attributeCount > 0) {
-        if (AttFileName.empty())
-            refuse("The model has " + std::to_string(attributeCount) + " attributes but no attribute file is named",
-                   3);
-        ReadAttributeFile(AttFilePath, AttFileName, attributeCount, nodeCount, attributes);
+        if (attributeFile) {
+            ReadAttributeFile(*attributeFile, attributeCount, nodeCount, attributes);
+        } else {
+            if (AttFileName.empty())
+                refuse("The model has " + std::to_string(attributeCount) +
+                           " attributes but no attribute file is named",
+                       3);
+            ReadAttributeFile(AttFilePath, AttFileName, attributeCount, nodeCount, attributes);
+        }
+    } else {
+        attributes.assign(1, std::vector<std::uint8_t>(static_cast<std::size_t>(nodeCount) + 1, 0));
     }
 
     Net.SizeFor(nodeCount, attributeCount);

@@ -76,7 +76,7 @@ void TCNetRun::Evolve(RandomGenerator& rng, Progress& progress, double start, do
 }
 
 void TCNetRun::WriteCNetFile() const {
-    TextWriter file(CNetFilePath, CNetFileName);
+    TextWriter file(CNetFilePath, CNetFileName, TextWriter::Mode::Create, TextWriter::Keep::WholeFile);
     vellamy::WriteCNetFile(file, PeriodCount, PeriodTimes, TieRecords);
     file.Close();
 }

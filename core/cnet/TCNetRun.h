@@ -62,6 +62,9 @@ public:
     // settings under which a run could not end or would index outside its arrays. Nothing of
     // the object changes when it fails.
     void ReadCNetParams();
+    // The parameter file from any source; the attribute file from `attributeFile`, or from
+    // AttFilePath when that is null.
+    void ReadCNetParamFile(TextReader& reader, TextReader* attributeFile);
 
     // Clears the ties and records and loads the start network; each start tie gets an open
     // record from time 0. Pairs naming a node outside 1..NodeCount, or a node twice, are

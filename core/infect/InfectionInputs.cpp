@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kLabelWidth = 6;
 constexpr std::int32_t kMaxInfectionNodes = 1'000'000;
+constexpr double kFrequencySumTolerance = 1e-3;
 
 std::string Number(double value) { return FormatGeneral4(value); }
 
@@ -31,6 +32,22 @@ void SkipEmptyLines(TextReader& reader) {
 void TInfectionNet::ReadInfectionParams() {
     {
         TextReader reader(ParamFilePath, ParamFileName);
+        ReadParamFile(reader);
+    }
+    {
+        TextReader reader(MuMatrixPath, MuMatrixName);
+        ReadMuMatrix(reader);
+    }
+    {
+        TextReader reader(SiteRatePath, SiteRateName);
+        ReadSiteRates(reader);
+    }
+    CheckExpectedMutations();
+}
+
+void TInfectionNet::ReadParamFile(TextReader& reader) {
+    const std::string& ParamFileName = reader.DisplayName();
+    {
         int line = 0;
         auto readInteger = [&]() {
             line = reader.Line();
@@ -51,6 +68,7 @@ void TInfectionNet::ReadInfectionParams() {
         if (InfReplicates < 1)
             fail("The number of runs per network " + std::to_string(InfReplicates) + " must be at least 1");
         EndTime = readInteger();
+        if (EndTime < 0) fail("The end time " + std::to_string(EndTime) + " must not be negative");
 
         line = reader.Line();
         reader.SkipLabel(kLabelWidth);
@@ -61,14 +79,18 @@ void TInfectionNet::ReadInfectionParams() {
             fail("The infection rate " + Number(InfectionRate) + " must be a finite number not below 0");
 
         WithinHostSize = readInteger();
+        if (WithinHostSize < 0)
+            fail("The within-host population size " + std::to_string(WithinHostSize) + " must not be negative");
         IndexCase = readInteger();
         if (IndexCase < 0 || IndexCase > NodeCount)
             fail("The index case " + std::to_string(IndexCase) + " must be 0 (node 1) or a node in 1.." +
                  std::to_string(NodeCount));
     }
+}
 
+void TInfectionNet::ReadMuMatrix(TextReader& reader) {
+    const std::string& MuMatrixName = reader.DisplayName();
     {
-        TextReader reader(MuMatrixPath, MuMatrixName);
         int line = reader.Line();
         auto fail = [&](const std::string& message) { throw InputError(message, MuMatrixName, line); };
         MutationRate = reader.ReadReal();
@@ -79,6 +101,15 @@ void TInfectionNet::ReadInfectionParams() {
         line = reader.Line();
         for (double& freq : BaseFreqs) freq = reader.ReadReal();
         reader.SkipLine();
+        double sum = 0;
+        for (double freq : BaseFreqs) {
+            if (!(freq >= 0) || !std::isfinite(freq))
+                fail("The base frequency " + Number(freq) + " must be a finite number not below 0");
+            sum += freq;
+        }
+        // The first sequence draws its bases from the running sums of the frequencies.
+        if (!(std::abs(sum - 1) <= kFrequencySumTolerance))
+            fail("The base frequencies sum to " + FormatFixed(sum, 0, 6) + "; they must sum to 1");
         reader.SkipLine();  // heading
         for (int i = 0; i < 4; ++i) {
             line = reader.Line();
@@ -102,9 +133,11 @@ void TInfectionNet::ReadInfectionParams() {
                 if (j != i) JumpProbs[i][j] = RateMatrix[i][j] / offDiagonal;
         }
     }
+}
 
+void TInfectionNet::ReadSiteRates(TextReader& reader) {
+    const std::string& SiteRateName = reader.DisplayName();
     {
-        TextReader reader(SiteRatePath, SiteRateName);
         SiteRates.assign(SiteCount + 1, 0.0);
         for (int l = 1; l <= SiteCount; ++l) {
             const int expectedLine = reader.Line();
@@ -124,8 +157,33 @@ void TInfectionNet::ReadInfectionParams() {
     }
 }
 
+long double TInfectionNet::ExpectedMutationBound(long double siteRateSum) const {
+    long double fastestLeave = 0;
+    for (int c = 0; c < 4; ++c) fastestLeave = std::max(fastestLeave, -static_cast<long double>(RateMatrix[c][c]));
+    // Every lineage lives at most from time 0 to the end time.
+    return static_cast<long double>(NodeCount) * EndTime * MutationRate * fastestLeave * siteRateSum;
+}
+
+void TInfectionNet::CheckExpectedMutations() const {
+    long double siteRateSum = 0;
+    for (std::size_t l = 1; l < SiteRates.size(); ++l) siteRateSum += SiteRates[l];
+    const long double expected = ExpectedMutationBound(siteRateSum);
+    if (expected <= kMaxExpectedMutations) return;
+    // The mutation rate is to blame when it is too high even at the site rates' mean of 1.
+    const bool rateTooHigh = ExpectedMutationBound(SiteCount) > kMaxExpectedMutations;
+    throw InputError("A run could make up to " + Number(static_cast<double>(expected)) +
+                         " mutations (nodes x end time x mutation rate x fastest leaving rate x sum of the site "
+                         "rates); at most " + Number(kMaxExpectedMutations) + " fit in memory and time",
+                     rateTooHigh ? MuMatrixName : SiteRateName);
+}
+
 void TInfectionNet::LoadNetFile() {
-    CNetContents contents = ReadCNetFile(NetFilePath, NetFileName, NodeCount);
+    TextReader reader(NetFilePath, NetFileName);
+    LoadNetFile(reader);
+}
+
+void TInfectionNet::LoadNetFile(TextReader& reader) {
+    CNetContents contents = ReadCNetFile(reader, NodeCount);
     PeriodCount = contents.PeriodCount;
     PeriodTimes = std::move(contents.PeriodTimes);
     Ties = std::move(contents.Records);

@@ -18,6 +18,7 @@ namespace vellamy {
 
 class Progress;
 class RandomGenerator;
+class TextReader;
 class TextWriter;
 
 // One change of a site on a lineage: from Time on, the site holds State.
@@ -87,9 +88,18 @@ public:
     // Reads the parameter file, "mumatrix.txt" and "gammamu.txt" (paths must be set) and
     // refuses settings under which a run could not end or would index outside its arrays.
     void ReadInfectionParams();
+    // The three files one by one, from any source (a file, or text in memory).
+    void ReadParamFile(TextReader& reader);
+    void ReadMuMatrix(TextReader& reader);
+    void ReadSiteRates(TextReader& reader);
+    // Each mutation adds an entry to its lineage's history: a run whose expected count passes
+    // kMaxExpectedMutations (16 bytes an entry) is refused, naming the file of the rate to blame.
+    void CheckExpectedMutations() const;
+    static constexpr double kMaxExpectedMutations = 1e7;
     // Loads the CNet file named in NetFilePath: period times and tie records, every check
     // made before anything is sized by a count from the file.
     void LoadNetFile();
+    void LoadNetFile(TextReader& reader);
 
     // One infection run over the loaded network (LoadNetFile first), drawing from `rng`.
     void SpreadInfection(RandomGenerator& rng, Progress& progress);
@@ -109,6 +119,7 @@ public:
     static PackedSeq Pack(const std::vector<std::uint8_t>& states);  // states at [1..SiteCount]
 
 private:
+    long double ExpectedMutationBound(long double siteRateSum) const;
     void BuildPeriodIndex();
     void BuildInfecteeLists();
     void StartLineage(std::int32_t position, std::int32_t node, RandomGenerator& rng);

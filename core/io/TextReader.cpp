@@ -46,12 +46,31 @@ TextReader TextReader::FromText(std::string text, std::string displayName) {
 void TextReader::Fail(int code) const { throw FileError(code, displayName_, tokenLine_); }
 
 void TextReader::Advance() {
-    if (text_[pos_] == '\n') ++line_;
-    ++pos_;
+    const char c = text_[pos_++];
+    // CR LF counts at its LF; a lone CR is a line end of its own.
+    if (c == '\n' || (c == '\r' && (AtEnd() || text_[pos_] != '\n'))) ++line_;
 }
 
+namespace {
+bool IsDigitOrPoint(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+}  // namespace
+
 void TextReader::SkipLabel(int width) {
-    for (int k = 0; k < width && !AtEnd(); ++k) Advance();
+    const int line = line_;
+    int k = 0;
+    for (; k < width && !AtEnd(); ++k) Advance();
+    if (k == 0 || k < width || AtEnd()) return;
+    const char last = text_[pos_ - 1];
+    if ((IsDigitOrPoint(last) || last == '-' || last == '+') && IsDigitOrPoint(text_[pos_]))
+        throw InputError("The label of " + std::to_string(width) +
+                             " characters ends inside a number: pad the label to its full width",
+                         displayName_, line);
+}
+
+bool TextReader::OnlyBlanksRemain() const {
+    for (std::size_t p = pos_; p < text_.size(); ++p)
+        if (static_cast<unsigned char>(text_[p]) > 32) return false;
+    return true;
 }
 
 std::string_view TextReader::NextToken() {
@@ -64,7 +83,7 @@ std::string_view TextReader::NextToken() {
 
 std::int32_t TextReader::ReadInteger() {
     std::string_view token = NextToken();
-    if (token.empty()) return 0;
+    if (token.empty()) Fail(100);
     auto value = ParseInteger(token);
     if (!value) Fail(106);
     return *value;
@@ -72,7 +91,7 @@ std::int32_t TextReader::ReadInteger() {
 
 double TextReader::ReadReal() {
     std::string_view token = NextToken();
-    if (token.empty()) return 0;
+    if (token.empty()) Fail(100);
     auto value = ParseReal(token);
     if (!value) Fail(106);
     return *value;
@@ -93,6 +112,8 @@ void TextReader::SkipLine() {
             return;
         }
     }
+    // Past the end the lines go on, empty: a number missing there names the line it belongs on.
+    ++line_;
 }
 
 }  // namespace vellamy

@@ -2,8 +2,9 @@
 // Reader of the parameter, attribute, network and CNet files.
 //
 // Rules: a label is skipped by count; a number skips every character with code 32 or
-// below, then takes the characters up to the next such one; a number at the end of the file
-// is 0; lines end with CR LF or with LF alone. Errors name the file and the line.
+// below, then takes the characters up to the next such one; lines end with CR LF, LF alone or
+// CR alone. A number the file must hold that lies past its end is "Read beyond end of file"
+// (a list line at the end of the file is simply empty). Errors name the file and the line.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,7 +18,9 @@ public:
     // A reader over text in memory (tests, and files already read).
     static TextReader FromText(std::string text, std::string displayName);
 
-    void SkipLabel(int width);   // consumes exactly `width` characters, whatever they are
+    // Consumes exactly `width` characters, whatever they are; refuses a label that ends inside
+    // a number (a label shorter than its width would give the number's tail as the value).
+    void SkipLabel(int width);
     std::int32_t ReadInteger();  // "Invalid numeric input" when the token does not convert
     double ReadReal();
     // True when only blanks or tabs remain before the line's end (or the file's end):
@@ -25,8 +28,11 @@ public:
     bool AtEndOfLine();
     void SkipLine();  // up to and including the next line end
     bool AtEnd() const { return pos_ >= text_.size(); }
+    // Whether nothing but characters of code 32 or below remain.
+    bool OnlyBlanksRemain() const;
+    std::size_t Remaining() const { return text_.size() - pos_; }  // bounds counts read from the file
 
-    int Line() const { return line_; }  // 1-based line of the next character
+    int Line() const { return line_; }  // 1-based line of the next character (past a last line without its end: the next)
     const std::string& DisplayName() const { return displayName_; }
 
 private:

@@ -11,31 +11,42 @@ namespace {
 constexpr std::size_t kFlushThreshold = 1 << 20;
 }
 
-TextWriter::TextWriter(const std::string& path, std::string displayName, Mode mode)
-    : displayName_(std::move(displayName)) {
+TextWriter::TextWriter(const std::string& path, std::string displayName, Mode mode, Keep keep)
+    : displayName_(std::move(displayName)), keep_(keep) {
     if (path.empty()) throw FileError(2, displayName_);
-    errno = 0;
-    if (mode == Mode::Append) {
-        // Appending never creates the file.
-        file_ = std::fopen(path.c_str(), "r+b");
-        if (file_ && std::fseek(file_, 0, SEEK_END) != 0) {
-            std::fclose(file_);
-            file_ = nullptr;
-        }
-    } else {
-        file_ = std::fopen(path.c_str(), "wb");
-    }
-    if (!file_) throw FileError(FileErrorCode(errno ? errno : EIO), displayName_);
+    int error = 0;
+    sink_ = OpenFileSink(path, mode == Mode::Append, error);
+    if (!sink_) throw FileError(FileErrorCode(error ? error : EIO), displayName_);
+    Start();
+}
+
+TextWriter::TextWriter(std::unique_ptr<FileSink> sink, std::string displayName, Keep keep)
+    : sink_(std::move(sink)), displayName_(std::move(displayName)), keep_(keep) {
+    Start();
+}
+
+void TextWriter::Start() {
     buffer_.reserve(kFlushThreshold + 4096);
+    committed_ = sink_->Size();
+    // Appending to a file whose last line has no line end would join the new first line onto it.
+    if (!sink_->EndsWithLineEnd()) {
+        buffer_.append("\r\n");
+        completed_ = buffer_.size();
+    }
 }
 
 TextWriter::~TextWriter() {
-    if (!file_) return;
+    if (!sink_) return;
+    if (keep_ == Keep::WholeFile) {
+        sink_->Remove();
+        return;
+    }
     try {
         Commit();
+        sink_->Sync();
+        sink_->Close();
     } catch (...) {
     }
-    std::fclose(file_);
 }
 
 TextWriter& TextWriter::Integer(std::int64_t value) {
@@ -55,31 +66,39 @@ void TextWriter::EndLine() {
     if (completed_ >= kFlushThreshold) Commit();
 }
 
-void TextWriter::WriteOut(std::size_t length) {
-    if (length == 0) return;
-    errno = 0;
-    std::size_t written = std::fwrite(buffer_.data(), 1, length, file_);
-    if (written == length && std::fflush(file_) == 0) return;
-    int code = FileErrorCode(errno ? errno : EIO);
-    buffer_.erase(0, written);
-    completed_ -= std::min(completed_, written);
+void TextWriter::Fail(int error, std::size_t written) {
+    const int code = FileErrorCode(error ? error : EIO);
+    if (keep_ == Keep::WholeFile) {
+        sink_->Remove();
+    } else {
+        // Keep the whole lines that went out before the failure, cut the torn one.
+        const std::size_t lineEnd = buffer_.rfind('\n', written == 0 ? std::string::npos : written - 1);
+        if (written > 0 && lineEnd != std::string::npos) committed_ += lineEnd + 1;
+        sink_->Truncate(committed_);
+        sink_->Sync();
+        sink_->Close();
+    }
+    sink_.reset();
+    buffer_.clear();
+    completed_ = 0;
     throw FileError(code, displayName_);
 }
 
 void TextWriter::Commit() {
-    if (!file_) return;
-    std::size_t length = completed_;
-    WriteOut(length);
-    buffer_.erase(0, length);
+    if (!sink_ || completed_ == 0) return;
+    std::size_t written = 0;
+    if (const int error = sink_->Write(buffer_.data(), completed_, written)) Fail(error, written);
+    committed_ += completed_;
+    buffer_.erase(0, completed_);
     completed_ = 0;
 }
 
 void TextWriter::Close() {
-    if (!file_) return;
+    if (!sink_) return;
     Commit();
-    std::FILE* file = file_;
-    file_ = nullptr;
-    if (std::fclose(file) != 0) throw FileError(FileErrorCode(errno ? errno : EIO), displayName_);
+    if (const int error = sink_->Sync()) Fail(error, 0);
+    if (const int error = sink_->Close()) Fail(error, 0);
+    sink_.reset();
 }
 
 }  // namespace vellamy

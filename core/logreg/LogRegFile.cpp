@@ -1,7 +1,10 @@
 #include "logreg/LogRegFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "io/Errors.h"
 #include "io/TextReader.h"
@@ -35,10 +38,8 @@ std::int32_t ReadCount(TextReader& reader, const std::string& name) {
 void LoadAttributes(TStaticSocioNet& net, const LogRegFiles& files) {
     TextReader reader(files.AttPath, files.AttName);
     const std::int32_t count = ReadCount(reader, files.AttName);
-    net.AttributeCount = count;
-    net.Attributes.assign(static_cast<std::size_t>(count) + 1,
-                          std::vector<std::uint8_t>(static_cast<std::size_t>(net.NodeCount) + 1, 0));
     ReadAttributeValues(reader, count, net.NodeCount, net.Attributes);
+    net.AttributeCount = count;
 }
 
 // A term's name as one word of a header line.
@@ -130,9 +131,56 @@ void LoadLogRegInputs(const LogRegFiles& files, const LogRegStops& stops, TStati
     LoadAttributes(net, files);
 }
 
+namespace {
+
+// Characters of a count at most `bound`, with the blank after it.
+std::uint64_t CountWidth(long double bound) {
+    if (!(bound < 1e19L)) return 20;
+    std::uint64_t digits = 1;
+    for (long double p = 10; p <= bound; p *= 10) ++digits;
+    return digits + 1;
+}
+
+}  // namespace
+
+std::uint64_t LogRegSizeBound(std::int32_t nodeCount, const LogRegStops& stops, std::int32_t attributeCount) {
+    const long double n = std::max(nodeCount, 1);
+    // The structures through one dyad: a k-star has it as one of its k - 1 leaves at either end,
+    // a k-path at one of k places with k - 1 further nodes, a k-poly with k - 2 further nodes.
+    std::uint64_t line = 2 * CountWidth(n) + 2 + 2;  // i, j, the tie value, CR LF
+    for (std::int32_t k = 2; k <= stops.Star; ++k) line += CountWidth(2 * std::pow(n, k - 1));
+    const bool recount = stops.Path >= 4 || stops.Poly >= 4;
+    for (std::int32_t k = 3; k <= stops.Path && (recount || k == 3); ++k) line += CountWidth(k * std::pow(n, k - 1));
+    for (std::int32_t k = 3; k <= stops.Poly && (recount || k == 3); ++k) line += CountWidth(std::pow(n, k - 2));
+    line += static_cast<std::uint64_t>(std::max(stops.NestedStar - 1, 0)) * 24;
+    line += static_cast<std::uint64_t>(std::max(attributeCount, 0)) * 10 * CountWidth(2 * n);
+    const long double bytes = n * (n - 1) / 2 * static_cast<long double>(line);
+    return bytes >= 1.8e19L ? UINT64_MAX : static_cast<std::uint64_t>(bytes);
+}
+
+void CheckLogRegSpace(const std::string& name, std::uint64_t bound, std::uint64_t replaced, std::uint64_t available) {
+    const std::uint64_t needed = bound > replaced ? bound - replaced : 0;
+    if (needed > available)
+        throw InputError(name + " may need " + std::to_string(needed) + " bytes more on the disk; " +
+                             std::to_string(available) + " bytes are free",
+                         name);
+}
+
 void WriteLogRegFile(const LogRegFiles& files, const LogRegStops& stops, Progress& progress) {
     TStaticSocioNet net;
     LoadLogRegInputs(files, stops, net);
+    {
+        // A file of many terabytes would fill the disk for hours before it failed.
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const fs::path path(files.LogRegPath);
+        const std::uintmax_t existing = fs::file_size(path, error);
+        const std::uint64_t replaced = error ? 0 : existing;
+        const fs::space_info space = fs::space(path.has_parent_path() ? path.parent_path() : fs::path("."), error);
+        if (!error)
+            CheckLogRegSpace(files.LogRegName, LogRegSizeBound(net.NodeCount, stops, net.AttributeCount), replaced,
+                             space.available);
+    }
     // Only now, with both inputs read and checked, is the LogReg file replaced.
     TextWriter out(files.LogRegPath, files.LogRegName);
     WriteLogRegLines(net, stops, out, progress);

@@ -74,6 +74,12 @@ void LoadLogRegInputs(const LogRegFiles& files, const LogRegStops& stops, TStati
 // it: a bad input leaves an existing LogReg file of that name as it was.
 void WriteLogRegFile(const LogRegFiles& files, const LogRegStops& stops, Progress& progress);
 
+// An upper bound of the file's size in bytes for n nodes, the asked columns and A attributes.
+std::uint64_t LogRegSizeBound(std::int32_t nodeCount, const LogRegStops& stops, std::int32_t attributeCount);
+// Refuses, with both figures, a file whose bound less the size of the file it replaces
+// passes the free space of its disk.
+void CheckLogRegSpace(const std::string& name, std::uint64_t bound, std::uint64_t replaced, std::uint64_t available);
+
 // The lines of a loaded network with its attribute rows.
 void WriteLogRegLines(const TStaticSocioNet& net, const LogRegStops& stops, TextWriter& out, Progress& progress);
 

@@ -9,14 +9,17 @@ namespace vellamy {
 
 class TextReader;
 
-// Reads the node lines into attributes[a][v] (a = 1..A, v = 1..n) after the header, which the
-// reader must already have passed. Values other than 0 or 1 are refused with file and line.
-// As in every reader, a node line with fewer than A values takes the rest from the next line,
-// and missing lines read as 0.
+// Reads the node lines after the header, which the reader must already have passed, into
+// attributes[a][v] (a = 1..A, v = 1..n; row 0 and column 0 unused). Node v's A values stand
+// on its own line, anything after them is ignored; a value other than 0 or 1, a line with
+// fewer values, or fewer node lines than nodes is refused with file and line. The rows are
+// sized only once the file has shown it holds every value.
 void ReadAttributeValues(TextReader& reader, std::int32_t attributeCount, std::int32_t nodeCount,
                          std::vector<std::vector<std::uint8_t>>& attributes);
 
-// Opens the file, skips its header line whole and reads the node lines.
+// The whole file for a model of A attributes: the header must give A.
+void ReadAttributeFile(TextReader& reader, std::int32_t attributeCount, std::int32_t nodeCount,
+                       std::vector<std::vector<std::uint8_t>>& attributes);
 void ReadAttributeFile(const std::string& path, const std::string& displayName, std::int32_t attributeCount,
                        std::int32_t nodeCount, std::vector<std::vector<std::uint8_t>>& attributes);
 

@@ -23,7 +23,19 @@ void WriteNetworkFile(TextWriter& writer, const Adjacency& ties) {
 
 void WriteNetworkFile(TextWriter& writer, const TStaticSocioNet& net) { WriteNetworkFile(writer, net.Adjacency); }
 
+namespace {
+
+// A file without its "NONODE" line is no network: an empty file is refused, not read as one
+// without ties.
+void RequireHeader(TextReader& reader) {
+    if (reader.OnlyBlanksRemain())
+        throw InputError("The network file is empty: it lacks its \"NONODE\" line", reader.DisplayName(), 1);
+}
+
+}  // namespace
+
 NodeId ReadNetwork(TextReader& reader, Adjacency& ties) {
+    RequireHeader(reader);
     reader.SkipLabel(6);
     const NodeId nodeCount = reader.ReadInteger();
     const int line = reader.Line();
@@ -40,23 +52,27 @@ void ReadNetworkTies(TextReader& reader, NodeId nodeCount, Adjacency& ties) {
     // Collected, sorted and deduplicated first: added in dyad order, every tie lands at the end
     // of both its lists, so even a hub's ties load in linear time.
     std::vector<std::pair<NodeId, NodeId>> pairs;
-    while (!reader.AtEnd()) {
+    while (true) {
+        // Lines of blanks (the empty last line) hold no tie.
+        while (!reader.AtEnd() && reader.AtEndOfLine()) reader.SkipLine();
+        if (reader.AtEnd()) break;
+        const int line = reader.Line();
         const NodeId a = reader.ReadInteger();
-        const int lineA = reader.Line();
+        // Both nodes on the tie's line: a second taken from the next line would shift every tie after it.
+        if (reader.AtEndOfLine())
+            throw InputError("The tie line holds the one node " + std::to_string(a) + "; a tie names two on one line",
+                             reader.DisplayName(), line);
         const NodeId b = reader.ReadInteger();
-        const int lineB = reader.AtEnd() ? lineA : reader.Line();  // a missing b belongs to a's line
-        // The empty last line (and blanks at the end) read as the pair 0 0: no tie.
-        if (a == 0 && b == 0 && reader.AtEnd()) break;
-        auto check = [&](NodeId v, int line) {
+        auto check = [&](NodeId v) {
             if (v < 1 || v > nodeCount)
                 throw InputError("The node " + std::to_string(v) + " lies outside 1.." + std::to_string(nodeCount),
                                  reader.DisplayName(), line);
         };
-        check(a, lineA);
-        check(b, lineB);
+        check(a);
+        check(b);
         if (a == b)
             throw InputError("The tie " + std::to_string(a) + " " + std::to_string(b) + " joins a node to itself",
-                             reader.DisplayName(), lineB);
+                             reader.DisplayName(), line);
         pairs.emplace_back(std::min(a, b), std::max(a, b));
         reader.SkipLine();
     }
@@ -78,6 +94,11 @@ NodeId ReadNetworkFile(const std::string& path, const std::string& displayName, 
 void ReadNetworkFileTies(const std::string& path, const std::string& displayName, NodeId nodeCount,
                          Adjacency& ties) {
     TextReader reader(path, displayName);
+    ReadNetworkFileTies(reader, nodeCount, ties);
+}
+
+void ReadNetworkFileTies(TextReader& reader, NodeId nodeCount, Adjacency& ties) {
+    RequireHeader(reader);
     reader.SkipLine();
     ReadNetworkTies(reader, nodeCount, ties);
 }

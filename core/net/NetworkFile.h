@@ -25,14 +25,15 @@ void WriteNetworkFile(TextWriter& writer, const TStaticSocioNet& net);
 
 // Reads line 1 (label and N) and the ties to the end of the file into `ties`, which is reset
 // to N nodes; returns N. Refused with file and line: N outside 1..1 000 000, a node outside
-// 1..N, a tie of a node to itself, a malformed number.
+// 1..N, a tie of a node to itself, a tie line with one node, a malformed number, an empty file.
 NodeId ReadNetworkFile(const std::string& path, const std::string& displayName, Adjacency& ties);
 NodeId ReadNetwork(TextReader& reader, Adjacency& ties);
 
 // For a reader that knows N already (the CNet start network): skips line 1 whole and reads
-// the ties, checked against nodeCount.
+// the ties, checked against nodeCount. An empty file is refused.
 void ReadNetworkFileTies(const std::string& path, const std::string& displayName, NodeId nodeCount,
                          Adjacency& ties);
+void ReadNetworkFileTies(TextReader& reader, NodeId nodeCount, Adjacency& ties);
 void ReadNetworkTies(TextReader& reader, NodeId nodeCount, Adjacency& ties);
 
 }  // namespace vellamy

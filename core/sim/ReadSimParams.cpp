@@ -37,6 +37,10 @@ std::int32_t ReadStartTieCount(TextReader& reader, std::int32_t nodeCount, const
 
 void TSSimNet::ReadSimParams() {
     TextReader reader(ParamFilePath, ParamFileName);
+    ReadSimParams(reader, nullptr);
+}
+
+void TSSimNet::ReadSimParams(TextReader& reader, TextReader* attributeFile) {
     auto readCount = [&reader]() {
         reader.SkipLabel(kCountLabel);
         std::int32_t value = reader.ReadInteger();
@@ -49,7 +53,12 @@ void TSSimNet::ReadSimParams() {
                              std::to_string(kMaxNodeCount),
                          ParamFileName, 1);
     BurnInSteps = readCount();
+    if (BurnInSteps < 0)
+        throw InputError("The burn-in steps " + std::to_string(BurnInSteps) + " must not be negative", ParamFileName, 2);
     SampleSteps = readCount();
+    if (SampleSteps < 0)
+        throw InputError("The steps between samples " + std::to_string(SampleSteps) + " must not be negative",
+                         ParamFileName, 3);
     SampleCount = readCount();
     if (SampleCount < 0)
         throw InputError("The sample count " + std::to_string(SampleCount) + " must not be negative", ParamFileName,
@@ -58,6 +67,7 @@ void TSSimNet::ReadSimParams() {
     if (attributeCount < 0)
         throw InputError("The attribute count " + std::to_string(attributeCount) + " must not be negative",
                          ParamFileName, 5);
+    CheckAttributeLinesFit(reader, attributeCount, 5);
     Model = TModelTerms{};
     Model.SizeFor(NodeCount, attributeCount);
 
@@ -69,14 +79,17 @@ void TSSimNet::ReadSimParams() {
     reader.SkipLine();
     ReadModelTermLines(reader, Model);
 
-    Attributes.assign(static_cast<std::size_t>(attributeCount) + 1,
-                      std::vector<std::uint8_t>(static_cast<std::size_t>(NodeCount) + 1, 0));
+    // Sized by the attribute file only once it has shown that it holds every value.
+    Attributes.assign(1, std::vector<std::uint8_t>(static_cast<std::size_t>(NodeCount) + 1, 0));
     if (attributeCount > 0) {
-        if (AttFileName.empty())
+        if (attributeFile)
+            ReadAttributeFile(*attributeFile, attributeCount, NodeCount, Attributes);
+        else if (AttFileName.empty())
             throw InputError("The model has " + std::to_string(attributeCount) +
                                  " attributes but no attribute file is named",
                              ParamFileName, 5);
-        ReadAttributeFile(AttFilePath, AttFileName, attributeCount, NodeCount, Attributes);
+        else
+            ReadAttributeFile(AttFilePath, AttFileName, attributeCount, NodeCount, Attributes);
     }
 }
 

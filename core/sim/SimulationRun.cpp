@@ -98,7 +98,8 @@ void TSSimNet::WriteSampleOutputs([[maybe_unused]] std::int32_t k, const std::st
                                   const NetworkCounts& counts) {
     const TStaticSocioNet& net = *Current;
     if (SaveNets) {
-        TextWriter out(ResolveIn(NetFileFolder, netFileName), netFileName);
+        TextWriter out(ResolveIn(NetFileFolder, netFileName), netFileName, TextWriter::Mode::Create,
+                       TextWriter::Keep::WholeFile);
         WriteNetworkFile(out, net);
         out.Close();
     }

@@ -19,6 +19,7 @@ namespace vellamy {
 
 class Progress;
 class ProgressCounter;
+class TextReader;
 class TextWriter;
 struct NetworkCounts;
 template <class Item>
@@ -64,6 +65,9 @@ public:
     // Reads the parameter file and, when it names attributes, the attribute file.
     // Refuses settings outside the model's limits before any network is made.
     void ReadSimParams();
+    // From any source (a file, or text in memory): the attribute file from `attributeFile`,
+    // or from AttFilePath when that is null.
+    void ReadSimParams(TextReader& reader, TextReader* attributeFile);
 
     // The whole run: read, check, then the chains. Chain c (1..Chains) draws from
     // UnitSeed(seed, c): its start network, its burn-in, then its block of consecutive samples

@@ -27,6 +27,15 @@ std::int32_t ReadTermList(TextReader& reader, int labelWidth, std::int32_t first
     return maxSize;
 }
 
+void CheckAttributeLinesFit(const TextReader& reader, std::int32_t attributeCount, int line) {
+    const std::uint64_t least = static_cast<std::uint64_t>(attributeCount) * 3 * kParamLabelWidth;
+    if (attributeCount > 0 && least > reader.Remaining())
+        throw InputError("The attribute count " + std::to_string(attributeCount) + " needs " +
+                             std::to_string(3 * static_cast<std::int64_t>(attributeCount)) +
+                             " lines of attribute parameters; the file ends before them",
+                         reader.DisplayName(), line);
+}
+
 void ReadModelTermLines(TextReader& reader, TModelTerms& model) {
     for (const StructuralTerm& term : kStructuralTerms)
         model.*term.Max = ReadTermList(reader, kParamLabelWidth, term.FirstSize, model.*term.Params, model.*term.On);

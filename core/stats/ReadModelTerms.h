@@ -20,6 +20,10 @@ inline constexpr int kParamLabelWidth = 11;
 // anything.
 void ReadModelTermLines(TextReader& reader, TModelTerms& model);
 
+// Refuses an attribute count whose three parameter lines each (11-character labels at least)
+// cannot fit in what is left of the file, before the count sizes anything.
+void CheckAttributeLinesFit(const TextReader& reader, std::int32_t attributeCount, int line);
+
 // One family line: skips the label, reads the list into params[firstSize..] (params keeps one
 // entry more than the largest size) and sets on[k] for every size read; returns the largest
 // size (0 for an empty list) and skips the line end.

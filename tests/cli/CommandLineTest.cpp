@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -134,6 +136,11 @@ TEST_F(CommandLine, ExitStatusZeroDoneOneTaskErrorTwoUsageError) {
         {"a stop size that is no integer", {"count", "--star-stop", "2.5"}, 2,
          "--star-stop: '2.5' is not a valid integer value"},
         {"a trailing blank", {"simulate", "--poly-stop", "3 "}, 2, "--poly-stop: '3 ' is not a valid integer value"},
+        {"a negative stop size", {"simulate", "--star-stop", "-1"}, 2,
+         "--star-stop: '-1' is no stop size: a stop size is 0 or more"},
+        {"a negative stop size of the count", {"count", "--path-stop", "-3"}, 2, "--path-stop: '-3' is no stop size"},
+        {"a negative nested-star stop size", {"logreg", "--nested-star-stop", "-2"}, 2,
+         "--nested-star-stop: '-2' is no stop size"},
         {"a count that is no integer", {"logreg", "--count", "2O"}, 2, "--count: '2O' is not a valid integer value"},
         {"a negative seed", {"--seed", "-1", "cnet"}, 2, "--seed: '-1' is not a valid integer value"},
         {"a seed past 2^64 - 1", {"--seed", "18446744073709551616", "cnet"}, 2,
@@ -203,6 +210,83 @@ TEST_F(CommandLine, MpleFitsTheNetworksFromEitherSource) {
     Done(folder, logReg);
     Done(folder, fromFiles);
     EXPECT_EQ(ReadFile(folder / "SMple.txt"), fitted);
+}
+
+// Ctrl-C during the full count of a complete 200-node network up to size 8 (minutes of work):
+// the count stops at once, says so and exits as a shell reports an interrupted program.
+TEST_F(CommandLine, CtrlCStopsALongCountWithStatus130) {
+    const fs::path folder = Empty("complete");
+    {
+        std::ofstream net(folder / "K200.txt", std::ios::binary);
+        net << "NONODE 200\r\n";
+        for (int i = 1; i < 200; ++i)
+            for (int j = i + 1; j <= 200; ++j) net << i << ' ' << j << "\r\n";
+        net << "\r\n";
+    }
+    const fs::path out = scratch_ / "stdout", err = scratch_ / "stderr";
+    const pid_t child = fork();
+    if (child == 0) {
+        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (outFd < 0 || errFd < 0) _exit(127);
+        dup2(outFd, STDOUT_FILENO);
+        dup2(errFd, STDERR_FILENO);
+        execl(VELLAMY_BINARY, VELLAMY_BINARY, "-C", folder.c_str(), "count", "K200.txt", "--star-stop", "8",
+              "--path-stop", "8", "--poly-stop", "8", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    // Long enough for the program to read the file and start counting.
+    usleep(1'500'000);
+    kill(child, SIGINT);
+    int status = 0;
+    pid_t done = 0;
+    for (int waited = 0; waited < 200 && done == 0; ++waited) {  // up to 20 s
+        done = waitpid(child, &status, WNOHANG);
+        if (done == 0) usleep(100'000);
+    }
+    if (done == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the count ran on after Ctrl-C";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_NE(ReadFile(err).find("Stopped"), std::string::npos) << ReadFile(err);
+    EXPECT_EQ(ReadFile(out), "");
+}
+
+// A run killed outright (out of memory, power, kill -9) keeps every statistics line it had
+// committed: each sample's line reaches the operating system as it is written.
+TEST_F(CommandLine, AKilledSimulationKeepsEveryCommittedStatisticsLine) {
+    const fs::path folder = Empty("killed");
+    std::ofstream(folder / "SParams.evn", std::ios::binary)
+        << CrLf({"NODES 40", "BURN  100", "STEPS 20000", "SAMPL 1000000", "ATTRS 0", "EDGE:      -1.0",
+                 "STARS:     -0.1", "PATHS:     ", "POLYS:     0.2"});
+    std::ofstream(folder / "SStats.evn", std::ios::binary) << "";
+    const pid_t child = fork();
+    if (child == 0) {
+        const int nullFd = open("/dev/null", O_WRONLY);
+        dup2(nullFd, STDOUT_FILENO);
+        dup2(nullFd, STDERR_FILENO);
+        execl(VELLAMY_BINARY, VELLAMY_BINARY, "-C", folder.c_str(), "--jobs", "1", "simulate", "--save", "stats",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(child, 0);
+    std::size_t lines = 0;
+    for (int waited = 0; waited < 600 && lines < 5; ++waited) {  // up to 60 s for five samples
+        usleep(100'000);
+        const std::string text = ReadFile(folder / "SStats.evn");
+        lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_GE(lines, 5u) << "the lines did not reach the file while the run went on";
+    const std::string text = ReadFile(folder / "SStats.evn");
+    EXPECT_GE(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), lines);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
 
 TEST_F(CommandLine, MinusCResolvesTheFilesInItsFolder) {

@@ -202,9 +202,13 @@ TEST_F(CNetRunTest, RecordsMatchThePeriodTimesAndThePlainRun) {
         TextReader reader = TextReader::FromText(kStartNet, "start");
         reader.SkipLine();
         while (!reader.AtEnd()) {
+            if (reader.AtEndOfLine()) {  // the empty last line
+                reader.SkipLine();
+                continue;
+            }
             int a = reader.ReadInteger(), b = reader.ReadInteger();
             reader.SkipLine();
-            if (a) startTies.emplace(a, b);
+            startTies.emplace(a, b);
         }
     }
     struct Case {

@@ -73,19 +73,30 @@ TEST_F(CNetParamsTest, ReadsEveryLineTheAttributeBlockAndTheAttributes) {
     EXPECT_EQ(run.Net.Attributes[1], (std::vector<std::uint8_t>{0, 1, 0, 1, 0}));
 }
 
-TEST_F(CNetParamsTest, WithoutAttributesNoAttributeFileIsOpenedAndAnEarlyEndReadsZero) {
-    folder_.Write("CParams.evn", CrLf({"NODES 5", "NETS  2"}));
+TEST_F(CNetParamsTest, WithoutAttributesNoAttributeFileIsOpenedAndAnEarlyEndIsRefused) {
     TCNetRun run;
     run.ParamFilePath = folder_.File("CParams.evn");
+    run.ParamFileName = "CParams.evn";
     run.AttFilePath = folder_.File("missing.txt");
     run.AttFileName = "missing.txt";
+    folder_.Write("CParams.evn", Params("5", "0", "3", "1", "0.5"));
     run.ReadCNetParams();
     EXPECT_EQ(run.Net.NodeCount, 5);
-    EXPECT_EQ(run.NetCount, 2);
     EXPECT_EQ(run.Net.AttributeCount, 0);
-    EXPECT_EQ(run.EndTime, 0);
-    EXPECT_EQ(run.EventRate, 0);
-    EXPECT_EQ(run.Sampler.Model.MaxStar + run.Sampler.Model.MaxPath + run.Sampler.Model.MaxPoly, 0);
+    EXPECT_EQ(run.EndTime, 3);
+    // Cut after line 2 (or after the attribute line): the numbers it must hold lie past its end.
+    for (const auto& [text, line] : {std::pair{CrLf({"NODES 5", "NETS  2"}), 3},
+                                     std::pair{CrLf({"NODES 5", "NETS  2", "ATTRS 0"}), 4}}) {
+        folder_.Write("CParams.evn", text);
+        try {
+            run.ReadCNetParams();
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.Message(), "Read beyond end of file");
+            EXPECT_EQ(error.FileName(), "CParams.evn");
+            EXPECT_EQ(error.Line(), line);
+        }
+    }
 }
 
 TEST_F(CNetParamsTest, TermListsRunToTheEndOfTheirLine) {
@@ -119,7 +130,8 @@ TEST_F(CNetParamsTest, RefusesSettingsOutsideTheModel) {
 }
 
 TEST_F(CNetParamsTest, AttributesNeedANamedFile) {
-    folder_.Write("CParams.evn", Params("4", "1", "1", "1", ""));
+    folder_.Write("CParams.evn",
+                  Params("4", "1", "1", "1", "", {"ADYAD:     0 0", "ASTAR:     0 0 0 0 0", "ATRI:      0 0 0"}));
     TCNetRun run;
     run.ParamFilePath = folder_.File("CParams.evn");
     try {

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 // Small infection inputs in the real file layouts, written into a fresh folder.
 #include <cmath>
 #include <string>
@@ -66,6 +67,7 @@ inline std::string RandomCNetText(int nodes, int periods, double density, std::u
             double start = times[a], end = times[b];
             if (rng.UniformInt(5) == 0) start += 0.1;  // misses its first period
             if (rng.UniformInt(5) == 0) end -= 0.1;    // and its last one
+            start = std::min(start, end);               // a tie never starts after it ends
             if (rng.UniformInt(2) == 0)
                 ties.push_back({i, j, start, end});
             else

@@ -34,7 +34,7 @@ TEST_F(InfectInputs, ReadsTheThreeFilesAndDerivesJumpProbabilities) {
     TInfectionNet net = testing::WriteInputs(folder_, {}, "");
     folder_.Write("IParams.evn", CrLf({"NODES 12 9", "NETS  3", "REPS  4", "TIME  250", "RATE  0.75 extra",
                                        "HOST  40", "INDEX 7"}));
-    folder_.Write("mumatrix.txt", CrLf({"0.002 ignored", "0.1 0.2 0.3 0.9 0.5", "1 2 3 4 (heading)",
+    folder_.Write("mumatrix.txt", CrLf({"0.002 ignored", "0.1 0.2 0.3 0.4 0.5", "1 2 3 4 (heading)",
                                         "-3 1 1 1 9", "2 -4 1 1", "1 1 -2 0", "0.5 0.5 1 -2"}));
     std::string rates;
     for (int l = 1; l <= 500; ++l) rates += std::to_string(l) + ".5 rest\r\n";
@@ -48,7 +48,7 @@ TEST_F(InfectInputs, ReadsTheThreeFilesAndDerivesJumpProbabilities) {
     EXPECT_EQ(net.WithinHostSize, 40);
     EXPECT_EQ(net.IndexCase, 7);
     EXPECT_EQ(net.MutationRate, 0.002);
-    EXPECT_EQ(net.BaseFreqs, (std::array<double, 4>{0.1, 0.2, 0.3, 0.9}));
+    EXPECT_EQ(net.BaseFreqs, (std::array<double, 4>{0.1, 0.2, 0.3, 0.4}));
     EXPECT_EQ(net.RateMatrix[1], (std::array<double, 4>{2, -4, 1, 1}));
     EXPECT_DOUBLE_EQ(net.JumpProbs[0][1], 1.0 / 3);
     EXPECT_DOUBLE_EQ(net.JumpProbs[1][0], 0.5);
@@ -82,6 +82,25 @@ TEST_F(InfectInputs, RefusesSettingsUnderWhichARunCouldNotEnd) {
         {"mumatrix.txt", "A C G T\r\n-1", "A C G T\r\n-1e999",
          "Row 1 of the rate matrix holds an entry that is not a finite number", 4},
         {"gammamu.txt", "1\r\n1\r\n1\r\n", "1\r\n1\r\n-2\r\n", "The site rate -2 of site 3 must be a finite number not below 0", 3},
+        // Settings that cannot mean anything, and a file cut after its end time.
+        {"IParams.evn", "HOST  10", "HOST  -1", "The within-host population size -1 must not be negative", 6},
+        {"IParams.evn", "TIME  100", "TIME  -5", "The end time -5 must not be negative", 4},
+        {"IParams.evn", "RATE  0.5\r\nHOST  10\r\nINDEX 0\r\n", "", "Read beyond end of file", 5},
+        {"IParams.evn", "TIME  100", "TIME 100", "The label of 6 characters ends inside a number: pad the label to its full width", 4},
+        {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 -0.25 0.75 0.25",
+         "The base frequency -0.25 must be a finite number not below 0", 2},
+        {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 0.25 0.25 0.2", "The base frequencies sum to 0.950000; they must sum to 1", 2},
+        {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 0.25 0.25", "Invalid numeric input", 3},
+        // Rates under which the mutation clock could not advance in any time or memory.
+        {"mumatrix.txt", "0.01\r\n", "1000\r\n",
+         "A run could make up to 1.5E8 mutations (nodes x end time x mutation rate x fastest leaving rate x sum of "
+         "the site rates); at most 1E7 fit in memory and time", 0},
+        {"mumatrix.txt", "0.01\r\n", "1e308\r\n",
+         "A run could make up to INF mutations (nodes x end time x mutation rate x fastest leaving rate x sum of "
+         "the site rates); at most 1E7 fit in memory and time", 0},
+        {"gammamu.txt", "1\r\n1\r\n1\r\n", "1\r\n1\r\n1e308\r\n",
+         "A run could make up to INF mutations (nodes x end time x mutation rate x fastest leaving rate x sum of "
+         "the site rates); at most 1E7 fit in memory and time", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -133,6 +152,17 @@ TEST_F(InfectInputs, RefusesCNetFilesThatWouldIndexOutsideTheNetwork) {
          "The file ends after 2 period times; the period count 2000000000 needs 2000000001", 4},
         {CrLf({"1", " 0.0", " 1.0", "1 2 0.00 1.00", "2 4 0.00 1.00"}), "The tie record names node 4 outside 1..3", 5},
         {CrLf({"1", " 0.0", " 1.0", "0 2 0.00 1.00"}), "The tie record names node 0 outside 1..3", 4},
+        // Records that cannot be.
+        {CrLf({"1", " 0.0", " 1.0", "1 2 0.50 0.25"}), "The tie starts at 0.5, after it ends at 0.25", 4},
+        {CrLf({"1", " 0.0", " 1.0", "1 2 0.00 1.50"}), "The tie ends at 1.5, after the last period time 1", 4},
+        {CrLf({"1", " 0.0", " 1.0", "2 2 0.00 1.00"}), "The tie record joins node 2 to itself", 4},
+        {CrLf({"1", " 0.0", " 1.0", "1 2 0.00 1.00"}) + "2 3  0.00000000000000E+0000  5.0000",
+         "The last tie record has no line end: the file is cut short", 5},
+        {CrLf({"1", " 0.0", " 1.0", "1 2 0.00", "1.00"}),
+         "The tie record holds 3 of its four fields; all four stand on one line", 4},
+        {CrLf({"1", " 0.0", " 1.0", "1", "2 0.00 1.00"}),
+         "The tie record holds 1 of its four fields; all four stand on one line", 4},
+        {"1\r 0.0\r 1.0\r1 2 0.00 1.00\r1 3 0.00 2.00\r", "The tie ends at 2, after the last period time 1", 5},
     };
     TInfectionNet net = Read();
     for (const Case& c : cases) {

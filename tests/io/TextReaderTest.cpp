@@ -24,8 +24,13 @@ TEST(TextReader, NumbersSkipEveryCharacterUpToCode32) {
     EXPECT_EQ(r.ReadInteger(), 5);
     EXPECT_EQ(r.ReadReal(), -25.0);
     EXPECT_EQ(r.ReadInteger(), 3);
-    EXPECT_EQ(r.ReadInteger(), 0) << "a number at the end of the file is 0";
-    EXPECT_EQ(r.ReadReal(), 0.0);
+    try {
+        r.ReadReal();
+        ADD_FAILURE() << "a number past the end of the file";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Message(), "Read beyond end of file");
+        EXPECT_EQ(error.Line(), 2);
+    }
 }
 
 TEST(TextReader, MalformedNumbersNameFileAndLine) {

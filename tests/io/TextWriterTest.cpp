@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "io/Errors.h"
+#include "support/FailingSink.h"
 #include "support/TempFolder.h"
 
 namespace vellamy {
@@ -65,6 +66,127 @@ TEST(TextWriter, LargeOutputIsWrittenWhole) {
         }
     }
     EXPECT_EQ(folder.Read("big.txt"), expected);
+}
+
+}  // namespace
+}  // namespace vellamy
+
+namespace vellamy {
+namespace {
+
+using testing::FailingSink;
+using testing::MemoryFile;
+
+// The lines of a statistics file: committed one by one, as the run commits each sample's.
+const std::string kLines[] = {"12 /3 4 / 5 / 6 ", "7 // / ", "123456 /789 / 10 / 11 ", "0 // / "};
+
+// The whole lines of `lines` that fit in `bytes` bytes.
+std::string WholeLinesWithin(std::size_t bytes) {
+    std::string kept;
+    for (const auto& line : kLines) {
+        if (kept.size() + line.size() + 2 > bytes) break;
+        kept += line + "\r\n";
+    }
+    return kept;
+}
+
+// A disk that fills at every byte of the file in turn: a line file keeps exactly the lines that
+// went out whole, whether each line is committed alone or the buffer holds them all, and the
+// error names the file.
+TEST(TextWriterDurability, AFailedWriteCutsALineFileBackToItsLastWholeLine) {
+    const std::size_t total = WholeLinesWithin(1000).size();
+    for (bool commitEachLine : {true, false}) {
+        for (std::size_t failAt = 0; failAt < total; ++failAt) {
+            SCOPED_TRACE(std::to_string(failAt) + (commitEachLine ? " per line" : " buffered"));
+            auto file = std::make_shared<MemoryFile>();
+            try {
+                TextWriter out(std::make_unique<FailingSink>(file, failAt), "SStats.evn");
+                for (const auto& line : kLines) {
+                    out.Text(line).EndLine();
+                    if (commitEachLine) out.Commit();
+                }
+                out.Close();
+                ADD_FAILURE() << "no error";
+            } catch (const FileError& error) {
+                EXPECT_EQ(error.DisplayText(), "Disk full\nSStats.evn");
+            }
+            EXPECT_EQ(file->Bytes, WholeLinesWithin(failAt));
+            EXPECT_TRUE(file->Closed);
+        }
+    }
+}
+
+TEST(TextWriterDurability, AFileKeptWholeIsRemovedWhenItCannotBeCompleted) {
+    for (std::size_t failAt : {0, 5, 40}) {
+        auto file = std::make_shared<MemoryFile>();
+        try {
+            TextWriter out(std::make_unique<FailingSink>(file, failAt), "SNet48.txt", TextWriter::Keep::WholeFile);
+            for (int k = 0; k < 20; ++k) out.Text("1 ").Integer(k + 2).EndLine();
+            out.Close();
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.DisplayText(), "Disk full\nSNet48.txt");
+        }
+        EXPECT_TRUE(file->Removed);
+    }
+    // Left unfinished by an error of the task: removed as well; closed: kept and synced.
+    testing::TempFolder folder;
+    try {
+        TextWriter out(folder.File("SNet1.txt"), "SNet1.txt", TextWriter::Mode::Create, TextWriter::Keep::WholeFile);
+        out.Text("NONODE 3").EndLine();
+        out.Commit();
+        throw std::runtime_error("stopped");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(folder.Exists("SNet1.txt"));
+    auto file = std::make_shared<MemoryFile>();
+    {
+        TextWriter out(std::make_unique<FailingSink>(file, 1000), "SNet1.txt", TextWriter::Keep::WholeFile);
+        out.Text("NONODE 3").EndLine();
+        out.EndLine();
+        out.Close();
+    }
+    EXPECT_EQ(file->Bytes, "NONODE 3\r\n\r\n");
+    EXPECT_TRUE(file->Synced);
+    EXPECT_FALSE(file->Removed);
+}
+
+// The operating system's own full disk: "Disk full" with the file's name, and a device is
+// never removed.
+TEST(TextWriterDurability, DevFullIsADiskFullError) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    for (auto keep : {TextWriter::Keep::Lines, TextWriter::Keep::WholeFile}) {
+        try {
+            TextWriter out("/dev/full", "SStats.evn", TextWriter::Mode::Create, keep);
+            out.Text("7 // / ").EndLine();
+            out.Commit();
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.Code(), 101);
+            EXPECT_EQ(error.DisplayText(), "Disk full\nSStats.evn");
+        }
+        EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+    }
+}
+
+// Appending to a file whose last line lacks its line end starts with one, so the new first
+// line stands on a line of its own; a file ending in CR LF, LF or a lone CR gets none.
+TEST(TextWriterDurability, AppendingStartsWithALineEndWhenTheFileLacksOne) {
+    testing::TempFolder folder;
+    const std::pair<std::string, std::string> cases[] = {
+        {"garbage without newline", "garbage without newline\r\n86 // / \r\n"},
+        {"old\r\n", "old\r\n86 // / \r\n"},
+        {"old\n", "old\n86 // / \r\n"},
+        {"old\r", "old\r86 // / \r\n"},
+        {"", "86 // / \r\n"},
+    };
+    for (const auto& [before, after] : cases) {
+        folder.Write("SStats.evn", before);
+        TextWriter out(folder.File("SStats.evn"), "SStats.evn", TextWriter::Mode::Append);
+        out.Text("86 // / ").EndLine();
+        out.Close();
+        EXPECT_EQ(folder.Read("SStats.evn"), after);
+    }
 }
 
 }  // namespace

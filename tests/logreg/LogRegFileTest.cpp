@@ -149,7 +149,38 @@ TEST_F(LogRegTest, EveryColumnMatchesTheLiteralStatistics) {
                 expected += "\r\n";
             }
         EXPECT_EQ(folder_.Read("SLogReg1.txt"), expected) << "n " << c.n;
+        EXPECT_LE(expected.size(), LogRegSizeBound(c.n, {c.star, c.path, c.poly, 0}, 1)) << "n " << c.n;
     }
+}
+
+// A file that cannot fit on the working folder's disk is refused before it is created, with
+// both figures: a million nodes would write about 10 TB.
+TEST_F(LogRegTest, AFileLargerThanTheFreeSpaceIsRefusedBeforeItIsWritten) {
+    EXPECT_EQ(LogRegSizeBound(1'000'000, {}, 0), 499'999'500'000ull * 20);  // "i j t " and CR LF, 7-digit nodes
+    EXPECT_GE(LogRegSizeBound(10, {.Star = 3, .NestedStar = 2}, 1), 45u * (3 + 3 + 2 + 4 + 3 + 24 + 10 * 3 + 2));
+    try {
+        CheckLogRegSpace("SLogReg1.txt", 5000, 1000, 3999);
+        ADD_FAILURE() << "no error";
+    } catch (const InputError& error) {
+        EXPECT_EQ(error.DisplayText(), "SLogReg1.txt may need 4000 bytes more on the disk; 3999 bytes are free\nSLogReg1.txt");
+    }
+    EXPECT_NO_THROW(CheckLogRegSpace("SLogReg1.txt", 5000, 1000, 4000));
+    EXPECT_NO_THROW(CheckLogRegSpace("SLogReg1.txt", 5000, 6000, 0));
+
+    if (std::filesystem::space(folder_.Path()).available >= LogRegSizeBound(1'000'000, {}, 0))
+        GTEST_SKIP() << "this disk holds 10 TB";
+    folder_.Write("SNet1.txt", CrLf({"NONODE 1000000", ""}));
+    folder_.Write("att.txt", CrLf({"ATTS: 0"}));
+    try {
+        Run(Inputs(1, 0, 0, 0));
+        ADD_FAILURE() << "no error";
+    } catch (const InputError& error) {
+        EXPECT_NE(error.Message().find("SLogReg1.txt may need 9999990000000 bytes more on the disk; "),
+                  std::string::npos)
+            << error.Message();
+        EXPECT_EQ(error.FileName(), "SLogReg1.txt");
+    }
+    EXPECT_FALSE(folder_.Exists("SLogReg1.txt"));
 }
 
 TEST_F(LogRegTest, BadInputStopsTheBatchBeforeAnyFile) {

@@ -84,12 +84,14 @@ TEST(NetworkFile, RefusesBadNodesWithFileAndLine) {
         {CrLf({"NONODE 0", ""}), 1, "The node count 0 must lie in 1..1000000"},
         {CrLf({"NONODE 1000001", ""}), 1, "The node count 1000001 must lie in 1..1000000"},
         {CrLf({"NONODE -3"}), 1, "The node count -3 must lie in 1..1000000"},
-        {"", 1, "The node count 0 must lie in 1..1000000"},
+        {"", 1, "The network file is empty: it lacks its \"NONODE\" line"},
+        {CrLf({"NONODE 4", "1 2", "3", "4", "2 3", ""}), 3, "The tie line holds the one node 3; a tie names two on one line"},
+        {"NONODE 4\r1 2\r2 5\r", 3, "The node 5 lies outside 1..4"},
         {CrLf({"NONODE 4", "1 2", "2 5", ""}), 3, "The node 5 lies outside 1..4"},
         {CrLf({"NONODE 4", "1 2", "0 3", ""}), 3, "The node 0 lies outside 1..4"},
         {CrLf({"NONODE 4", "-1 3", ""}), 2, "The node -1 lies outside 1..4"},
         {CrLf({"NONODE 4", "1 2", "3 3", ""}), 3, "The tie 3 3 joins a node to itself"},
-        {CrLf({"NONODE 4", "1 2", "3"}), 3, "The node 0 lies outside 1..4"},
+        {CrLf({"NONODE 4", "1 2", "3"}), 3, "The tie line holds the one node 3; a tie names two on one line"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -132,6 +134,22 @@ TEST(NetworkFile, SkippingLineOneUsesTheGivenNodeCount) {
     EXPECT_EQ(ties.TieCount(), 2);
     EXPECT_THROW(ReadNetworkFileTies(folder.File("start.txt"), "start.txt", 2, ties), InputError);
     EXPECT_THROW(ReadNetworkFile(folder.File("missing.txt"), "missing.txt", ties), FileError);
+    // An empty start network is no network without ties: both readers refuse it alike.
+    for (const char* text : {"", "  \r\n"}) {
+        folder.Write("start.txt", text);
+        for (bool headerCount : {false, true}) {
+            try {
+                if (headerCount)
+                    ReadNetworkFile(folder.File("start.txt"), "start.txt", ties);
+                else
+                    ReadNetworkFileTies(folder.File("start.txt"), "start.txt", 3, ties);
+                ADD_FAILURE() << "an empty file read as a network";
+            } catch (const InputError& error) {
+                EXPECT_EQ(error.Message(), "The network file is empty: it lacks its \"NONODE\" line");
+                EXPECT_EQ(error.Line(), 1);
+            }
+        }
+    }
 }
 
 }  // namespace

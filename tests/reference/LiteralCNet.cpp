@@ -22,11 +22,14 @@ void LiteralRunCNet(TStaticSocioNet& net, MetropolisSampler& sampler, RandomGene
     TextReader reader(startPath, "start");
     reader.SkipLine();
     while (!reader.AtEnd()) {
+        if (reader.AtEndOfLine()) {  // the empty last line
+            reader.SkipLine();
+            continue;
+        }
         std::int32_t a = reader.ReadInteger();
         std::int32_t b = reader.ReadInteger();
         reader.SkipLine();
         std::int32_t i = a < b ? a : b, j = a < b ? b : a;
-        if (i == 0) continue;  // the empty last line: the pair 0 0 touches only row 0
         net.Adjacency.AddTie(i, j);
         tieStart[i][j] = 0.0;
         tieListed[i][j] = 1.0;

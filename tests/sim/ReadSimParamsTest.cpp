@@ -96,20 +96,94 @@ TEST_F(ReadSimParamsTest, EmptyStarListAndMissingAttributeFileWithoutAttributes)
     EXPECT_EQ(run.Model.StarParams.size(), 1u);
 }
 
-TEST_F(ReadSimParamsTest, FileEndingEarlyReadsZeros) {
-    const auto& run = Read(CrLf({"NODES 10", "BURN  5"}));
-    EXPECT_EQ(run.BurnInSteps, 5);
-    EXPECT_EQ(run.SampleCount, 0);
-    EXPECT_EQ(run.Model.EdgeParam, 0.0);
+// A number the file must hold past its end is refused at the line that should hold it; a
+// list line at the end of the file stays an empty list.
+TEST_F(ReadSimParamsTest, FileEndingEarlyIsRefusedAtTheLineItExpected) {
+    ExpectError(CrLf({"NODES 10"}), "Read beyond end of file", 2);
+    ExpectError("NODES 10", "Read beyond end of file", 2);
+    ExpectError(CrLf({"NODES 10", "BURN  5"}), "Read beyond end of file", 3);
+    ExpectError(CrLf({"NODES 10", "BURN  5", "STEPS 1", "SAMPL 1", "ATTRS 0"}), "Read beyond end of file", 6);
+    ExpectError(Params("3", "1", ""), "Read beyond end of file", 10);
+    ExpectError(Params("3", "1", "", {"A:         0 0", "A:         0 0 0 0 0", "A:         0 0"}),
+                "Read beyond end of file", 13);
+    const auto& run = Read(CrLf({"NODES 10", "BURN  5", "STEPS 1", "SAMPL 1", "ATTRS 0", "EDGE:      -1", "STARS:     "}));
     EXPECT_EQ(run.Model.MaxStar, 0);
+    EXPECT_EQ(run.Model.MaxPath + run.Model.MaxPoly, 0);
 }
 
-TEST_F(ReadSimParamsTest, AttributeFileShortLinesShiftAndMissingLinesReadZero) {
-    const auto& run = Read(Params("3", "2", "", {"A:         0 0", "A:         0 0 0 0 0", "A:         0 0 0"}),
-                    CrLf({"ATTS: 2", "1", "0 1", "1 1"}));
-    // Node 1 takes its second value from the next line; the lines after it shift.
-    EXPECT_EQ(run.Attributes[1], (std::vector<std::uint8_t>{0, 1, 1, 0}));
-    EXPECT_EQ(run.Attributes[2], (std::vector<std::uint8_t>{0, 0, 1, 0}));
+// Inputs that were misread and reported as success, each refused with its file and line.
+TEST_F(ReadSimParamsTest, MisreadInputsAreRefused) {
+    const std::string head = CrLf({"NODES 10", "BURN  1", "STEPS 1", "SAMPL 1", "ATTRS 0"});
+    const std::string tail = CrLf({"STARS:     ", "PATHS:     ", "POLYS:     "});
+    const std::string label = "The label of 11 characters ends inside a number: pad the label to its full width";
+    struct Case {
+        std::string params, message;
+        int line;
+    } cases[] = {
+        {head + CrLf({"Edge:   -2.45"}) + tail, label, 6},
+        {head + CrLf({"Edge:      -2.45", "Stars:  0.15"}) + CrLf({"PATHS:     ", "POLYS:     "}), label, 7},
+        {head + CrLf({"Edge:     +.5"}) + tail, label, 6},
+        {CrLf({"Nod:100", "BURN  1"}), "The label of 6 characters ends inside a number: pad the label to its full width",
+         1},
+        {CrLf({"NODES 10", "BURN  -5", "STEPS 1", "SAMPL 1", "ATTRS 0"}), "The burn-in steps -5 must not be negative",
+         2},
+        {CrLf({"NODES 10", "BURN  5", "STEPS -1", "SAMPL 1", "ATTRS 0"}),
+         "The steps between samples -1 must not be negative", 3},
+        {CrLf({"NODES 10", "BURN  5", "STEPS 1", "SAMPL 1", "ATTRS 2000000000"}),
+         "The attribute count 2000000000 needs 6000000000 lines of attribute parameters; the file ends before them", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.params);
+        ExpectError(c.params, c.message, c.line);
+    }
+    // Labels that merely hold digits stay labels.
+    const auto& run = Read(head + CrLf({"Edge2:     -2.45", "Stars2:    0.5 -0.1"}) + CrLf({"PATHS:     ", "POLYS:     "}));
+    EXPECT_EQ(run.Model.EdgeParam, -2.45);
+    EXPECT_EQ(run.Model.MaxStar, 3);
+}
+
+// Every node line holds the attribute count's values on that line, one line per node, under a
+// header that gives the same count.
+TEST_F(ReadSimParamsTest, AttributeFilesThatDoNotFitAreRefused) {
+    const auto one = Params("3", "1", "", {"A:         0 0", "A:         0 0 0 0 0", "A:         0 0 0"});
+    const auto two = Params("3", "2", "",
+                            {"A:         0 0", "A:         0 0 0 0 0", "A:         0 0 0", "A:         0 0",
+                             "A:         0 0 0 0 0", "A:         0 0 0"});
+    struct Case {
+        std::string params, attributes, message;
+        int line;
+    } cases[] = {
+        {one, CrLf({"ATTS: 1", "0", "1"}), "The file holds 2 node lines; the network has 3 nodes", 4},
+        {one, CrLf({"ATTS: 1"}), "The file holds 0 node lines; the network has 3 nodes", 2},
+        {one, CrLf({"ATTS: 2", "0 1", "1 1", "1 0"}), "The header gives 2 attributes; the parameter file gives 1", 1},
+        {two, CrLf({"ATTS: 2", "1", "0 1", "1 1"}),
+         "The line of node 1 holds 1 values; every node line holds the 2 attribute values", 2},
+        {two, CrLf({"ATTS: 2", "1 0", "", "0 1"}),
+         "The line of node 2 holds 0 values; every node line holds the 2 attribute values", 3},
+        {one, "ATTS: 1\r0\r2\r1\r", "Attribute value 2 of node 2 is not 0 or 1", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        ExpectError(c.params, c.message, c.line, c.attributes, "att.txt");
+    }
+    folder_.Write("att.txt", "");
+    ExpectError(one, "Read beyond end of file", 1, "", "att.txt");
+    const auto& run = Read(two, CrLf({"ATTS: 2", "1 0 (comment)", "0 1", "1 1", "", ""}));
+    EXPECT_EQ(run.Attributes[1], (std::vector<std::uint8_t>{0, 1, 0, 1}));
+    EXPECT_EQ(run.Attributes[2], (std::vector<std::uint8_t>{0, 0, 1, 1}));
+}
+
+// A lone CR ends a line as CR LF does: for the lists and for the line numbers of errors.
+TEST_F(ReadSimParamsTest, CrOnlyLineEndsReadLikeCrLf) {
+    const std::string text = "NODES 10\rBURN  5\rSTEPS 1\rSAMPL 2\rATTRS 0\rEDGE:      -1\rSTARS:     0.5\r"
+                             "PATHS:     0.25\rPOLYS:     \r";
+    const auto& run = Read(text);
+    EXPECT_EQ(run.SampleCount, 2);
+    EXPECT_EQ(run.Model.MaxStar, 2);
+    EXPECT_EQ(run.Model.MaxPath, 3);
+    EXPECT_EQ(run.Model.MaxPoly, 0);
+    ExpectError("NODES 10\rBURN  5\rSTEPS x\r", "Invalid numeric input", 3);
+    ExpectError("NODES 10\rBURN  5\r", "Read beyond end of file", 3);
 }
 
 TEST_F(ReadSimParamsTest, DoubleToggleLineSixIsAnInteger) {

@@ -1,0 +1,14 @@
+// "mumatrix.txt" alone, as the infection task reads it.
+#include "FuzzInput.h"
+#include "infect/TInfectionNet.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace vellamy;
+    fuzz::Expect([&] {
+        TInfectionNet net;
+        TextReader reader = TextReader::FromText(fuzz::Text(data, size), "mumatrix.txt");
+        net.ReadMuMatrix(reader);
+        net.CheckExpectedMutations();
+    });
+    return 0;
+}
