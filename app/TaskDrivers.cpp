@@ -53,7 +53,7 @@ TaskDrivers CoreDrivers() {
         inputs.Folder = fields.Folder;
         inputs.Stem = fields.Stem;
         inputs.ParamFile = fields.ParamFile;
-        inputs.Format = fields.Mega ? 1 : 0;
+        inputs.Format = fields.Mega ? SequenceFormat::Mega : SequenceFormat::Phylip;
         inputs.Jobs = fields.Jobs;
         return RunInfect(inputs, seed, progress);
     };
