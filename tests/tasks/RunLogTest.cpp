@@ -20,6 +20,13 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+TaskResult Finished(double seconds, const std::string& file) {
+    TaskResult result;
+    result.Seconds = seconds;
+    result.Files = {file};
+    return result;
+}
+
 TEST(RunLog, ListsFilesAndFoldsLongFamilies) {
     std::vector<std::string> files;
     for (int k = 1; k <= 20; ++k) files.push_back("PWDist" + std::to_string(k) + ".txt");
@@ -47,7 +54,7 @@ TEST(RunLog, TheLineHoldsSevenTabSeparatedFields) {
 TEST(RunLog, RunLoggedRecordsEveryEndAndRethrows) {
     testing::TempFolder folder;
     const RunLogEntry entry{"count", false, std::nullopt, "file=x"};
-    RunLogged(folder.Path(), entry, [] { return TaskResult{.Seed = std::nullopt, .Seconds = 1.5, .Files = {"a.txt"}}; });
+    RunLogged(folder.Path(), entry, [] { return Finished(1.5, "a.txt"); });
     EXPECT_THROW(RunLogged(folder.Path(), entry, []() -> TaskResult { throw TaskStopped(); }), TaskStopped);
     EXPECT_THROW(RunLogged(folder.Path(), entry, []() -> TaskResult { throw FileError(2, "x"); }), FileError);
     const auto lines = Lines(folder.Read(kRunLogName));
@@ -61,7 +68,7 @@ TEST(RunLog, RunLoggedRecordsEveryEndAndRethrows) {
     std::filesystem::create_directory(blocked.Path() / kRunLogName);
     std::string warning;
     const TaskResult result = RunLogged(
-        blocked.Path(), entry, [] { return TaskResult{.Seed = std::nullopt, .Seconds = 0, .Files = {"b.txt"}}; },
+        blocked.Path(), entry, [] { return Finished(0, "b.txt"); },
         [&](const std::string& text) { warning = text; });
     EXPECT_EQ(result.Files, std::vector<std::string>{"b.txt"});
     EXPECT_TRUE(warning.starts_with("The run log vellamy-runs.log could not be written: ")) << warning;
