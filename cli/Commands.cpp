@@ -14,6 +14,7 @@ void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     AddInfectCommand(app, options, exitStatus);
     AddGatherCommand(app, options, exitStatus);
     AddCountCommand(app, options, exitStatus);
+    AddExportCommand(app, options, exitStatus);
 }
 
 }  // namespace vellamy

@@ -16,7 +16,8 @@ declare -A allowed=(
   [logreg]="logreg stats net io progress parallel"
   [cnet]="cnet sim stats net io random progress parallel"
   [infect]="infect cnet sim stats net io random progress parallel"
-  [tasks]="tasks infect cnet logreg sim stats net parallel io random progress platform"
+  [export]="export cnet net io"
+  [tasks]="tasks infect export cnet logreg sim stats net parallel io random progress platform"
 )
 
 status=0

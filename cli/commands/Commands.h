@@ -13,4 +13,5 @@ void AddInfectCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddCountCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddCNetCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddGatherCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
+void AddExportCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 }  // namespace vellamy

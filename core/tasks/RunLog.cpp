@@ -12,6 +12,7 @@
 #include "io/NumberFormat.h"
 #include "tasks/CNetTask.h"
 #include "tasks/CountStatsTask.h"
+#include "tasks/ExportTask.h"
 #include "tasks/GatherTask.h"
 #include "tasks/InfectTask.h"
 #include "tasks/LogRegTask.h"
@@ -116,6 +117,17 @@ RunLogEntry DescribeRun(const GatherInputs& in) {
 
 RunLogEntry DescribeRun(const CountStatsInputs& in) {
     return Entry("count", false, LogOption("file", in.FileName) + Stops(in.StarStop, in.PathStop, in.PolyStop));
+}
+
+RunLogEntry DescribeRun(const ExportInputs& in) {
+    const char* format = in.Format == ExportFormat::GraphML ? "graphml" : in.Format == ExportFormat::Pajek ? "pajek" : "edgelist";
+    std::string at;
+    if (in.At) at = LogOption("at", FormatReal(*in.At).substr(1));
+    return Entry("export", false,
+                 LogOption("file", in.File) + LogOption("to", format) +
+                     (in.Out.empty() ? std::string() : LogOption("out", in.Out)) + at +
+                     (in.AttFile ? LogOption("att", *in.AttFile) : std::string()) +
+                     (in.Nodes > 0 ? LogOption("nodes", Integer(in.Nodes)) : std::string()));
 }
 
 std::string LogFiles(const std::vector<std::string>& files) {

@@ -25,6 +25,7 @@ struct CNetInputs;
 struct InfectInputs;
 struct GatherInputs;
 struct CountStatsInputs;
+struct ExportInputs;
 
 inline constexpr const char* kRunLogName = "vellamy-runs.log";
 
@@ -45,6 +46,7 @@ RunLogEntry DescribeRun(const CNetInputs& inputs);
 RunLogEntry DescribeRun(const InfectInputs& inputs);
 RunLogEntry DescribeRun(const GatherInputs& inputs);
 RunLogEntry DescribeRun(const CountStatsInputs& inputs);
+RunLogEntry DescribeRun(const ExportInputs& inputs);
 
 // " name=value": a value with blanks is quoted; tabs and line ends become blanks.
 std::string LogOption(const std::string& name, const std::string& value);
