@@ -136,6 +136,11 @@ TEST_F(CommandLine, ExitStatusZeroDoneOneTaskErrorTwoUsageError) {
          "The units 9-11 lie outside 1..10\nCParams.evn"},
         {"nothing to gather", {"gather"}, 1, "No partial summary (pwmeta.A-B.txt) to gather"},
         {"an unknown option", {"count", "--frobnicate"}, 2, "--frobnicate"},
+        {"an export", {"export", "SNet.txt", "--to", "graphml", "--att", "iduy2-attnull.txt"}, 0, ""},
+        {"an export without a format", {"export", "SNet.txt"}, 2, "--to"},
+        {"an export at a time that is no number", {"export", "CNet1.txt", "--to", "pajek", "--at", "1,5"}, 2,
+         "'1,5' is not a number"},
+        {"sequences of an unknown kind", {"infect", "--sequences", "some"}, 2, "--sequences"},
         {"no task", {}, 2, ""},
     };
     const fs::path folder = Examples("examples");
