@@ -5,9 +5,22 @@
 #include "io/WorkingFolder.h"
 #include "tasks/InfectTask.h"
 #include "tasks/LogRegTask.h"
+#include "tasks/RunLog.h"
 #include "tasks/SimulateTask.h"
 
 namespace vellamy {
+namespace {
+
+// Every run of the window goes into the working folder's run log. A log that cannot be written
+// never fails the task, and the window has no place for the warning: it is dropped.
+template <class Inputs, class Run>
+TaskResult Logged(const Inputs& inputs, std::optional<std::uint64_t> seed, Run run) {
+    RunLogEntry entry = DescribeRun(inputs);
+    entry.Seed = seed;
+    return RunLogged(inputs.Folder, entry, run);
+}
+
+}  // namespace
 
 // Each entry maps a window snapshot onto the typed inputs of its core driver; an entry is
 // filled in when its driver exists.
@@ -24,7 +37,7 @@ TaskDrivers CoreDrivers() {
         inputs.PathStop = fields.PathStop;
         inputs.PolyStop = fields.PolyStop;
         inputs.Jobs = fields.Jobs;
-        return RunSimulate(inputs, seed, progress);
+        return Logged(inputs, seed, [&] { return RunSimulate(inputs, seed, progress); });
     };
     drivers.LogReg = [](const LogRegFields& fields, Progress& progress) {
         LogRegInputs inputs;
@@ -36,7 +49,7 @@ TaskDrivers CoreDrivers() {
         inputs.PolyStop = fields.PolyStop;
         inputs.NestedStarStop = fields.NestedStarStop;
         inputs.Jobs = fields.Jobs;
-        return RunLogReg(inputs, progress);
+        return Logged(inputs, std::nullopt, [&] { return RunLogReg(inputs, progress); });
     };
     drivers.CNet = [](const CNetFields& fields, std::uint64_t seed, Progress& progress) {
         CNetInputs inputs;
@@ -47,16 +60,16 @@ TaskDrivers CoreDrivers() {
         inputs.SingleFile = fields.SingleFile;
         inputs.Stem = fields.Stem;
         inputs.Jobs = fields.Jobs;
-        return RunCNetTask(inputs, seed, progress);
+        return Logged(inputs, seed, [&] { return RunCNetTask(inputs, seed, progress); });
     };
     drivers.Infect = [](const InfectFields& fields, std::uint64_t seed, Progress& progress) {
         InfectInputs inputs;
         inputs.Folder = fields.Folder;
         inputs.Stem = fields.Stem;
         inputs.ParamFile = fields.ParamFile;
-        inputs.Format = fields.Mega ? 1 : 0;
+        inputs.Format = fields.Mega ? SequenceFormat::Mega : SequenceFormat::Phylip;
         inputs.Jobs = fields.Jobs;
-        return RunInfect(inputs, seed, progress);
+        return Logged(inputs, seed, [&] { return RunInfect(inputs, seed, progress); });
     };
     drivers.Count = [](const CountFields& fields, Progress& progress) {
         CountStatsInputs inputs;
@@ -65,7 +78,7 @@ TaskDrivers CoreDrivers() {
         inputs.StarStop = fields.StarStop;
         inputs.PathStop = fields.PathStop;
         inputs.PolyStop = fields.PolyStop;
-        return RunCountStats(inputs, progress);
+        return Logged(inputs, std::nullopt, [&] { return RunCountStats(inputs, progress); });
     };
     drivers.Fit = [](const FitFields& fields, Progress& progress) {
         MpleInputs inputs;

@@ -53,7 +53,7 @@ struct InfectFields {
     std::filesystem::path Folder;
     std::string Stem;        // InfectFileBox: network files stem + k + ".txt"
     std::string ParamFile;   // IParamFileBox
-    bool Mega = false;       // format item 1; read, changes no output
+    bool Mega = false;       // format item 1: the layout of the sequence files
     std::int32_t Jobs = 1;   // WorkersEdit
 };
 

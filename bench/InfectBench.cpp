@@ -1,7 +1,8 @@
 // The infection task: the distances of one run with 2000 infected nodes and one infection run
 // over N = 1000 nodes and 1000 periods, each fast against the plain method in one run; then
 // the fast spread alone over N = 100 000 nodes, mean degree 4 and 100 000 periods, with its
-// heap (counter "MB") beside the time.
+// heap (counter "MB") beside the time. Last, the example folder's whole batch (10 networks x 20
+// runs over 60 nodes) without and with its sequence files, on one worker.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -10,6 +11,8 @@
 #include <memory>
 
 #include "infect/TInfectionNet.h"
+#include "tasks/CNetTask.h"
+#include "tasks/InfectTask.h"
 #include "io/TextWriter.h"
 #include "random/Random.h"
 #include "reference/LiteralInfection.h"
@@ -182,6 +185,34 @@ void BM_Spread100000Fast(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(HeapInUse() - before) / 1e6;
 }
 BENCHMARK(BM_Spread100000Fast)->Unit(benchmark::kMillisecond);
+
+// A copy of the example folder with the CNet files of its CNet task, removed at exit.
+struct ExampleFolder {
+    std::filesystem::path Path = std::filesystem::temp_directory_path() / "vellamy-bench-example";
+    ExampleFolder() {
+        std::filesystem::remove_all(Path);
+        std::filesystem::copy(VELLAMY_EXAMPLES, Path, std::filesystem::copy_options::recursive);
+        Progress progress;
+        RunCNetTask({.Folder = Path, .ConsecutiveNets = false}, 7, progress);
+    }
+    ~ExampleFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(Path, ignored);
+    }
+};
+
+void ExampleBatch(benchmark::State& state, SequenceOutput sequences) {
+    static ExampleFolder folder;
+    Progress progress;
+    std::uint64_t seed = 1;
+    for (auto _ : state) RunInfect({.Folder = folder.Path, .Sequences = sequences}, seed++, progress);
+}
+
+void BM_ExampleBatchNoSequences(benchmark::State& state) { ExampleBatch(state, SequenceOutput::None); }
+BENCHMARK(BM_ExampleBatchNoSequences)->Unit(benchmark::kMillisecond);
+
+void BM_ExampleBatchAllSequences(benchmark::State& state) { ExampleBatch(state, SequenceOutput::All); }
+BENCHMARK(BM_ExampleBatchAllSequences)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vellamy

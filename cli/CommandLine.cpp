@@ -173,7 +173,7 @@ void AddUnitsOption(CLI::App& command, std::optional<UnitRange>& units) {
             "A-B"));
 }
 
-int RunCliTask(const GlobalOptions& options, const CliTask& task,
+int RunCliTask(const GlobalOptions& options, RunLogEntry log, const CliTask& task,
                const std::function<void(const TaskResult&)>& show) {
     try {
         TaskResult result;
@@ -188,7 +188,11 @@ int RunCliTask(const GlobalOptions& options, const CliTask& task,
                 }
             } reset;
             TerminalProgress printer(progress);
-            result = task(options.seed ? *options.seed : ClockSeed(), progress);
+            const std::uint64_t seed = options.seed ? *options.seed : ClockSeed();
+            log.Seed = seed;
+            result = RunLogged(
+                options.Folder(), log, [&] { return task(seed, progress); },
+                [](const std::string& warning) { std::cerr << "vellamy: warning: " << warning << "\n"; });
         }
         if (result.Seed) std::cerr << "seed: " << *result.Seed << "\n";
         if (show) show(result);

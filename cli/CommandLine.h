@@ -7,6 +7,7 @@
 #include <string>
 
 #include "parallel/UnitRunner.h"
+#include "tasks/RunLog.h"
 #include "tasks/TaskResult.h"
 
 namespace CLI {
@@ -53,8 +54,10 @@ using CliTask = std::function<TaskResult(std::uint64_t seed, Progress& progress)
 // Runs one task from --seed, or from a clock seed: shows progress on standard error when it is
 // a terminal, turns Ctrl-C into a stop, prints errors. When the task is done, `show` prints its
 // result on standard output and, for a task that drew, "seed: N" goes to standard error.
-// Returns the exit status (0 done, 1 error, kExitInterrupted stopped by Ctrl-C).
-int RunCliTask(const GlobalOptions& options, const CliTask& task,
+// Every run appends its line to the working folder's run log (`log`, with the seed); a log that
+// cannot be written is a warning on standard error. Returns the exit status (0 done, 1 error,
+// kExitInterrupted stopped by Ctrl-C).
+int RunCliTask(const GlobalOptions& options, RunLogEntry log, const CliTask& task,
                const std::function<void(const TaskResult&)>& show = {});
 
 // Adds the subcommand of every task (Commands.cpp); a subcommand's callback sets the exit status.

@@ -19,6 +19,7 @@ void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus) {
 #ifdef VELLAMY_WITH_WINDOW
     AddPlotCommand(app, options, exitStatus);
 #endif
+    AddExportCommand(app, options, exitStatus);
 }
 
 }  // namespace vellamy

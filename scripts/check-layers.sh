@@ -18,7 +18,8 @@ declare -A allowed=(
   [fit]="fit logreg stats net io progress parallel"
   [infect]="infect cnet sim stats net io random progress parallel"
   [results]="results infect cnet sim stats net io random progress parallel"
-  [tasks]="tasks results fit infect cnet logreg sim stats net parallel io random progress platform"
+  [export]="export cnet net io"
+  [tasks]="tasks results fit infect export cnet logreg sim stats net parallel io random progress platform"
 )
 
 status=0

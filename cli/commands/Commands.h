@@ -17,4 +17,5 @@ void AddGatherCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddDiagCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 // Only with the window's libraries: the plots are drawn by Qt Charts.
 void AddPlotCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
+void AddExportCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 }  // namespace vellamy

@@ -26,7 +26,7 @@ void AddCountCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     command->callback([&options, &exitStatus, inputs] {
         inputs->Folder = options.Folder();
         exitStatus = RunCliTask(
-            options, [&](std::uint64_t, Progress& progress) { return RunCountStats(*inputs, progress); },
+            options, DescribeRun(*inputs), [&](std::uint64_t, Progress& progress) { return RunCountStats(*inputs, progress); },
             [](const TaskResult& result) { std::cout << result.Line << "\n" << std::flush; });
     });
 }

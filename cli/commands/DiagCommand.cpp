@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "CommandLine.h"
+#include "tasks/RunLog.h"
 #include "commands/Commands.h"
 #include "io/WorkingFolder.h"
 #include "results/ChainDiagnostics.h"
@@ -31,6 +32,8 @@ void AddDiagCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     command->callback([&options, &exitStatus, inputs] {
         exitStatus = RunCliTask(
             options,
+            RunLogEntry{"diag", false, {}, "file=" + inputs->File + " from=" + std::to_string(inputs->From) +
+                                               " chains=" + std::to_string(inputs->Chains)},
             [&](std::uint64_t, Progress&) {
                 TaskResult result;
                 result.Line = DiagnoseStatsFile(ResolveIn(options.Folder(), inputs->File), inputs->File,

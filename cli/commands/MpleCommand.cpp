@@ -6,6 +6,7 @@
 #include "commands/Commands.h"
 #include "io/NumberFormat.h"
 #include "tasks/MpleTask.h"
+#include "tasks/RunLog.h"
 
 namespace vellamy {
 
@@ -42,7 +43,7 @@ void AddMpleCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         inputs->Jobs = options.Jobs(*jobs);
         inputs->FromNetworks = *from == "networks";
         exitStatus = RunCliTask(
-            options, [&](std::uint64_t, Progress& progress) { return RunMple(*inputs, progress); },
+            options, DescribeRun(*inputs), [&](std::uint64_t, Progress& progress) { return RunMple(*inputs, progress); },
             [](const TaskResult& result) { std::cout << DoneMessage(result.Seconds) << "\n"; });
     });
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CommandLine.h"
+#include "tasks/RunLog.h"
 #include "Plots.h"
 #include "commands/Commands.h"
 #include "io/Errors.h"
@@ -72,7 +73,9 @@ void AddPlotCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         ->transform(CountField(1, std::numeric_limits<std::int32_t>::max(), "lines"))
         ->capture_default_str();
     command->callback([&options, &exitStatus, inputs] {
-        exitStatus = RunCliTask(options,
+        std::string files;
+        for (const auto& file : inputs->Files) files += " " + file;
+        exitStatus = RunCliTask(options, RunLogEntry{"plot", false, {}, inputs->Kind + files + " -o " + inputs->Out},
                                 [&](std::uint64_t, Progress&) { return DrawPlots(*inputs, options.Folder()); });
     });
 }

@@ -43,7 +43,7 @@ void AddSimulateCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) 
         inputs->DoubleToggle = *toggle == "double";
         inputs->SaveNets = *save == "nets";
         exitStatus = RunCliTask(
-            options, [&](std::uint64_t seed, Progress& progress) { return RunSimulate(*inputs, seed, progress); },
+            options, DescribeRun(*inputs), [&](std::uint64_t seed, Progress& progress) { return RunSimulate(*inputs, seed, progress); },
             [](const TaskResult& result) { std::cout << DoneMessage(result.Seconds) << "\n"; });
     });
 }

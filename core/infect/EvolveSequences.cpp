@@ -52,6 +52,17 @@ std::vector<std::uint8_t> TInfectionNet::SampledSeq(std::int32_t node) const {
     return states;
 }
 
+void TInfectionNet::SampledLetters(std::int32_t node, char* letters) const {
+    static constexpr char kLetters[4] = {'A', 'C', 'G', 'T'};
+    const PackedSeq& packed = Samples.at(static_cast<std::size_t>(OrderPosition.at(node)));
+    for (int word = 0; word < kPlane; ++word) {
+        const std::uint64_t low = packed[word], high = packed[kPlane + word];
+        const int sites = std::min(64, SiteCount - 64 * word);
+        for (int bit = 0; bit < sites; ++bit)
+            *letters++ = kLetters[((low >> bit) & 1) | (((high >> bit) & 1) << 1)];
+    }
+}
+
 void TInfectionNet::EvolveSequences(TextWriter& distanceFile, RandomGenerator& rng, Progress& progress) {
     EvolveLineages(rng, progress);
     ComputeDistances(progress);

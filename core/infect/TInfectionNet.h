@@ -110,12 +110,20 @@ public:
     const std::int32_t* InfecteesBegin(std::int32_t a) const { return InfecteeList.data() + InfecteeStart[a]; }
     // The sampled sequence of an infected node, states 0..3 at [1..SiteCount].
     std::vector<std::uint8_t> SampledSeq(std::int32_t node) const;
+    // The same as the letters A, C, G, T: SiteCount characters from `letters` on.
+    void SampledLetters(std::int32_t node, char* letters) const;
 
     // Parts of EvolveSequences, public for the benchmarks.
     void EvolveLineages(RandomGenerator& rng, Progress& progress);
     void ComputeDistances(Progress& progress);
-    // Sets the sampled sequences directly (benchmarks): one per node of InfectionOrder.
-    void SetSamples(const std::vector<PackedSeq>& samples) { Samples = samples; }
+    // Sets the sampled sequences directly (benchmarks, tests): one per node of InfectionOrder,
+    // whose nodes, where it lists them, then name them.
+    void SetSamples(const std::vector<PackedSeq>& samples) {
+        Samples = samples;
+        OrderPosition.assign(static_cast<std::size_t>(NodeCount) + 1, -1);
+        for (std::size_t p = 1; p < InfectionOrder.size() && p <= samples.size(); ++p)
+            OrderPosition.at(static_cast<std::size_t>(InfectionOrder[p])) = static_cast<std::int32_t>(p - 1);
+    }
     static PackedSeq Pack(const std::vector<std::uint8_t>& states);  // states at [1..SiteCount]
 
 private:

@@ -69,7 +69,9 @@ std::uint64_t SplitMix64(std::uint64_t z);
 // a millisecond apart) far from each other. A unit's draws depend on its number alone, never
 // on which worker runs it or when, so a task gives the same files on any number of workers.
 // Units: network k of a batch is unit k; run m of network k of the infection batch draws from
-// UnitSeed(UnitSeed(taskSeed, k), m); chain c of a simulation is unit c.
+// UnitSeed(UnitSeed(taskSeed, k), m); chain c of a simulation is unit c. Unit 0 is no unit:
+// the infection batch draws its marked runs from UnitSeed(taskSeed, 0), which, splitmix64 being a
+// bijection and k * 0x9e3779b97f4a7c15 never 0 for 0 < k < 2^64, no unit's seed equals.
 std::uint64_t UnitSeed(std::uint64_t taskSeed, std::uint64_t unit);
 
 // A seed from the clock, for a run without one: the time of day in UTC,

@@ -1,6 +1,8 @@
 #include "tasks/InfectTask.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -25,6 +27,17 @@ struct RunOutcome {
     std::int32_t Infected = 0;
     long double MeanDistance = 0, DistanceVariance = 0;
 };
+
+// The path of a per-run file, an earlier one removed: ext4 writes a file rewritten through
+// truncation out to disk as it is closed (its guard for files replaced in place), which for
+// hundreds of small files costs more than the rest of their runs; a new file is written later,
+// with everything else.
+std::string FreshFile(const std::filesystem::path& folder, const std::string& name) {
+    std::string path = ResolveIn(folder, name);
+    std::error_code ignored;  // a file that cannot be removed fails where it is opened
+    std::filesystem::remove(path, ignored);
+    return path;
+}
 
 }  // namespace
 
@@ -71,6 +84,17 @@ TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& p
             load(w, k);
         });
     }
+
+    const std::vector<std::int64_t> marks = MarkedRuns(seed, K, M);
+    auto marked = [&](std::int64_t k, std::int32_t m) {
+        return std::binary_search(marks.begin(), marks.end(), (k - 1) * M + (m - 1));
+    };
+    auto writesSequences = [&](std::int64_t k, std::int32_t m) {
+        return inputs.Sequences == SequenceOutput::All || (inputs.Sequences == SequenceOutput::Extended && marked(k, m));
+    };
+    auto writesChain = [&](std::int64_t k, std::int32_t m) {
+        return inputs.Sequences != SequenceOutput::None && marked(k, m);
+    };
 
     const bool partial = inputs.Units.has_value();
     const std::string summaryName = partial ? PartialSummaryName(networks.First, networks.Last) : kSummaryFileName;
@@ -119,6 +143,19 @@ TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& p
             net.SpreadInfection(rng, share);
             net.EvolveLineages(rng, share);
             net.ComputeDistances(share);
+            const std::int32_t m = runOf(u);
+            if (writesSequences(k, m)) {
+                const std::string name = SequenceFileName(k, m);
+                TextWriter file(FreshFile(folder, name), name);
+                WriteSequenceFile(file, net, inputs.Format, k, m);
+                file.Close();
+            }
+            if (writesChain(k, m)) {
+                const std::string name = ChainFileName(k, m);
+                TextWriter file(FreshFile(folder, name), name);
+                WriteChainFile(file, net);
+                file.Close();
+            }
             files.Add(u, {FormatDistanceLine(net.MeanDistance, net.DistanceVariance, net.DistanceCounts),
                           net.InfectedCount, net.MeanDistance, net.DistanceVariance});
             files.Finish(u);
@@ -128,6 +165,10 @@ TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& p
     summary.Close();
     for (std::int64_t k = networks.First; k <= networks.Last; ++k)
         result.Files.push_back(DistanceFileName(static_cast<std::int32_t>(k)));
+    for (std::int64_t u = runs.First; u <= runs.Last; ++u)
+        if (writesSequences(networkOf(u), runOf(u))) result.Files.push_back(SequenceFileName(networkOf(u), runOf(u)));
+    for (std::int64_t u = runs.First; u <= runs.Last; ++u)
+        if (writesChain(networkOf(u), runOf(u))) result.Files.push_back(ChainFileName(networkOf(u), runOf(u)));
     result.Files.push_back(summaryName);
     progress.Set(1.0);
     result.Seconds = SecondsSince(start);

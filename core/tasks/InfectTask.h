@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "infect/SequenceFiles.h"
 #include "parallel/UnitRunner.h"
 #include "tasks/TaskResult.h"
 
@@ -16,7 +17,8 @@ struct InfectInputs {
     std::filesystem::path Folder;  // every file name is resolved against it
     std::string Stem = "CNet";     // network files: Stem + k + ".txt"
     std::string ParamFile = "IParams.evn";
-    int Format = 0;  // 0 PHYLIP, 1 MEGA: taken, and no output depends on it yet
+    SequenceFormat Format = SequenceFormat::Phylip;   // layout of the "IOut" files
+    SequenceOutput Sequences = SequenceOutput::All;  // which runs write sequence files
     std::int32_t Jobs = 1;           // workers, each with one network
     std::optional<UnitRange> Units = std::nullopt;  // networks A..B only, with a partial summary; all when empty
 };
@@ -26,6 +28,11 @@ struct InfectInputs {
 // the runs may go to any worker; each worker loads the network of the run it takes. The lines
 // of a distance file and of the summary are committed in run and network order as soon as
 // every earlier run is done.
+//
+// Run m of network k also writes its sequences, "IOut" + k + "-" + m + ".txt", and the ten
+// runs MarkedRuns draws (from the seed, over the whole batch) their chain and genealogy,
+// "IOutExt" + k + "-" + m + ".txt": every run with Sequences All, the marked ones with
+// Extended, none with None. A run writes these files itself, whole, on its worker.
 //
 // With Units A..B only those networks run, with the same draws, and instead of "pwmeta.txt"
 // the partial summary "pwmeta." + A + "-" + B + ".txt" holds their exact sums (RunGather joins

@@ -672,7 +672,20 @@ TEST(MainWindow, CoreDriversRunInTheWorkingFolder) {
         EXPECT_TRUE(box.text.contains(file)) << box.text.toStdString();
         EXPECT_EQ(Text(form, "StatusBox"), "");
     }
-    EXPECT_TRUE(QDir(empty.path()).isEmpty()) << "nothing written before the missing file was found";
+    // Nothing written before the missing file was found, but the run log's line of each run.
+    EXPECT_EQ(QDir(empty.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"vellamy-runs.log"});
+    QFile log(QDir(empty.path()).filePath("vellamy-runs.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    const QStringList tasks = {"simulate", "logreg", "cnet", "infect", "count"};
+    for (int i = 0; i < 5; ++i) {
+        const QStringList fields = lines[i].split('\t');
+        ASSERT_EQ(fields.size(), 7) << lines[i].toStdString();
+        EXPECT_EQ(fields[2], tasks[i]);
+        EXPECT_EQ(fields[3].startsWith("seed ") && fields[3] != "seed -", i == 0 || i == 2 || i == 3);
+        EXPECT_TRUE(fields[6].startsWith("error: File not found")) << fields[6].toStdString();
+    }
 }
 
 TEST(MainWindow, CountStatsInShowsTheStatisticsLineOfTheNamedFile) {

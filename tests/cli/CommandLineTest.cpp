@@ -70,11 +70,12 @@ Outcome Vellamy(const fs::path& cwd, const std::vector<std::string>& args, const
     return run;
 }
 
-// Every file of a folder, by name.
+// Every file of a folder, by name, but the run log, whose lines hold the time of each run.
 std::map<std::string, std::string> Contents(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadFile(entry.path());
+        if (entry.is_regular_file() && entry.path().filename() != "vellamy-runs.log")
+            files[entry.path().filename().string()] = ReadFile(entry.path());
     return files;
 }
 
@@ -155,6 +156,11 @@ TEST_F(CommandLine, ExitStatusZeroDoneOneTaskErrorTwoUsageError) {
          "vellamy: CParams.evn, line 2: The units 9-11 lie outside 1..10\n"},
         {"nothing to gather", {"gather"}, 1, "No partial summary (pwmeta.A-B.txt) to gather"},
         {"an unknown option", {"count", "--frobnicate"}, 2, "--frobnicate"},
+        {"an export", {"export", "SNet.txt", "--to", "graphml", "--att", "iduy2-attnull.txt"}, 0, ""},
+        {"an export without a format", {"export", "SNet.txt"}, 2, "--to"},
+        {"an export at a time that is no number", {"export", "CNet1.txt", "--to", "pajek", "--at", "1,5"}, 2,
+         "'1,5' is not a number"},
+        {"sequences of an unknown kind", {"infect", "--sequences", "some"}, 2, "--sequences"},
         {"a fit from an unknown source", {"mple", "--from", "files"}, 2, "--from"},
         {"a fit without its LogReg file", {"mple", "--count", "1"}, 1, "vellamy: SLogReg1.txt: File not found"},
         {"no task", {}, 2, "vellamy: No task given. The tasks: simulate, logreg"},
@@ -306,6 +312,63 @@ TEST_F(CommandLine, MinusCResolvesTheFilesInItsFolder) {
 
     const Outcome missing = In(Empty("elsewhere"), {"-C", (root_.Path() / "none").string(), "count"});
     EXPECT_EQ(missing.status, 2) << missing.err;
+}
+
+// Split at tabs.
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t at = 0;
+    for (std::size_t tab; (tab = line.find('\t', at)) != std::string::npos; at = tab + 1)
+        fields.push_back(line.substr(at, tab - at));
+    fields.push_back(line.substr(at));
+    return fields;
+}
+
+// Each run, done or failed, adds a line to the run log of its working folder; a log that
+// cannot be written leaves the task done, with a warning.
+TEST_F(CommandLine, EveryRunAppendsItsLineToTheRunLog) {
+    const fs::path folder = Examples("logged");
+    Done(folder, {"count", "--star-stop", "3"});
+    In(Empty("cwd"), {"-C", folder.string(), "simulate", "--param", "none.evn"});
+    Done(folder, {"cnet", "--start", "single"}, "5");
+    Done(folder, {"--jobs", "2", "infect", "--sequences", "extended"}, "5");
+    std::istringstream log(ReadFile(folder / "vellamy-runs.log"));
+    std::vector<std::vector<std::string>> lines;
+    for (std::string line; std::getline(log, line);) {
+        ASSERT_TRUE(line.ends_with("\r")) << "CR LF";
+        lines.push_back(Fields(line.substr(0, line.size() - 1)));
+    }
+    ASSERT_EQ(lines.size(), 4u);
+    for (const auto& fields : lines) {
+        ASSERT_EQ(fields.size(), 7u);
+        EXPECT_EQ(fields[0].size(), 20u) << fields[0];  // 2026-12-16T23:04:01Z
+        EXPECT_TRUE(fields[0].ends_with("Z") && fields[0][10] == 'T') << fields[0];
+        EXPECT_TRUE(fields[1].starts_with("vellamy ")) << fields[1];
+    }
+    EXPECT_EQ(lines[0][2], "count");
+    EXPECT_EQ(lines[0][3], "seed -");
+    EXPECT_EQ(lines[0][4], "file=SCountNet.evn star-stop=3 path-stop=0 poly-stop=0");
+    EXPECT_EQ(lines[0][5], "-");
+    EXPECT_TRUE(lines[0][6].starts_with("done in ")) << lines[0][6];
+    EXPECT_EQ(lines[1][2], "simulate");
+    EXPECT_EQ(lines[1][5], "-");
+    EXPECT_EQ(lines[1][6], "error: File not found none.evn");
+    EXPECT_EQ(lines[2][3], "seed 5");
+    EXPECT_EQ(lines[2][5], "CNet1.txt, CNet2.txt, CNet3.txt, CNet4.txt, CNet5.txt, CNet6.txt, CNet7.txt, CNet8.txt, "
+                           "CNet9.txt, CNet10.txt");
+    EXPECT_EQ(lines[3][2], "infect");
+    EXPECT_EQ(lines[3][4], "param=IParams.evn stem=CNet format=phylip sequences=extended jobs=2");
+    EXPECT_TRUE(lines[3][5].starts_with("PWDist1.txt, ")) << lines[3][5];
+    EXPECT_TRUE(lines[3][5].find("IOutExt") != std::string::npos && lines[3][5].ends_with(", pwmeta.txt"))
+        << lines[3][5];
+
+    // A folder where the log cannot be made: the task is done all the same.
+    const fs::path blocked = Examples("blocked");
+    fs::create_directory(blocked / "vellamy-runs.log");
+    const Outcome run = Done(blocked, {"count", "--star-stop", "3"});
+    EXPECT_EQ(run.out, "9 /15 4 / / \n");
+    EXPECT_NE(run.err.find("vellamy: warning: The run log vellamy-runs.log could not be written"), std::string::npos)
+        << run.err;
 }
 
 // Every file the pipeline writes, byte for byte, from one --seed in two fresh folders; another

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
 #include "infect/InfectFixture.h"
 #include "io/Errors.h"
 #include "io/TextReader.h"
+#include "io/TextWriter.h"
 #include "progress/Progress.h"
 
 namespace vellamy {
@@ -34,7 +38,13 @@ protected:
 TEST_F(InfectTask, WritesTheDistanceFilesAndTheSummaryByteForByte) {
     const std::string path = testing::CNetText({0, 5}, {{1, 2, 0, 5}, {2, 3, 0, 5}});
     Write({.Nets = 2, .Runs = 3, .Rate = "1000", .MutationRate = "0"}, path);
-    EXPECT_EQ(Run().Files, (std::vector<std::string>{"PWDist1.txt", "PWDist2.txt", "pwmeta.txt"}));
+    const auto files = Run().Files;
+    ASSERT_GE(files.size(), 3u + 6u);
+    EXPECT_EQ(std::vector<std::string>(files.begin(), files.begin() + 2),
+              (std::vector<std::string>{"PWDist1.txt", "PWDist2.txt"}));
+    EXPECT_EQ(files[2], "IOut1-1.txt");
+    EXPECT_EQ(files[7], "IOut2-3.txt");
+    EXPECT_EQ(files.back(), "pwmeta.txt");
     const std::string runLine = " 0.00  0.00 3\r\n";
     EXPECT_EQ(folder_.Read("PWDist1.txt"), runLine + runLine + runLine);
     EXPECT_EQ(folder_.Read("PWDist2.txt"), runLine + runLine + runLine);
@@ -103,6 +113,63 @@ TEST_F(InfectTask, ChecksEveryInputBeforeTheFirstRun) {
         EXPECT_FALSE(folder_.Exists("PWDist1.txt"));
         EXPECT_FALSE(folder_.Exists("pwmeta.txt"));
     }
+}
+
+// The sequence files leave the runs' draws alone: the distance files are the same with and
+// without them; every run writes its IOut file, the marked runs their IOutExt file too.
+TEST_F(InfectTask, WritesTheSequenceFilesOfEveryRunAndTheChainsOfTheMarkedOnes) {
+    const InfectSettings settings{.Nodes = 12, .Nets = 3, .Runs = 4, .EndTime = 60, .Rate = "0.3", .MutationRate = "0.01"};
+    Write(settings, testing::RandomCNetText(12, 10, 0.4, 5, false, 5));
+    auto names = [&](const std::string& prefix) {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
+            if (entry.path().filename().string().starts_with(prefix))
+                found.insert(entry.path().filename().string());
+        return found;
+    };
+    auto distances = [&] {
+        std::string text = folder_.Read("pwmeta.txt");
+        for (int k = 1; k <= 3; ++k) text += folder_.Read("PWDist" + std::to_string(k) + ".txt");
+        return text;
+    };
+    Progress progress;
+    const std::uint64_t seed = 11;
+    EXPECT_EQ(RunInfect({.Folder = folder_.Path(), .Sequences = SequenceOutput::None}, seed, progress).Files.size(), 4u);
+    EXPECT_TRUE(names("IOut").empty());
+    const std::string without = distances();
+
+    std::set<std::string> marked;
+    for (std::int64_t mark : MarkedRuns(seed, 3, 4)) marked.insert(ChainFileName(mark / 4 + 1, mark % 4 + 1));
+    const TaskResult extended =
+        RunInfect({.Folder = folder_.Path(), .Sequences = SequenceOutput::Extended, .Jobs = 2}, seed, progress);
+    EXPECT_EQ(distances(), without);
+    EXPECT_EQ(names("IOutExt"), marked);
+    EXPECT_EQ(names("IOut").size(), 2 * marked.size()) << "the marked runs' sequence files alone";
+    EXPECT_EQ(extended.Files.size(), 4 + 2 * marked.size());
+
+    for (const auto& name : names("IOut")) std::filesystem::remove(folder_.Path() / name);
+    const TaskResult all = RunInfect({.Folder = folder_.Path(), .Jobs = 3}, seed, progress);
+    EXPECT_EQ(distances(), without);
+    EXPECT_EQ(names("IOutExt"), marked);
+    EXPECT_EQ(names("IOut").size(), 12 + marked.size());
+    EXPECT_EQ(all.Files.size(), 4 + 12 + marked.size());
+
+    // Run 3 of network 2 as the task runs it: its generator, its network.
+    TInfectionNet net = testing::WriteInputs(folder_, settings, folder_.Read("CNet2.txt"));
+    net.ReadInfectionParams();
+    net.LoadNetFile();
+    RandomGenerator rng(UnitSeed(UnitSeed(seed, 2), 3));
+    net.SpreadInfection(rng, progress);
+    net.EvolveLineages(rng, progress);
+    {
+        TextWriter file(folder_.File("expected.txt"), "expected.txt");
+        WriteSequenceFile(file, net, SequenceFormat::Phylip, 2, 3);
+        file.Close();
+    }
+    EXPECT_EQ(folder_.Read("IOut2-3.txt"), folder_.Read("expected.txt"));
+
+    RunInfect({.Folder = folder_.Path(), .Format = SequenceFormat::Mega}, seed, progress);
+    EXPECT_TRUE(folder_.Read("IOut2-3.txt").starts_with("#mega\r\n!Title IOut2-3;\r\n#N1\r\n"));
 }
 
 TEST_F(InfectTask, StopsBetweenRuns) {

@@ -75,7 +75,7 @@ protected:
 
 TEST_F(Workers, TheSameSeedWritesTheSameFilesOnOneTwoAndSevenWorkers) {
     const Files one = Pipeline(1);
-    for (const char* name : {"SNet7.txt", "SLogReg7.txt", "CNet7.txt", "PWDist7.txt", "pwmeta.txt"})
+    for (const char* name : {"SNet7.txt", "SLogReg7.txt", "CNet7.txt", "PWDist7.txt", "IOut7-3.txt", "pwmeta.txt"})
         EXPECT_TRUE(one.count(name)) << name;
     for (std::int32_t jobs : {2, 7}) {
         const Files many = Pipeline(jobs);
@@ -135,8 +135,9 @@ TEST_F(Workers, PartsOfABatchGiveTheWholeRunsFilesAndGatherTheWholeSummary) {
     EXPECT_FALSE(parts.Exists("pwmeta.txt")) << "a part writes its partial summary only";
     RunGather({.Folder = parts.Path()}, progress);
     const Files joined = Contents(parts.Path());
+    EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [](const auto& file) { return file.first.starts_with("IOutExt"); }));
     for (const auto& [name, text] : whole)
-        if (name.starts_with("CNet") || name.starts_with("PWDist") || name == "pwmeta.txt") {
+        if (name.starts_with("CNet") || name.starts_with("PWDist") || name.starts_with("IOut") || name == "pwmeta.txt") {
             ASSERT_TRUE(joined.count(name)) << name;
             EXPECT_EQ(joined.at(name), text) << name;
         }

@@ -1,0 +1,86 @@
+#include "tasks/ExportTask.h"
+
+#include <charconv>
+#include <chrono>
+
+#include "io/TextWriter.h"
+#include "io/WorkingFolder.h"
+#include "net/NetworkFile.h"
+#include "progress/Progress.h"
+
+namespace vellamy {
+namespace {
+
+const char* Extension(ExportFormat format) {
+    switch (format) {
+        case ExportFormat::GraphML: return ".graphml";
+        case ExportFormat::Pajek: return ".net";
+        case ExportFormat::EdgeList: return ".edges";
+    }
+    return "";
+}
+
+// A name beside `out`: its folder, its stem and `suffix`.
+std::string Beside(const std::string& out, const std::string& suffix) {
+    const std::filesystem::path path(out);
+    return (path.parent_path() / (path.stem().string() + suffix)).string();
+}
+
+template <class Write>
+void WriteFile(const ExportInputs& inputs, const std::string& name, TaskResult& result, Write write) {
+    TextWriter file(ResolveIn(inputs.Folder, name), name);
+    write(file);
+    file.Close();
+    result.Files.push_back(name);
+}
+
+}  // namespace
+
+std::string DefaultExportName(const ExportInputs& inputs) {
+    std::string name = std::filesystem::path(inputs.File).stem().string();
+    if (inputs.At) {
+        char digits[32];
+        const auto end = std::to_chars(digits, digits + sizeof digits, *inputs.At).ptr;
+        name += "-at" + std::string(digits, end);
+    }
+    return name + Extension(inputs.Format);
+}
+
+TaskResult RunExport(const ExportInputs& inputs, Progress& progress) {
+    const auto start = std::chrono::steady_clock::now();
+    progress.CheckStop();
+    const std::string path = ResolveIn(inputs.Folder, inputs.File);
+    ExportNetwork network;
+    if (inputs.At) {
+        const NodeId bound = inputs.Nodes > 0 ? inputs.Nodes : kMaxNetworkFileNodes;
+        network = CNetNetworkAt(ReadCNetFile(path, inputs.File, bound), *inputs.At, inputs.Nodes, inputs.File);
+    } else {
+        network = ReadExportNetwork(path, inputs.File);
+    }
+    if (inputs.AttFile) ReadExportAttributes(ResolveIn(inputs.Folder, *inputs.AttFile), *inputs.AttFile, network);
+
+    TaskResult result;
+    const std::string out = inputs.Out.empty() ? DefaultExportName(inputs) : inputs.Out;
+    switch (inputs.Format) {
+        case ExportFormat::GraphML:
+            WriteFile(inputs, out, result, [&](TextWriter& file) { WriteGraphML(file, network); });
+            break;
+        case ExportFormat::Pajek:
+            WriteFile(inputs, out, result, [&](TextWriter& file) { WritePajekNetwork(file, network); });
+            for (std::int32_t a = 1; a <= network.AttributeCount(); ++a)
+                WriteFile(inputs, Beside(out, "-att" + std::to_string(a) + ".clu"), result,
+                          [&](TextWriter& file) { WritePajekPartition(file, network, a); });
+            break;
+        case ExportFormat::EdgeList:
+            WriteFile(inputs, out, result, [&](TextWriter& file) { WriteEdgeList(file, network); });
+            if (inputs.AttFile)
+                WriteFile(inputs, Beside(out, "-nodes.txt"), result,
+                          [&](TextWriter& file) { WriteNodeTable(file, network); });
+            break;
+    }
+    progress.Set(1.0);
+    result.Seconds = SecondsSince(start);
+    return result;
+}
+
+}  // namespace vellamy

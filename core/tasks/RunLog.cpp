@@ -1,0 +1,217 @@
+#include "tasks/RunLog.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <map>
+
+#include "io/Errors.h"
+#include "io/NumberFormat.h"
+#include "tasks/CNetTask.h"
+#include "tasks/CountStatsTask.h"
+#include "tasks/ExportTask.h"
+#include "tasks/GatherTask.h"
+#include "tasks/InfectTask.h"
+#include "tasks/LogRegTask.h"
+#include "tasks/MpleTask.h"
+#include "tasks/SimulateTask.h"
+
+namespace vellamy {
+namespace {
+
+constexpr std::size_t kListedFamily = 10;
+
+// A field holds no tab and no line end: they would split the line.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
+std::string Integer(std::int64_t value) { return std::to_string(value); }
+
+std::string Units(const std::optional<UnitRange>& units) {
+    return units ? LogOption("units", Integer(units->First) + "-" + Integer(units->Last)) : std::string();
+}
+
+std::string Stops(std::int32_t star, std::int32_t path, std::int32_t poly) {
+    return LogOption("star-stop", Integer(star)) + LogOption("path-stop", Integer(path)) +
+           LogOption("poly-stop", Integer(poly));
+}
+
+RunLogEntry Entry(std::string task, bool draws, std::string inputs) {
+    if (!inputs.empty() && inputs.front() == ' ') inputs.erase(0, 1);
+    return {std::move(task), draws, std::nullopt, std::move(inputs)};
+}
+
+// The name with each run of digits replaced by '#', and its numbers.
+std::string Skeleton(const std::string& name) {
+    std::string skeleton;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] >= '0' && name[i] <= '9') {
+            if (skeleton.empty() || skeleton.back() != '#') skeleton += '#';
+        } else {
+            skeleton += name[i];
+        }
+    }
+    return skeleton;
+}
+
+}  // namespace
+
+std::string LogOption(const std::string& name, const std::string& value) {
+    std::string text = OneLine(value);
+    if (text.empty() || text.find(' ') != std::string::npos) text = "\"" + text + "\"";
+    return " " + name + "=" + text;
+}
+
+RunLogEntry DescribeRun(const SimulateInputs& in) {
+    return Entry("simulate", true,
+                 LogOption("param", in.ParamFile) + LogOption("att", in.AttFile) +
+                     LogOption("toggle", in.DoubleToggle ? "double" : "single") +
+                     LogOption("save", in.SaveNets ? "nets" : "stats") + Stops(in.StarStop, in.PathStop, in.PolyStop) +
+                     LogOption("chains", Integer(in.Chains)) + LogOption("jobs", Integer(in.Jobs)));
+}
+
+RunLogEntry DescribeRun(const LogRegInputs& in) {
+    return Entry("logreg", false,
+                 LogOption("count", Integer(in.Count)) + LogOption("att", in.AttFile) +
+                     Stops(in.StarStop, in.PathStop, in.PolyStop) +
+                     LogOption("nested-star-stop", Integer(in.NestedStarStop)) + Units(in.Units) +
+                     LogOption("jobs", Integer(in.Jobs)));
+}
+
+RunLogEntry DescribeRun(const MpleInputs& in) {
+    return Entry("mple", false,
+                 LogOption("count", Integer(in.Count)) + LogOption("att", in.AttFile) +
+                     Stops(in.StarStop, in.PathStop, in.PolyStop) +
+                     LogOption("nested-star-stop", Integer(in.NestedStarStop)) +
+                     LogOption("from", in.FromNetworks ? "networks" : "logreg") + LogOption("jobs", Integer(in.Jobs)));
+}
+
+RunLogEntry DescribeRun(const CNetInputs& in) {
+    return Entry("cnet", true,
+                 LogOption("param", in.ParamFile) + LogOption("att", in.AttFile) +
+                     LogOption("start", in.ConsecutiveNets ? "consec" : "single") +
+                     (in.ConsecutiveNets ? LogOption("stem", in.Stem) : LogOption("single-file", in.SingleFile)) +
+                     Units(in.Units) + LogOption("jobs", Integer(in.Jobs)));
+}
+
+RunLogEntry DescribeRun(const InfectInputs& in) {
+    const char* sequences = in.Sequences == SequenceOutput::All        ? "all"
+                            : in.Sequences == SequenceOutput::Extended ? "extended"
+                                                                       : "none";
+    return Entry("infect", true,
+                 LogOption("param", in.ParamFile) + LogOption("stem", in.Stem) +
+                     LogOption("format", in.Format == SequenceFormat::Mega ? "mega" : "phylip") +
+                     LogOption("sequences", sequences) + Units(in.Units) + LogOption("jobs", Integer(in.Jobs)));
+}
+
+RunLogEntry DescribeRun(const GatherInputs& in) {
+    std::string files;
+    for (const std::string& file : in.Files) files += (files.empty() ? "" : " ") + file;
+    return Entry("gather", false, in.Files.empty() ? std::string() : LogOption("files", files));
+}
+
+RunLogEntry DescribeRun(const CountStatsInputs& in) {
+    return Entry("count", false, LogOption("file", in.FileName) + Stops(in.StarStop, in.PathStop, in.PolyStop));
+}
+
+RunLogEntry DescribeRun(const ExportInputs& in) {
+    const char* format = in.Format == ExportFormat::GraphML ? "graphml" : in.Format == ExportFormat::Pajek ? "pajek" : "edgelist";
+    std::string at;
+    if (in.At) at = LogOption("at", FormatReal(*in.At).substr(1));
+    return Entry("export", false,
+                 LogOption("file", in.File) + LogOption("to", format) +
+                     (in.Out.empty() ? std::string() : LogOption("out", in.Out)) + at +
+                     (in.AttFile ? LogOption("att", *in.AttFile) : std::string()) +
+                     (in.Nodes > 0 ? LogOption("nodes", Integer(in.Nodes)) : std::string()));
+}
+
+std::string LogFiles(const std::vector<std::string>& files) {
+    if (files.empty()) return "-";
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<const std::string*>> families;
+    for (const std::string& file : files) {
+        auto& family = families[Skeleton(file)];
+        if (family.empty()) order.push_back(Skeleton(file));
+        family.push_back(&file);
+    }
+    std::string text;
+    for (const std::string& skeleton : order) {
+        const auto& family = families[skeleton];
+        auto add = [&](const std::string& part) { text += (text.empty() ? "" : ", ") + OneLine(part); };
+        if (family.size() <= kListedFamily) {
+            for (const std::string* file : family) add(*file);
+        } else {
+            add(*family.front() + ".." + *family.back() + " (" + Integer(static_cast<std::int64_t>(family.size())) +
+                " files)");
+        }
+    }
+    return text;
+}
+
+std::string RunLogLine(const RunLogEntry& entry, const std::vector<std::string>& files, const std::string& outcome,
+                       std::chrono::system_clock::time_point when) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    const std::string seed = entry.Draws && entry.Seed ? std::to_string(*entry.Seed) : "-";
+    return std::string(stamp) + "\tvellamy " + std::string(ProgramVersion()) + "\t" + OneLine(entry.Task) + "\tseed " + seed +
+           "\t" + (entry.Inputs.empty() ? "-" : OneLine(entry.Inputs)) + "\t" + LogFiles(files) + "\t" +
+           OneLine(outcome);
+}
+
+std::optional<std::string> AppendRunLog(const std::filesystem::path& folder, const std::string& line) {
+    // Not a TextWriter: the line must reach the file in one write to an O_APPEND descriptor,
+    // so that lines of processes sharing the log never overwrite or split each other.
+    const std::string path = (folder.empty() ? std::filesystem::path(kRunLogName) : folder / kRunLogName).string();
+    const std::string text = line + "\r\n";
+    auto failure = [](int code) {
+        return std::string("The run log ") + kRunLogName + " could not be written: " + std::strerror(code);
+    };
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return failure(errno);
+    ssize_t written;
+    do written = ::write(fd, text.data(), text.size());
+    while (written < 0 && errno == EINTR);
+    const int code = written < 0 ? errno : EIO;
+    const bool whole = written == static_cast<ssize_t>(text.size());
+    if (::close(fd) != 0 && whole) return failure(errno);
+    if (!whole) return failure(code);
+    return std::nullopt;
+}
+
+TaskResult RunLogged(const std::filesystem::path& folder, const RunLogEntry& entry,
+                     const std::function<TaskResult()>& run, const RunLogWarning& warn) {
+    auto log = [&](const std::vector<std::string>& files, const std::string& outcome) {
+        // The log must never turn a run into a failure, not even by running out of memory.
+        try {
+            const auto problem = AppendRunLog(folder, RunLogLine(entry, files, outcome, std::chrono::system_clock::now()));
+            if (problem && warn) warn(*problem);
+        } catch (const std::exception&) {
+        }
+    };
+    TaskResult result;
+    try {
+        result = run();
+    } catch (const TaskStopped&) {
+        log({}, "stopped");
+        throw;
+    } catch (const VellamyError& error) {
+        log({}, "error: " + error.DisplayText());
+        throw;
+    } catch (const std::exception& error) {
+        log({}, std::string("error: ") + error.what());
+        throw;
+    }
+    log(result.Files, "done in " + FormatGeneral4(result.Seconds) + " seconds");
+    return result;
+}
+
+}  // namespace vellamy

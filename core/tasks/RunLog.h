@@ -1,0 +1,73 @@
+#pragma once
+// "vellamy-runs.log" in the working folder: one line per task run, from the window and the
+// command line alike, so that every file can be traced to the run and the seed that wrote it.
+//
+// A line holds seven fields separated by tabs: the date and time (UTC, ISO 8601), "vellamy" and
+// the program's version, the task, "seed N" (or "seed -" for a task that draws nothing), the
+// inputs and options as name=value, the files written, and "done in S seconds", "stopped" or
+// "error: " and the message. A line is appended with one write in append mode, so several
+// processes can share the log; a log that cannot be written is a warning, never a failed task.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "io/ProgramVersion.h"
+#include "tasks/TaskResult.h"
+
+namespace vellamy {
+
+struct SimulateInputs;
+struct LogRegInputs;
+struct CNetInputs;
+struct InfectInputs;
+struct GatherInputs;
+struct CountStatsInputs;
+struct ExportInputs;
+struct MpleInputs;
+
+inline constexpr const char* kRunLogName = "vellamy-runs.log";
+
+// What the log says of a run before it ends.
+struct RunLogEntry {
+    std::string Task;                   // the command line's name of the task: "simulate", "infect", ...
+    bool Draws = false;                 // the task draws from a seed
+    std::optional<std::uint64_t> Seed;  // the seed it starts from, once known
+    std::string Inputs;                 // name=value pairs, blank-separated
+};
+
+// The entries of the tasks, described alike from both front ends.
+RunLogEntry DescribeRun(const SimulateInputs& inputs);
+RunLogEntry DescribeRun(const LogRegInputs& inputs);
+RunLogEntry DescribeRun(const CNetInputs& inputs);
+RunLogEntry DescribeRun(const InfectInputs& inputs);
+RunLogEntry DescribeRun(const GatherInputs& inputs);
+RunLogEntry DescribeRun(const CountStatsInputs& inputs);
+RunLogEntry DescribeRun(const ExportInputs& inputs);
+RunLogEntry DescribeRun(const MpleInputs& inputs);
+
+// " name=value": a value with blanks is quoted; tabs and line ends become blanks.
+std::string LogOption(const std::string& name, const std::string& value);
+
+// The files field: names in order, a family of more than ten names that differ only in their
+// numbers ("PWDist1.txt", "PWDist2.txt", ...) as "first..last (n files)".
+std::string LogFiles(const std::vector<std::string>& files);
+
+// The whole line, without its line end.
+std::string RunLogLine(const RunLogEntry& entry, const std::vector<std::string>& files, const std::string& outcome,
+                       std::chrono::system_clock::time_point when);
+
+// Appends `line` and CR LF to "vellamy-runs.log" in `folder` with one write; the warning's
+// text when it cannot, else nothing.
+std::optional<std::string> AppendRunLog(const std::filesystem::path& folder, const std::string& line);
+
+// Runs `run` and logs its end, done, stopped or failed (the exception goes on to the caller).
+// A log that cannot be written goes to `warn`, if given.
+using RunLogWarning = std::function<void(const std::string&)>;
+TaskResult RunLogged(const std::filesystem::path& folder, const RunLogEntry& entry,
+                     const std::function<TaskResult()>& run, const RunLogWarning& warn = {});
+
+}  // namespace vellamy

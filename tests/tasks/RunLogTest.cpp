@@ -1,0 +1,101 @@
+#include "tasks/RunLog.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "io/Errors.h"
+#include "support/TempFolder.h"
+#include "tasks/InfectTask.h"
+
+namespace vellamy {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TaskResult Finished(double seconds, const std::string& file) {
+    TaskResult result;
+    result.Seconds = seconds;
+    result.Files = {file};
+    return result;
+}
+
+TEST(RunLog, ListsFilesAndFoldsLongFamilies) {
+    std::vector<std::string> files;
+    for (int k = 1; k <= 20; ++k) files.push_back("PWDist" + std::to_string(k) + ".txt");
+    for (int k = 1; k <= 3; ++k) files.push_back("IOutExt" + std::to_string(k) + "-2.txt");
+    files.push_back("pwmeta.txt");
+    EXPECT_EQ(LogFiles(files),
+              "PWDist1.txt..PWDist20.txt (20 files), IOutExt1-2.txt, IOutExt2-2.txt, IOutExt3-2.txt, pwmeta.txt");
+    EXPECT_EQ(LogFiles({}), "-");
+    EXPECT_EQ(LogOption("att", "my atts.txt"), " att=\"my atts.txt\"");
+    EXPECT_EQ(LogOption("att", ""), " att=\"\"");
+}
+
+TEST(RunLog, TheLineHoldsSevenTabSeparatedFields) {
+    RunLogEntry entry = DescribeRun(InfectInputs{.Folder = {}, .Stem = "C\tNet", .Units = UnitRange{2, 4}});
+    entry.Seed = 42;
+    const auto when = std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} + std::chrono::hours{23} +
+                      std::chrono::minutes{5} + std::chrono::seconds{9};
+    EXPECT_EQ(RunLogLine(entry, {"PWDist2.txt"}, "error: File not found\nCNet2.txt", when),
+              std::string("2026-12-16T23:05:09Z\tvellamy ") + ProgramVersion() +
+                  "\tinfect\tseed 42\tparam=IParams.evn stem=\"C Net\" format=phylip sequences=all units=2-4 jobs=1"
+                  "\tPWDist2.txt\terror: File not found CNet2.txt");
+}
+
+// Runs done, stopped and failed each leave their line; the exception goes on.
+TEST(RunLog, RunLoggedRecordsEveryEndAndRethrows) {
+    testing::TempFolder folder;
+    const RunLogEntry entry{"count", false, std::nullopt, "file=x"};
+    RunLogged(folder.Path(), entry, [] { return Finished(1.5, "a.txt"); });
+    EXPECT_THROW(RunLogged(folder.Path(), entry, []() -> TaskResult { throw TaskStopped(); }), TaskStopped);
+    EXPECT_THROW(RunLogged(folder.Path(), entry, []() -> TaskResult { throw FileError(2, "x"); }), FileError);
+    const auto lines = Lines(folder.Read(kRunLogName));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].ends_with("\ta.txt\tdone in 1.5 seconds\r")) << lines[0];
+    EXPECT_TRUE(lines[1].ends_with("\t-\tstopped\r")) << lines[1];
+    EXPECT_TRUE(lines[2].ends_with("\t-\terror: File not found x\r")) << lines[2];
+
+    // A log that cannot be written: a warning, and the task's result.
+    testing::TempFolder blocked;
+    std::filesystem::create_directory(blocked.Path() / kRunLogName);
+    std::string warning;
+    const TaskResult result = RunLogged(
+        blocked.Path(), entry, [] { return Finished(0, "b.txt"); },
+        [&](const std::string& text) { warning = text; });
+    EXPECT_EQ(result.Files, std::vector<std::string>{"b.txt"});
+    EXPECT_TRUE(warning.starts_with("The run log vellamy-runs.log could not be written: ")) << warning;
+}
+
+// Writers appending at once never split or overwrite each other's lines.
+TEST(RunLog, ConcurrentWritersKeepEveryLineWhole) {
+    testing::TempFolder folder;
+    constexpr int kWriters = 4, kLines = 300;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < kLines; ++i)
+                ASSERT_FALSE(AppendRunLog(folder.Path(), std::to_string(w) + ":" + std::to_string(i) + ":" +
+                                                             std::string(static_cast<std::size_t>(50 + i * 7), 'x')));
+        });
+    for (auto& writer : writers) writer.join();
+    std::set<std::string> seen;
+    for (const std::string& line : Lines(folder.Read(kRunLogName))) {
+        const auto first = line.find(':'), second = line.find(':', first + 1);
+        ASSERT_NE(second, std::string::npos) << line;
+        const int i = std::stoi(line.substr(first + 1));
+        EXPECT_EQ(line.substr(second + 1), std::string(static_cast<std::size_t>(50 + i * 7), 'x') + "\r");
+        EXPECT_TRUE(seen.insert(line.substr(0, second)).second);
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(kWriters * kLines));
+}
+
+}  // namespace
+}  // namespace vellamy
