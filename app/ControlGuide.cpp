@@ -19,7 +19,7 @@ struct ControlGuide {
 };
 
 // In Tab order: the simulation group, the stop sizes, the LogReg group, the count group, the CNet
-// group, the infection group, then the strip. StatusBox only shows results and is not in it.
+// group, the infection group, then the strip row by row. StatusBox only shows results and is not in it.
 const ControlGuide kGuide[] = {
     {"SimulateButton", "", "Run the Metropolis chain: append each sample's statistics to SStats.evn (and write "
                            "SNet1.txt, SNet2.txt, … with nets and stats)"},
@@ -65,10 +65,11 @@ const ControlGuide kGuide[] = {
     {"format", "", "Layout of the sequence files IOut<k>-<m>.txt: PHYLIP or MEGA"},
     {"WorkingFolderBox", "Working folder", "Every file name above is read and written in this folder"},
     {"WorkingFolderButton", "", "Choose the working folder"},
-    {"StopButton", "", "Stop the running task at its next step; its files keep every line completed"},
-    {"SeedBox", "", "The seed the last run started from: select and copy it to repeat that run"},
     {"WorkersEdit", "Workers", "How many networks, runs or chains a task works on at a time; 1 runs on one core"},
     {"SeedEdit", "Seed", "Empty: a seed of the window's own; a whole number repeats the run that started from it"},
+    {"FitButton", "", "Fit the LogReg group's SNet files by maximum pseudo-likelihood into SMple.txt"},
+    {"StopButton", "", "Stop the running task at its next step; its files keep every line completed"},
+    {"SeedBox", "", "The seed the last run started from: select and copy it to repeat that run"},
 };
 
 // Shown but not in the Tab order.

@@ -35,7 +35,10 @@ namespace {
 
 const QColor kMaroon(128, 0, 0);
 constexpr int kClientWidth = 587;
-constexpr int kClientHeight = 700;  // the groups end at 561; the task strip lies below them
+constexpr int kStripHeight = 65;   // two rows of controls
+// The groups end at 561; the task strip lies below them. The layout is fixed: the window neither
+// grows (into empty space) nor shrinks (cutting controls off).
+constexpr int kClientHeight = 576 + kStripHeight + 11;
 constexpr int kProgressSteps = 1000;
 constexpr int kProgressPollMs = 100;
 
@@ -166,7 +169,7 @@ TForm1::TForm1(TaskDrivers drivers, SeedSource seeds, QWidget* parent)
     palette.setColor(QPalette::Window, kMaroon);
     setPalette(palette);
     setAutoFillBackground(true);
-    resize(kClientWidth, kClientHeight);
+    setFixedSize(kClientWidth, kClientHeight);
 
     BuildControls();
     DescribeControls();
@@ -258,31 +261,32 @@ void TForm1::BuildControls() {
     IParamFileBox = Field(infect, "IParamFileBox", "IParams.evn", 313, 426, 96);
     format = Put(new RadioGroup("formatted for", {"PHYLIP", "MEGA"}, 0, infect), "format", 229, 455, 180, 66);
 
-    // The strip below the task groups.
-    QFrame* strip = Group("TaskStrip", this, 12, 576, 539, 117);
-    Label(strip, "Working folder", 20, 583);
-    WorkingFolderBox = Field(strip, "WorkingFolderBox", QString(), 100, 583, 360);
+    // The strip below the task groups, in two rows: where the files go and how a task runs, then
+    // how it is going and how it ended.
+    QFrame* strip = Group("TaskStrip", this, 12, 576, 539, kStripHeight);
+    constexpr int row1 = 584, row2 = 612;
+    Label(strip, "Folder", 20, row1);
+    WorkingFolderBox = Field(strip, "WorkingFolderBox", QString(), 54, row1, 164);
     WorkingFolderBox->setReadOnly(true);
-    WorkingFolderButton = Button(strip, "WorkingFolderButton", "Choose…", 466, 582, 77, 23);
-    TaskProgressBar = Put(new QProgressBar(strip), "TaskProgressBar", 20, 611, 250, 19);
+    WorkingFolderButton = Button(strip, "WorkingFolderButton", "Choose…", 222, row1 - 1, 56, 23);
+    Label(strip, "Workers", 286, row1);
+    WorkersEdit = Field(strip, "WorkersEdit", QString::number(DefaultJobs()), 328, row1, 28);
+    Label(strip, "Seed", 364, row1);
+    SeedEdit = Field(strip, "SeedEdit", QString(), 390, row1, 96);
+    FitButton = Button(strip, "FitButton", "Fit", 490, row1 - 1, 53, 23);
+    TaskProgressBar = Put(new QProgressBar(strip), "TaskProgressBar", 20, row2 + 1, 118, 19);
     TaskProgressBar->setRange(0, kProgressSteps);
     TaskProgressBar->setValue(0);
     TaskProgressBar->setTextVisible(true);
     TaskProgressBar->setAlignment(Qt::AlignCenter);
     TaskProgressBar->setFormat(QString());
-    StopButton = Button(strip, "StopButton", "Stop", 276, 609, 70, 23);
+    StopButton = Button(strip, "StopButton", "Stop", 142, row2 - 1, 46, 23);
     // Wide enough for "Seed: " and the twenty digits of the largest seed.
-    SeedBox = Field(strip, "SeedBox", QString(), 352, 610, 191);
+    SeedBox = Field(strip, "SeedBox", QString(), 192, row2, 170);
     SeedBox->setReadOnly(true);
-    Label(strip, "Workers", 20, 638);
-    WorkersEdit = Field(strip, "WorkersEdit", QString::number(DefaultJobs()), 100, 638, 36);
-    Label(strip, "networks, runs or chains at a time", 142, 638);
-    Label(strip, "Seed", 352, 638);
-    SeedEdit = Field(strip, "SeedEdit", QString(), 384, 638, 159);
-    TaskMessageBox = Field(strip, "TaskMessageBox", QString(), 20, 665, 523);
+    // How the last task ended; a long message scrolls, and its tooltip holds it whole.
+    TaskMessageBox = Field(strip, "TaskMessageBox", QString(), 366, row2, 177);
     TaskMessageBox->setReadOnly(true);
-    FitButton = Button(strip, "FitButton", "Fit", 466, 637, 77, 23);
-    FitButton->setToolTip("Fit the SNet files of the LogReg group by maximum pseudo-likelihood into SMple.txt");
 }
 
 std::filesystem::path TForm1::WorkingFolder() const { return std::filesystem::path(folder_.toStdString()); }
@@ -362,6 +366,7 @@ void TForm1::TaskFinished(TaskRunner::Outcome outcome, const QString& text, cons
             break;
     }
     TaskMessageBox->setCursorPosition(0);
+    if (!TaskMessageBox->text().isEmpty()) TaskMessageBox->setToolTip(TaskMessageBox->text());
     emit TaskEnded();
 }
 
@@ -548,7 +553,13 @@ void TForm1::StatCountButtonClick() {
     CountFields fields;
     if (!ReadFields([&] { fields = ReadCountFields(); })) return;
     StartTask(kCountTask, [driver = drivers_.Count, fields](Progress& progress) { return driver(fields, progress); },
-              [this](const TaskResult& result) { StatusBox->setText(QString::fromStdString(result.Line)); });
+              [this, file = QString::fromStdString(fields.File)](const TaskResult& result) {
+                  StatusBox->setText(QString::fromStdString(result.Line));
+                  // StatusBox holds the line as the file has it; with large stop sizes only its tail
+                  // shows there, so the results window gives it whole, every value named.
+                  resultsWindow_->ShowText("Count stats in " + file + ":\n" +
+                                           QString::fromStdString(result.LabelledLine));
+              });
 }
 
 FitFields TForm1::ReadFitFields() const {

@@ -99,6 +99,14 @@ void ResultsWindow::AddChart(QChart* chart) {
     views_.push_back(view);
 }
 
+void ResultsWindow::ShowText(const QString& text) {
+    Clear();
+    table_->setVisible(false);
+    heading_->setText(text);
+    show();
+    raise();
+}
+
 void ResultsWindow::ShowResults(const ResultsData& data, const QString& folder) {
     Clear();
     folder_ = folder;

@@ -27,6 +27,8 @@ public:
 
     // Replaces what it shows, and shows it: the folder is where "Save…" starts.
     void ShowResults(const ResultsData& data, const QString& folder);
+    // A result that is text alone (a count's statistics, named): selectable, wrapped to the window.
+    void ShowText(const QString& text);
 
     int ChartCount() const { return static_cast<int>(views_.size()); }
     QChart* Chart(int index) const;

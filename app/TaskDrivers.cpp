@@ -90,7 +90,11 @@ TaskDrivers CoreDrivers() {
         inputs.PolyStop = fields.PolyStop;
         inputs.FromNetworks = true;
         inputs.Jobs = fields.Jobs;
-        const MpleOutcome outcome = FitMple(inputs, progress);
+        MpleOutcome outcome;
+        Logged(inputs, std::nullopt, [&] {
+            outcome = FitMple(inputs, progress);
+            return outcome.Result;
+        });
         FitReport report;
         report.Result = outcome.Result;
         report.Networks = outcome.Networks;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "RadioGroup.h"
+#include "ResultsWindow.h"
 #include "WaitHelpers.h"
 #include "io/Errors.h"
 #include "parallel/UnitRunner.h"
@@ -123,7 +124,9 @@ TEST(MainWindow, CaptionSizeAndColours) {
     // 598 high, plus the strip below the groups.
     EXPECT_GE(form.height(), 598);
     EXPECT_LE(form.height(), 700);
-    EXPECT_NE(form.minimumSize(), form.maximumSize()) << "the window can be resized";
+    // A fixed layout: enlarging would leave empty space, shrinking would cut controls off.
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_EQ(form.minimumSize(), form.size());
     EXPECT_EQ(form.palette().color(QPalette::Window), QColor(128, 0, 0));
     EXPECT_EQ(form.font().pixelSize(), 11);
 }
@@ -705,6 +708,12 @@ TEST(MainWindow, CountStatsInShowsTheStatisticsLineOfTheNamedFile) {
     Type(form, "PolyStopEdit", "4");
     ClickAndWait(form, "StatCountButton");
     EXPECT_EQ(Text(form, "StatusBox"), "5 /8 2 / 6 / 2 1 ");
+    // StatusBox shows only the tail of a long line: the results window gives it whole, named.
+    ASSERT_TRUE(form.ResultsView()->isVisible());
+    EXPECT_EQ(form.ResultsView()->Heading(), "Count stats in house.evn:\nties 5 | star2 8 star3 2 | path3 6 | poly3 2 poly4 1");
+    auto* heading = form.ResultsView()->findChild<QLabel*>("ResultsHeading");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->textInteractionFlags() & Qt::TextSelectableByMouse) << "selectable for copying";
 }
 
 // ---- What the window tells a newcomer ------------------------------------------------------
@@ -745,7 +754,7 @@ TEST(MainWindow, TabGoesGroupByGroupInTheOrderOfTheTasks) {
         "StatCountButton", "CountStatFileBox",
         "SimCNetButton", "CParamFileBox", "CAttFileBox", "RadioGroup1", "CNetFileBox1", "CNetFileBox2",
         "InfectEvolButton", "InfectFileBox", "IParamFileBox", "format",
-        "WorkingFolderBox", "WorkingFolderButton", "StopButton", "SeedBox", "WorkersEdit", "SeedEdit"};
+        "WorkingFolderBox", "WorkingFolderButton", "WorkersEdit", "SeedEdit", "FitButton", "StopButton", "SeedBox"};
     EXPECT_EQ(order.mid(0, expected.size()), expected) << order.join(' ').toStdString();
     EXPECT_FALSE(order.contains("StatusBox"));
     EXPECT_FALSE(order.contains("TaskMessageBox"));

@@ -83,11 +83,11 @@ TEST(TaskStrip, EveryTaskSaysWhenItIsDoneWhatItWroteOrWhyItEnded) {
     QLineEdit* message = Edit(form, "TaskMessageBox");
     ASSERT_TRUE(message->isReadOnly());
     const std::pair<const char*, QString> done[] = {
+        {"StatCountButton", "Count stats done in 2.5 seconds"},
         {"SimulateButton", "Simulation done in 2.5 seconds: 2 SNet files"},
         {"LogRegButton", "LogReg done in 2.5 seconds: 200 LogReg files"},
         {"SimCNetButton", "CNet done in 2.5 seconds: 10 CNet files"},
         {"InfectEvolButton", "Infect/Evolve done in 2.5 seconds: 3 PWDist files, pwmeta.txt"},
-        {"StatCountButton", "Count stats done in 2.5 seconds"},
     };
     for (const auto& [button, text] : done) {
         ClickAndWait(form, button);
