@@ -295,6 +295,19 @@ TEST_F(CommandLine, AKilledSimulationKeepsEveryCommittedStatisticsLine) {
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
 
+// The help names a number's kind, not TEXT.
+TEST_F(CommandLine, TheHelpShowsNumbersAsNumbers) {
+    const fs::path folder = Empty("help");
+    const Outcome program = In(folder, {"--help"});
+    EXPECT_NE(program.out.find("--seed UINT"), std::string::npos) << program.out;
+    EXPECT_NE(program.out.find("--jobs INT"), std::string::npos) << program.out;
+    const Outcome logReg = In(folder, {"logreg", "--help"});
+    for (const char* option : {"--count INT=200", "--star-stop INT=0", "--nested-star-stop INT=0", "--jobs INT"})
+        EXPECT_NE(logReg.out.find(option), std::string::npos) << option << "\n" << logReg.out;
+    const Outcome simulate = In(folder, {"simulate", "--help"});
+    EXPECT_NE(simulate.out.find("--chains INT=1"), std::string::npos) << simulate.out;
+}
+
 TEST_F(CommandLine, MinusCResolvesTheFilesInItsFolder) {
     const fs::path examples = Examples("examples");
     const Outcome here = In(examples, {"count", "--star-stop", "3"});
