@@ -96,7 +96,11 @@ void TextWriter::Commit() {
 void TextWriter::Close() {
     if (!sink_) return;
     Commit();
-    if (const int error = sink_->Sync()) Fail(error, 0);
+    // A line file is synced, so that what it committed survives a power loss too. A whole file
+    // (a network, a sequence file) is one of hundreds a batch writes, and a sync each would
+    // cost more than writing them; once closed it is complete for every reader.
+    if (keep_ == Keep::Lines)
+        if (const int error = sink_->Sync()) Fail(error, 0);
     if (const int error = sink_->Close()) Fail(error, 0);
     sink_.reset();
 }

@@ -3,7 +3,7 @@
 //
 // Only whole lines reach the file: the buffer goes to the operating system at Commit, when it
 // grows large and at Close, always up to the last completed line, so a killed process loses
-// nothing committed; Close also syncs the file to the disk. When a write fails (a full disk)
+// nothing committed; Close also syncs a line file to the disk. When a write fails (a full disk)
 // a line file is cut back to its last whole line, and a file kept whole (a network, a CNet
 // file) that cannot be completed is removed again: its readers read to the end of the file,
 // so a torn one would read back as another network. Either way the error names the file.
@@ -40,7 +40,7 @@ public:
     void EndLine();
 
     void Commit();  // hands every completed line to the operating system
-    void Close();   // Commit, sync to the disk, close; errors are thrown
+    void Close();   // Commit, sync a line file to the disk, close; errors are thrown
 
     const std::string& DisplayName() const { return displayName_; }
 

@@ -146,13 +146,13 @@ TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& p
             const std::int32_t m = runOf(u);
             if (writesSequences(k, m)) {
                 const std::string name = SequenceFileName(k, m);
-                TextWriter file(FreshFile(folder, name), name);
+                TextWriter file(FreshFile(folder, name), name, TextWriter::Mode::Create, TextWriter::Keep::WholeFile);
                 WriteSequenceFile(file, net, inputs.Format, k, m);
                 file.Close();
             }
             if (writesChain(k, m)) {
                 const std::string name = ChainFileName(k, m);
-                TextWriter file(FreshFile(folder, name), name);
+                TextWriter file(FreshFile(folder, name), name, TextWriter::Mode::Create, TextWriter::Keep::WholeFile);
                 WriteChainFile(file, net);
                 file.Close();
             }

@@ -129,7 +129,8 @@ TEST(TextWriterDurability, AFileKeptWholeIsRemovedWhenItCannotBeCompleted) {
         }
         EXPECT_TRUE(file->Removed);
     }
-    // Left unfinished by an error of the task: removed as well; closed: kept and synced.
+    // Left unfinished by an error of the task: removed as well; closed: kept (and not synced:
+    // a batch writes hundreds of them, while a line file is synced at close).
     testing::TempFolder folder;
     try {
         TextWriter out(folder.File("SNet1.txt"), "SNet1.txt", TextWriter::Mode::Create, TextWriter::Keep::WholeFile);
@@ -147,8 +148,15 @@ TEST(TextWriterDurability, AFileKeptWholeIsRemovedWhenItCannotBeCompleted) {
         out.Close();
     }
     EXPECT_EQ(file->Bytes, "NONODE 3\r\n\r\n");
-    EXPECT_TRUE(file->Synced);
+    EXPECT_FALSE(file->Synced);
     EXPECT_FALSE(file->Removed);
+    auto lines = std::make_shared<MemoryFile>();
+    {
+        TextWriter out(std::make_unique<FailingSink>(lines, 1000), "SStats.evn", TextWriter::Keep::Lines);
+        out.Text("3 // / ").EndLine();
+        out.Close();
+    }
+    EXPECT_TRUE(lines->Synced);
 }
 
 // The operating system's own full disk: "Disk full" with the file's name, and a device is
