@@ -347,6 +347,7 @@ void TForm1::TaskFinished(TaskRunner::Outcome outcome, const QString& text, cons
     switch (outcome) {
         case TaskRunner::Outcome::Done:
             TaskProgressBar->setValue(kProgressSteps);
+            TaskProgressBar->setFormat(QString::fromStdString(ProgressText(1, 0)));
             ShowSeed(result.Seed);
             if (!name.isEmpty())
                 TaskMessageBox->setText(

@@ -55,15 +55,15 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
-    auto* splitter = new QSplitter(Qt::Horizontal);
-    splitter->addWidget(scroll);
-    splitter->addWidget(table_);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    body_ = new QSplitter(Qt::Horizontal);
+    body_->addWidget(scroll);
+    body_->addWidget(table_);
+    body_->setStretchFactor(0, 3);
+    body_->setStretchFactor(1, 2);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading_);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(heading_, 0, Qt::AlignTop);
+    layout->addWidget(body_, 1);
 }
 
 QChart* ResultsWindow::Chart(int index) const {
@@ -101,7 +101,7 @@ void ResultsWindow::AddChart(QChart* chart) {
 
 void ResultsWindow::ShowText(const QString& text) {
     Clear();
-    table_->setVisible(false);
+    body_->setVisible(false);
     heading_->setText(text);
     show();
     raise();
@@ -109,6 +109,7 @@ void ResultsWindow::ShowText(const QString& text) {
 
 void ResultsWindow::ShowResults(const ResultsData& data, const QString& folder) {
     Clear();
+    body_->setVisible(true);
     folder_ = folder;
     plots::Charts charts;
     columns_ = 2;

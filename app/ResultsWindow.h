@@ -14,6 +14,7 @@ class QChart;
 class QChartView;
 class QGridLayout;
 class QLabel;
+class QSplitter;
 class QTableWidget;
 QT_END_NAMESPACE
 
@@ -44,6 +45,7 @@ private:
     void ChooseFileAndSave(int index);
 
     QLabel* heading_;
+    QSplitter* body_;  // the charts and the diagnostics table
     QWidget* charts_;
     QGridLayout* grid_;
     QTableWidget* table_;
