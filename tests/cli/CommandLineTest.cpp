@@ -43,10 +43,10 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-// Runs the binary in `cwd` with `args`, without the variables `unset`; its standard output and error
-// go through files in `scratch`.
-Outcome Vellamy(const fs::path& cwd, const std::vector<std::string>& args, const fs::path& scratch,
-                const std::vector<std::string>& unset = {}) {
+// Starts the binary in `cwd` with `args`, without the variables `unset`; its standard output and
+// error go to the files "stdout" and "stderr" in `scratch`. Returns the child's id.
+pid_t Start(const fs::path& cwd, const std::vector<std::string>& args, const fs::path& scratch,
+            const std::vector<std::string>& unset = {}) {
     const fs::path out = scratch / "stdout", err = scratch / "stderr";
     std::vector<char*> argv{const_cast<char*>(VELLAMY_BINARY)};
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -62,11 +62,18 @@ Outcome Vellamy(const fs::path& cwd, const std::vector<std::string>& args, const
         execv(VELLAMY_BINARY, argv.data());
         _exit(127);
     }
+    return child;
+}
+
+// Runs the binary as Start does and waits for it.
+Outcome Vellamy(const fs::path& cwd, const std::vector<std::string>& args, const fs::path& scratch,
+                const std::vector<std::string>& unset = {}) {
+    const pid_t child = Start(cwd, args, scratch, unset);
     Outcome run;
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    run.out = ReadFile(out);
-    run.err = ReadFile(err);
+    run.out = ReadFile(scratch / "stdout");
+    run.err = ReadFile(scratch / "stderr");
     return run;
 }
 
@@ -230,17 +237,8 @@ TEST_F(CommandLine, CtrlCStopsALongCountWithStatus130) {
         net << "\r\n";
     }
     const fs::path out = scratch_ / "stdout", err = scratch_ / "stderr";
-    const pid_t child = fork();
-    if (child == 0) {
-        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (outFd < 0 || errFd < 0) _exit(127);
-        dup2(outFd, STDOUT_FILENO);
-        dup2(errFd, STDERR_FILENO);
-        execl(VELLAMY_BINARY, VELLAMY_BINARY, "-C", folder.c_str(), "count", "K200.txt", "--star-stop", "8",
-              "--path-stop", "8", "--poly-stop", "8", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t child = Start(folder, {"count", "K200.txt", "--star-stop", "8", "--path-stop", "8", "--poly-stop", "8"},
+                              scratch_);
     ASSERT_GT(child, 0);
     // Long enough for the program to read the file and start counting.
     usleep(1'500'000);
@@ -270,15 +268,7 @@ TEST_F(CommandLine, AKilledSimulationKeepsEveryCommittedStatisticsLine) {
         << CrLf({"NODES 40", "BURN  100", "STEPS 20000", "SAMPL 1000000", "ATTRS 0", "EDGE:      -1.0",
                  "STARS:     -0.1", "PATHS:     ", "POLYS:     0.2"});
     std::ofstream(folder / "SStats.evn", std::ios::binary) << "";
-    const pid_t child = fork();
-    if (child == 0) {
-        const int nullFd = open("/dev/null", O_WRONLY);
-        dup2(nullFd, STDOUT_FILENO);
-        dup2(nullFd, STDERR_FILENO);
-        execl(VELLAMY_BINARY, VELLAMY_BINARY, "-C", folder.c_str(), "--jobs", "1", "simulate", "--save", "stats",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const pid_t child = Start(folder, {"--jobs", "1", "simulate", "--save", "stats"}, scratch_);
     ASSERT_GT(child, 0);
     std::size_t lines = 0;
     for (int waited = 0; waited < 600 && lines < 5; ++waited) {  // up to 60 s for five samples
