@@ -113,12 +113,16 @@ QLabel* Label(QWidget* parent, const QString& text, int x, int y) {
 
 // A field that does not convert is refused with its caption below the message, as a file's error
 // names the file.
-std::int32_t Integer(const QLineEdit* field) {
+template <class Convert>
+auto Converted(const QLineEdit* field, Convert convert) {
     try {
-        return ConvertIntegerField(field->text().toStdString());
+        return convert(field->text().toStdString());
     } catch (const FieldError& error) {
         throw VellamyError(error.Message(), field->accessibleName().toStdString());
     }
+}
+std::int32_t Integer(const QLineEdit* field) {
+    return Converted(field, [](const std::string& text) { return ConvertIntegerField(text); });
 }
 std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
 // A file name the task must open: an empty field would read as "File not found" without a name.
@@ -410,11 +414,7 @@ SimulateFields TForm1::ReadSimulateFields() const {
 
 std::optional<std::uint64_t> TForm1::ReadSeedField() const {
     if (SeedEdit->text().trimmed().isEmpty()) return std::nullopt;
-    try {
-        return ConvertSeedField(Text(SeedEdit));
-    } catch (const FieldError& error) {
-        throw VellamyError(error.Message(), SeedEdit->accessibleName().toStdString());
-    }
+    return Converted(SeedEdit, [](const std::string& text) { return ConvertSeedField(text); });
 }
 
 std::uint64_t TForm1::TaskSeed(const std::optional<std::uint64_t>& typed) { return typed ? *typed : seeds_.Next(); }
