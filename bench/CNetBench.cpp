@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "cnet/TCNetRun.h"
+#include "cnet/CNetRun.h"
 #include "io/TextWriter.h"
 #include "random/Random.h"
 #include "reference/LiteralCNet.h"
@@ -19,9 +19,9 @@ std::string TempFile(const std::string& name) { return (std::filesystem::temp_di
 
 // A run on n nodes whose start network is a random network of 2n ties, and whose model keeps
 // the density about there: at mean degree 4 a 2-star change is about 8 and a triangle rare.
-void Prepare(TCNetRun& run, NodeId n, double arrivals) {
+void Prepare(CNetRun& run, NodeId n, double arrivals) {
     run.Net.SizeFor(n, 0);
-    TModelTerms& model = run.Sampler.Model;
+    ModelTerms& model = run.Sampler.Model;
     model.SizeFor(n, 0);
     model.EdgeParam = std::log(4.0 / n) - 0.08;
     model.MaxStar = 2;
@@ -48,7 +48,7 @@ void Prepare(TCNetRun& run, NodeId n, double arrivals) {
 
 void BM_CNetArrivals(benchmark::State& state) {
     const auto n = static_cast<NodeId>(state.range(0));
-    TCNetRun run;
+    CNetRun run;
     Prepare(run, n, 4e6);
     Progress progress;
     RandomGenerator rng(1);
@@ -72,7 +72,7 @@ BENCHMARK(BM_CNetArrivals)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond
 // The single-toggle steps alone on the same network and model: what an arrival costs beyond them.
 void BM_StepsAlone(benchmark::State& state) {
     const auto n = static_cast<NodeId>(state.range(0));
-    TCNetRun run;
+    CNetRun run;
     Prepare(run, n, 4e6);
     run.LoadStartNetwork();
     RandomGenerator rng(1);
@@ -85,7 +85,7 @@ BENCHMARK(BM_StepsAlone)->Arg(1000)->Arg(100000);
 
 void BM_PlainCNetArrivals(benchmark::State& state) {
     const auto n = static_cast<NodeId>(state.range(0));
-    TCNetRun run;
+    CNetRun run;
     Prepare(run, n, 4e5);
     const std::string out = TempFile("CNet-bench-plain.txt");
     RandomGenerator rng(1);
@@ -102,7 +102,7 @@ BENCHMARK(BM_PlainCNetArrivals)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The CNet file of a run with many changes: sorting the records and writing the times.
 void BM_CNetFile(benchmark::State& state) {
-    TCNetRun run;
+    CNetRun run;
     Prepare(run, 100000, 4e6);
     Progress progress;
     RandomGenerator rng(2);

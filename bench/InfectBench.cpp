@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "infect/TInfectionNet.h"
+#include "infect/InfectionNet.h"
 #include "tasks/CNetTask.h"
 #include "tasks/InfectTask.h"
 #include "io/TextWriter.h"
@@ -74,8 +74,8 @@ std::string WriteEvolvingNetwork(std::int32_t n, std::int32_t periods, std::uint
     return path;
 }
 
-std::unique_ptr<TInfectionNet> SpreadInputs(std::int32_t n, std::int32_t periods, double rate) {
-    auto net = std::make_unique<TInfectionNet>();
+std::unique_ptr<InfectionNet> SpreadInputs(std::int32_t n, std::int32_t periods, double rate) {
+    auto net = std::make_unique<InfectionNet>();
     net->NodeCount = n;
     net->InfectionRate = rate;
     net->NetFilePath = net->NetFileName = WriteEvolvingNetwork(n, periods, 7);
@@ -87,24 +87,24 @@ std::unique_ptr<TInfectionNet> SpreadInputs(std::int32_t n, std::int32_t periods
 // 2000 sampled sequences: random states with about a quarter of the sites shared.
 struct DistanceInputs {
     static constexpr std::int32_t Count = 2000;
-    TInfectionNet fast;
+    InfectionNet fast;
     std::unique_ptr<reference::LiteralInfection> literal;
     DistanceInputs() {
         fast.NodeCount = Count;
         RandomGenerator rng(3);
-        std::vector<std::uint8_t> common(TInfectionNet::SiteCount + 1);
+        std::vector<std::uint8_t> common(InfectionNet::SiteCount + 1);
         for (auto& s : common) s = static_cast<std::uint8_t>(rng.UniformInt(4));
-        std::vector<TInfectionNet::PackedSeq> packed;
-        TInfectionNet tiny;  // the literal copies the settings only; keep its tie matrices small
+        std::vector<InfectionNet::PackedSeq> packed;
+        InfectionNet tiny;  // the literal copies the settings only; keep its tie matrices small
         tiny.NodeCount = Count;
         literal = std::make_unique<reference::LiteralInfection>(tiny);
         literal->SampledSeq.resize(Count + 1);
         literal->InfectionOrder = {0};
         for (std::int32_t v = 1; v <= Count; ++v) {
             auto states = common;
-            for (int l = 1; l <= TInfectionNet::SiteCount; ++l)
+            for (int l = 1; l <= InfectionNet::SiteCount; ++l)
                 if (rng.UniformInt(4) != 0) states[l] = static_cast<std::uint8_t>(rng.UniformInt(4));
-            packed.push_back(TInfectionNet::Pack(states));
+            packed.push_back(InfectionNet::Pack(states));
             std::copy(states.begin(), states.end(), literal->SampledSeq[v].begin());
             literal->InfectionOrder.push_back(v);
         }
@@ -139,7 +139,7 @@ void BM_Distances2000Literal(benchmark::State& state) {
 }
 BENCHMARK(BM_Distances2000Literal)->Unit(benchmark::kMillisecond);
 
-TInfectionNet& Spread1000() {
+InfectionNet& Spread1000() {
     static auto net = SpreadInputs(1000, 1000, 0.5);
     return *net;
 }

@@ -22,9 +22,9 @@
 namespace vellamy {
 namespace {
 
-TModelTerms Terms(int n, double edge, std::vector<double> stars, std::vector<double> paths, std::vector<double> polys,
+ModelTerms Terms(int n, double edge, std::vector<double> stars, std::vector<double> paths, std::vector<double> polys,
                   bool attribute) {
-    TModelTerms m = testing::StructuralModel(n, edge, stars, paths, polys, attribute ? 1 : 0);
+    ModelTerms m = testing::StructuralModel(n, edge, stars, paths, polys, attribute ? 1 : 0);
     if (attribute) {
         m.AttrDyadParams[1] = {0, -0.2, 0.1};
         m.AttrTwoStarParams[1] = {0, 0.01, -0.01, 0.01, -0.01, 0.01};
@@ -33,8 +33,8 @@ TModelTerms Terms(int n, double edge, std::vector<double> stars, std::vector<dou
     return m;
 }
 
-TModelTerms ComparisonModel(int n) { return Terms(n, std::log(4.0 / (n - 5)) + 0.16, {-0.02}, {}, {0.1}, false); }
-TModelTerms FullModel(int n) {
+ModelTerms ComparisonModel(int n) { return Terms(n, std::log(4.0 / (n - 5)) + 0.16, {-0.02}, {}, {0.1}, false); }
+ModelTerms FullModel(int n) {
     return Terms(n, std::log(4.0 / (n - 5)) + 0.1, {-0.01, 0.001}, {-0.001}, {0.1}, true);
 }
 
@@ -49,7 +49,7 @@ struct Chain {
     }
 };
 
-std::unique_ptr<Chain> SettledChain(int n, const TModelTerms& model, bool doubleToggle) {
+std::unique_ptr<Chain> SettledChain(int n, const ModelTerms& model, bool doubleToggle) {
     auto chain = std::make_unique<Chain>();
     chain->Net.SizeFor(n, model.AttributeCount);
     RandomGenerator values(17);
@@ -65,7 +65,7 @@ std::unique_ptr<Chain> SettledChain(int n, const TModelTerms& model, bool double
     return chain;
 }
 
-void Steps(benchmark::State& state, const TModelTerms& model, bool doubleToggle, bool fetchAhead = true) {
+void Steps(benchmark::State& state, const ModelTerms& model, bool doubleToggle, bool fetchAhead = true) {
     const int n = static_cast<int>(state.range(0));
     auto chain = SettledChain(n, model, doubleToggle);
     if (!fetchAhead) chain->Sampler.FetchAheadNodeCount = std::numeric_limits<std::int32_t>::max();
@@ -89,7 +89,7 @@ void BM_DoubleToggle_Full_NoFetchAhead(benchmark::State& state) {
 // The literal step on the same settled network of the full model (N = 1000).
 void BM_SingleToggle_Full_LiteralReference(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    const TModelTerms model = FullModel(n);
+    const ModelTerms model = FullModel(n);
     auto chain = SettledChain(n, model, false);
     reference::LiteralNet literal(chain->Net);
     for (auto _ : state) reference::LiteralSingleToggleStep(literal, model, chain->Rng);

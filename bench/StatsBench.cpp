@@ -32,8 +32,8 @@ TStaticSocioNet RandomNet(int n, int meanDegree, std::uint64_t seed) {
 }
 
 // Edge, 2- and 3-stars, 3-path, triangle and the ten terms of one attribute.
-TModelTerms Model(int n) {
-    TModelTerms model;
+ModelTerms Model(int n) {
+    ModelTerms model;
     model.SizeFor(n, 1);
     model.MaxStar = 3;
     model.MaxPath = 3;
@@ -66,7 +66,7 @@ void ChangeStatisticsPerDyad(benchmark::State& state, Changes&& changes) {
     const int n = static_cast<int>(state.range(0));
     RandomGenerator rng(11);
     const auto net = RandomNet(n, static_cast<int>(state.range(1)), rng);
-    const TModelTerms model = Model(n);
+    const ModelTerms model = Model(n);
     const auto dyads = RandomDyads(n, 1 << 16, rng);
     ChangeKernel kernel;
     std::size_t next = 0;
@@ -83,7 +83,7 @@ void ChangeStatisticsPerDyad(benchmark::State& state, Changes&& changes) {
 
 // In the step's one pass.
 void BM_SingleToggleChanges(benchmark::State& state) {
-    ChangeStatisticsPerDyad(state, [](ChangeKernel& kernel, const TStaticSocioNet& net, const TModelTerms& model,
+    ChangeStatisticsPerDyad(state, [](ChangeKernel& kernel, const TStaticSocioNet& net, const ModelTerms& model,
                                       NodeId i, NodeId j) {
         return kernel.ComputeSingleToggleChanges(net, model, i, j);
     });
@@ -91,7 +91,7 @@ void BM_SingleToggleChanges(benchmark::State& state) {
 
 // Through the separate operations, each on its own.
 void BM_SingleToggleChangesSeparately(benchmark::State& state) {
-    ChangeStatisticsPerDyad(state, [](ChangeKernel& kernel, const TStaticSocioNet& net, const TModelTerms& model,
+    ChangeStatisticsPerDyad(state, [](ChangeKernel& kernel, const TStaticSocioNet& net, const ModelTerms& model,
                                       NodeId i, NodeId j) {
         kernel.ComputeStarChange(net, i, j, model.MaxStar, model.MaxNestedStar);
         kernel.PathChange[3] = kernel.ThreePathChange(net, i, j);

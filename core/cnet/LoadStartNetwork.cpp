@@ -1,19 +1,19 @@
-#include "cnet/TCNetRun.h"
+#include "cnet/CNetRun.h"
 #include "net/NetworkFile.h"
 
 namespace vellamy {
 
-const TCNetRun::TieRecord* TCNetRun::RecordOf(NodeId i, NodeId j) const {
+const CNetRun::TieRecord* CNetRun::RecordOf(NodeId i, NodeId j) const {
     auto found = TieListed.find(DyadKey(i, j));
     return found == TieListed.end() ? nullptr : &TieRecords[found->second];
 }
 
-void TCNetRun::OpenRecord(NodeId i, NodeId j, double start) {
+void CNetRun::OpenRecord(NodeId i, NodeId j, double start) {
     TieListed.emplace(DyadKey(i, j), TieRecords.size());
     TieRecords.push_back({i, j, start, 0.0});
 }
 
-void TCNetRun::LoadStartNetwork() {
+void CNetRun::LoadStartNetwork() {
     Net.Adjacency.Reset(Net.NodeCount);
     TieRecords.clear();
     TieListed.clear();

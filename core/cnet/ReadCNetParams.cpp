@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "cnet/TCNetRun.h"
+#include "cnet/CNetRun.h"
 #include "io/Errors.h"
 #include "io/NumberFormat.h"
 #include "io/TextReader.h"
@@ -20,12 +20,12 @@ constexpr int kCountLabel = 6;
 
 }  // namespace
 
-void TCNetRun::ReadCNetParams() {
+void CNetRun::ReadCNetParams() {
     TextReader reader(ParamFilePath, ParamFileName);
     ReadCNetParamFile(reader, nullptr);
 }
 
-void TCNetRun::ReadCNetParamFile(TextReader& reader, TextReader* attributeFile) {
+void CNetRun::ReadCNetParamFile(TextReader& reader, TextReader* attributeFile) {
     auto skipLabel = [&reader]() { reader.SkipLabel(kCountLabel); };
     auto refuse = [this](const std::string& message, int line) { throw InputError(message, ParamFileName, line); };
 
@@ -62,7 +62,7 @@ void TCNetRun::ReadCNetParamFile(TextReader& reader, TextReader* attributeFile) 
                    " expected arrivals, must not pass " + FormatGeneral4(kMaxExpectedArrivals),
                5);
 
-    TModelTerms model;
+    ModelTerms model;
     model.SizeFor(nodeCount, attributeCount);
     reader.SkipLabel(kParamLabelWidth);
     model.EdgeParam = reader.ReadReal();

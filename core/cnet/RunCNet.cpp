@@ -2,7 +2,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "cnet/TCNetRun.h"
+#include "cnet/CNetRun.h"
 #include "io/TextWriter.h"
 #include "progress/Progress.h"
 
@@ -14,7 +14,7 @@ constexpr std::uint64_t kPollStride = 4096;
 
 }  // namespace
 
-void TCNetRun::Evolve(RandomGenerator& rng, Progress& progress, double start, double span) {
+void CNetRun::Evolve(RandomGenerator& rng, Progress& progress, double start, double span) {
     Adjacency& ties = Net.Adjacency;
     const auto n = static_cast<std::int64_t>(Net.NodeCount);
     const auto dyadCount = static_cast<std::size_t>(n * (n - 1) / 2);
@@ -75,13 +75,13 @@ void TCNetRun::Evolve(RandomGenerator& rng, Progress& progress, double start, do
     progress.Set(start + span);
 }
 
-void TCNetRun::WriteCNetFile() const {
+void CNetRun::WriteCNetFile() const {
     TextWriter file(CNetFilePath, CNetFileName, TextWriter::Mode::Create, TextWriter::Keep::WholeFile);
     vellamy::WriteCNetFile(file, PeriodCount, PeriodTimes, TieRecords);
     file.Close();
 }
 
-void TCNetRun::RunCNet(RandomGenerator& rng, Progress& progress, double start, double span) {
+void CNetRun::RunCNet(RandomGenerator& rng, Progress& progress, double start, double span) {
     LoadStartNetwork();
     Evolve(rng, progress, start, span);
     WriteCNetFile();

@@ -10,8 +10,8 @@
 namespace vellamy {
 namespace {
 
-using PackedSeq = TInfectionNet::PackedSeq;
-constexpr int kPlane = TInfectionNet::PlaneWords;
+using PackedSeq = InfectionNet::PackedSeq;
+constexpr int kPlane = InfectionNet::PlaneWords;
 
 #define VELLAMY_AVX2 __attribute__((target("avx2")))
 

@@ -13,7 +13,7 @@
 #include "infect/DistanceFiles.h"
 #include "infect/DistanceKernel.h"
 #include "infect/OrderTree.h"
-#include "infect/TInfectionNet.h"
+#include "infect/InfectionNet.h"
 #include "io/Errors.h"
 #include "io/TextWriter.h"
 #include "random/Random.h"
@@ -22,8 +22,8 @@
 namespace vellamy {
 namespace {
 
-using PackedSeq = TInfectionNet::PackedSeq;
-constexpr int kPlane = TInfectionNet::PlaneWords;
+using PackedSeq = InfectionNet::PackedSeq;
+constexpr int kPlane = InfectionNet::PlaneWords;
 
 void SetState(PackedSeq& packed, int site, unsigned state) {
     const int word = (site - 1) / 64;
@@ -39,20 +39,20 @@ unsigned GetState(const PackedSeq& packed, int site) {
 
 }  // namespace
 
-TInfectionNet::PackedSeq TInfectionNet::Pack(const std::vector<std::uint8_t>& states) {
+InfectionNet::PackedSeq InfectionNet::Pack(const std::vector<std::uint8_t>& states) {
     PackedSeq packed{};
     for (int l = 1; l <= SiteCount; ++l) SetState(packed, l, states[l]);
     return packed;
 }
 
-std::vector<std::uint8_t> TInfectionNet::SampledSeq(std::int32_t node) const {
+std::vector<std::uint8_t> InfectionNet::SampledSeq(std::int32_t node) const {
     std::vector<std::uint8_t> states(SiteCount + 1, 0);
     const PackedSeq& packed = Samples.at(static_cast<std::size_t>(OrderPosition.at(node)));
     for (int l = 1; l <= SiteCount; ++l) states[l] = static_cast<std::uint8_t>(GetState(packed, l));
     return states;
 }
 
-void TInfectionNet::SampledLetters(std::int32_t node, char* letters) const {
+void InfectionNet::SampledLetters(std::int32_t node, char* letters) const {
     static constexpr char kLetters[4] = {'A', 'C', 'G', 'T'};
     const PackedSeq& packed = Samples.at(static_cast<std::size_t>(OrderPosition.at(node)));
     for (int word = 0; word < kPlane; ++word) {
@@ -63,13 +63,13 @@ void TInfectionNet::SampledLetters(std::int32_t node, char* letters) const {
     }
 }
 
-void TInfectionNet::EvolveSequences(TextWriter& distanceFile, RandomGenerator& rng, Progress& progress) {
+void InfectionNet::EvolveSequences(TextWriter& distanceFile, RandomGenerator& rng, Progress& progress) {
     EvolveLineages(rng, progress);
     ComputeDistances(progress);
     WriteDistanceLine(distanceFile, MeanDistance, DistanceVariance, DistanceCounts);
 }
 
-void TInfectionNet::EvolveLineages(RandomGenerator& rng, Progress& progress) {
+void InfectionNet::EvolveLineages(RandomGenerator& rng, Progress& progress) {
     const std::size_t size = static_cast<std::size_t>(NodeCount) + 1;
     const auto count = static_cast<std::size_t>(InfectedCount);
     LineageSource.assign(size, 0);
@@ -101,7 +101,7 @@ void TInfectionNet::EvolveLineages(RandomGenerator& rng, Progress& progress) {
     }
 }
 
-void TInfectionNet::StartLineage(std::int32_t position, std::int32_t e, RandomGenerator& rng) {
+void InfectionNet::StartLineage(std::int32_t position, std::int32_t e, RandomGenerator& rng) {
     std::uint8_t* seq = &FirstSeqs[static_cast<std::size_t>(position) * SiteCount];
     if (position == 0) {
         const double f0 = BaseFreqs[0], f01 = BaseFreqs[0] + BaseFreqs[1];
@@ -123,7 +123,7 @@ void TInfectionNet::StartLineage(std::int32_t position, std::int32_t e, RandomGe
         if (Changes[k].Time <= t) seq[Changes[k].Site - 1] = Changes[k].State;
 }
 
-void TInfectionNet::MutateLineage(std::int32_t position, std::int32_t e, RandomGenerator& rng, Progress& progress) {
+void InfectionNet::MutateLineage(std::int32_t position, std::int32_t e, RandomGenerator& rng, Progress& progress) {
     const std::uint8_t* seq = &FirstSeqs[static_cast<std::size_t>(position) * SiteCount];
     ChangeBegin[position] = static_cast<std::int64_t>(Changes.size());
     const long double end = EndTime;
@@ -146,7 +146,7 @@ void TInfectionNet::MutateLineage(std::int32_t position, std::int32_t e, RandomG
     ChangeEnd[position] = static_cast<std::int64_t>(Changes.size());
 }
 
-void TInfectionNet::CoalesceInHost(std::int32_t e, RandomGenerator& rng) {
+void InfectionNet::CoalesceInHost(std::int32_t e, RandomGenerator& rng) {
     const std::int32_t K = InfecteeCount[e];
     const std::int32_t* infectees = InfecteesBegin(e);  // Infectees[e][q] at [q - 1]
     // Lineages in list order: slot 0 is e, then the infectees as they are appended.
@@ -199,7 +199,7 @@ void TInfectionNet::CoalesceInHost(std::int32_t e, RandomGenerator& rng) {
     }
 }
 
-void TInfectionNet::ComputeDistances(Progress& progress) {
+void InfectionNet::ComputeDistances(Progress& progress) {
     const auto count = static_cast<std::size_t>(InfectedCount);
     std::vector<std::int64_t> histogram(SiteCount + 1, 0);
     for (std::size_t a = 0; a + 1 < count; ++a) {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "infect/TInfectionNet.h"
+#include "infect/InfectionNet.h"
 #include "io/Errors.h"
 #include "io/NumberFormat.h"
 #include "io/TextReader.h"
@@ -29,7 +29,7 @@ void SkipEmptyLines(TextReader& reader) {
 
 }  // namespace
 
-void TInfectionNet::ReadInfectionParams() {
+void InfectionNet::ReadInfectionParams() {
     {
         TextReader reader(ParamFilePath, ParamFileName);
         ReadParamFile(reader);
@@ -45,7 +45,7 @@ void TInfectionNet::ReadInfectionParams() {
     CheckExpectedMutations();
 }
 
-void TInfectionNet::ReadParamFile(TextReader& reader) {
+void InfectionNet::ReadParamFile(TextReader& reader) {
     const std::string& ParamFileName = reader.DisplayName();
     {
         int line = 0;
@@ -88,7 +88,7 @@ void TInfectionNet::ReadParamFile(TextReader& reader) {
     }
 }
 
-void TInfectionNet::ReadMuMatrix(TextReader& reader) {
+void InfectionNet::ReadMuMatrix(TextReader& reader) {
     const std::string& MuMatrixName = reader.DisplayName();
     {
         int line = reader.Line();
@@ -135,7 +135,7 @@ void TInfectionNet::ReadMuMatrix(TextReader& reader) {
     }
 }
 
-void TInfectionNet::ReadSiteRates(TextReader& reader) {
+void InfectionNet::ReadSiteRates(TextReader& reader) {
     const std::string& SiteRateName = reader.DisplayName();
     {
         SiteRates.assign(SiteCount + 1, 0.0);
@@ -157,14 +157,14 @@ void TInfectionNet::ReadSiteRates(TextReader& reader) {
     }
 }
 
-long double TInfectionNet::ExpectedMutationBound(long double siteRateSum) const {
+long double InfectionNet::ExpectedMutationBound(long double siteRateSum) const {
     long double fastestLeave = 0;
     for (int c = 0; c < 4; ++c) fastestLeave = std::max(fastestLeave, -static_cast<long double>(RateMatrix[c][c]));
     // Every lineage lives at most from time 0 to the end time.
     return static_cast<long double>(NodeCount) * EndTime * MutationRate * fastestLeave * siteRateSum;
 }
 
-void TInfectionNet::CheckExpectedMutations() const {
+void InfectionNet::CheckExpectedMutations() const {
     long double siteRateSum = 0;
     for (std::size_t l = 1; l < SiteRates.size(); ++l) siteRateSum += SiteRates[l];
     const long double expected = ExpectedMutationBound(siteRateSum);
@@ -177,12 +177,12 @@ void TInfectionNet::CheckExpectedMutations() const {
                      rateTooHigh ? MuMatrixName : SiteRateName);
 }
 
-void TInfectionNet::LoadNetFile() {
+void InfectionNet::LoadNetFile() {
     TextReader reader(NetFilePath, NetFileName);
     LoadNetFile(reader);
 }
 
-void TInfectionNet::LoadNetFile(TextReader& reader) {
+void InfectionNet::LoadNetFile(TextReader& reader) {
     CNetContents contents = ReadCNetFile(reader, NodeCount);
     PeriodCount = contents.PeriodCount;
     PeriodTimes = std::move(contents.PeriodTimes);
@@ -190,7 +190,7 @@ void TInfectionNet::LoadNetFile(TextReader& reader) {
     BuildPeriodIndex();
 }
 
-void TInfectionNet::BuildPeriodIndex() {
+void InfectionNet::BuildPeriodIndex() {
     const std::int32_t T = PeriodCount;
     const std::size_t R = Ties.size();
     VELLAMY_CHECK(T >= 0 && PeriodTimes.size() == static_cast<std::size_t>(T) + 1,

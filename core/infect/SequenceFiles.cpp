@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "infect/TInfectionNet.h"
+#include "infect/InfectionNet.h"
 #include "io/Errors.h"
 #include "io/NumberFormat.h"
 #include "io/TextWriter.h"
@@ -127,9 +127,9 @@ std::vector<std::int64_t> MarkedRuns(std::uint64_t taskSeed, std::int32_t networ
     return marks;
 }
 
-void WriteSequenceFile(TextWriter& file, const TInfectionNet& net, SequenceFormat format, std::int64_t network,
+void WriteSequenceFile(TextWriter& file, const InfectionNet& net, SequenceFormat format, std::int64_t network,
                        std::int64_t run) {
-    constexpr int sites = TInfectionNet::SiteCount;
+    constexpr int sites = InfectionNet::SiteCount;
     std::string letters(sites, ' ');
     if (format == SequenceFormat::Phylip) {
         file.Integer(net.InfectedCount).Text(" ").Integer(sites).EndLine();
@@ -151,7 +151,7 @@ void WriteSequenceFile(TextWriter& file, const TInfectionNet& net, SequenceForma
     }
 }
 
-void WriteChainFile(TextWriter& file, const TInfectionNet& net) {
+void WriteChainFile(TextWriter& file, const InfectionNet& net) {
     file.Text("Node Infector InfectionTime LineageSource BranchTime").EndLine();
     for (std::int32_t p = 1; p <= net.InfectedCount; ++p) {
         const std::int32_t v = net.InfectionOrder[p];
@@ -162,7 +162,7 @@ void WriteChainFile(TextWriter& file, const TInfectionNet& net) {
     file.Text(GenealogyNewick(net)).EndLine();
 }
 
-std::string GenealogyNewick(const TInfectionNet& net) {
+std::string GenealogyNewick(const InfectionNet& net) {
     const std::int32_t count = net.InfectedCount;
     VELLAMY_CHECK(count >= 1, "a run infects at least its first node");
     const double end = net.EndTime;

@@ -16,7 +16,7 @@
 
 namespace vellamy {
 
-class TInfectionNet;
+class InfectionNet;
 class TextWriter;
 
 enum class SequenceFormat { Phylip, Mega };
@@ -37,11 +37,11 @@ std::string ChainFileName(std::int64_t network, std::int64_t run);     // "IOutE
 std::vector<std::int64_t> MarkedRuns(std::uint64_t taskSeed, std::int32_t networks, std::int32_t runs);
 
 // The whole sequence file of the latest run of `net`.
-void WriteSequenceFile(TextWriter& file, const TInfectionNet& net, SequenceFormat format, std::int64_t network,
+void WriteSequenceFile(TextWriter& file, const InfectionNet& net, SequenceFormat format, std::int64_t network,
                        std::int64_t run);
 
 // The whole chain file of the latest run of `net`.
-void WriteChainFile(TextWriter& file, const TInfectionNet& net);
+void WriteChainFile(TextWriter& file, const InfectionNet& net);
 
 // The genealogy of the latest run's samples as one Newick tree, ending in ";". Lineage e runs
 // from BranchTime[e] to EndTime and every lineage c with LineageSource[c] = e leaves it at
@@ -49,6 +49,6 @@ void WriteChainFile(TextWriter& file, const TInfectionNet& net);
 // multifurcation. Leaves are named "N" + node and all lie at EndTime; branch lengths are in
 // time units, in the default real form without its sign position; there is no root edge.
 // Times past EndTime count as EndTime: the samples are taken then.
-std::string GenealogyNewick(const TInfectionNet& net);
+std::string GenealogyNewick(const InfectionNet& net);
 
 }  // namespace vellamy

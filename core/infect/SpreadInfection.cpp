@@ -9,14 +9,14 @@
 #include <cmath>
 
 #include "infect/OrderTree.h"
-#include "infect/TInfectionNet.h"
+#include "infect/InfectionNet.h"
 #include "io/Errors.h"
 #include "random/Random.h"
 #include "progress/Progress.h"
 
 namespace vellamy {
 
-void TInfectionNet::SpreadInfection(RandomGenerator& rng, Progress& progress) {
+void InfectionNet::SpreadInfection(RandomGenerator& rng, Progress& progress) {
     const std::int32_t n = NodeCount;
     const std::int32_t T = PeriodCount;
     // A network set up in memory (no file loaded) gets its index here.
@@ -97,7 +97,7 @@ void TInfectionNet::SpreadInfection(RandomGenerator& rng, Progress& progress) {
     BuildInfecteeLists();
 }
 
-void TInfectionNet::BuildInfecteeLists() {
+void InfectionNet::BuildInfecteeLists() {
     const std::size_t size = static_cast<std::size_t>(NodeCount) + 1;
     InfecteeStart.assign(size + 1, 0);
     for (std::int32_t p = 2; p <= InfectedCount; ++p) ++InfecteeStart[Infector[InfectionOrder[p]] + 1];

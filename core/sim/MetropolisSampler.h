@@ -18,10 +18,10 @@ namespace vellamy {
 class MetropolisSampler {
 public:
     MetropolisSampler() = default;
-    explicit MetropolisSampler(TModelTerms model) : Model(std::move(model)) {}
+    explicit MetropolisSampler(ModelTerms model) : Model(std::move(model)) {}
 
     // The model the steps weigh; its attribute rows must not outnumber the network's.
-    TModelTerms Model;
+    ModelTerms Model;
 
     // The latest proposal (DyadI < DyadJ; for a double toggle the removed tie) and whether
     // the step toggled it.

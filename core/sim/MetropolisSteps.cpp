@@ -20,7 +20,7 @@ void AddAttributeTerms(long double& sum, const std::array<std::int64_t, kAttribu
 // Adds every structural family's weighted changes, family by family in the table's order and
 // size by size: the table is unrolled at compile time, so each family reads its own fields.
 template <class ChangesOf, std::size_t... t>
-void AddStructuralTerms(long double& sum, const TModelTerms& model, std::int32_t nodeCount, ChangesOf&& changesOf,
+void AddStructuralTerms(long double& sum, const ModelTerms& model, std::int32_t nodeCount, ChangesOf&& changesOf,
                         std::index_sequence<t...>) {
     auto add = [&]<std::size_t index>(std::integral_constant<std::size_t, index>) {
         constexpr StructuralTerm term = kStructuralTerms[index];
@@ -39,7 +39,7 @@ constexpr auto kTerms = std::make_index_sequence<kStructuralTerms.size()>{};
 }  // namespace
 
 void MetropolisSampler::SingleToggleStep(TStaticSocioNet& net, RandomGenerator& rng) {
-    const TModelTerms& m = Model;
+    const ModelTerms& m = Model;
     std::tie(DyadI, DyadJ) = net.PickRandomDyad(rng);
     const std::int32_t i = DyadI, j = DyadJ;
     const std::int64_t edgeChange = changes_.ComputeSingleToggleChanges(net, m, i, j);
@@ -58,7 +58,7 @@ void MetropolisSampler::SingleToggleStep(TStaticSocioNet& net, RandomGenerator& 
 }
 
 void MetropolisSampler::DoubleToggleStep(TStaticSocioNet& net, RandomGenerator& rng) {
-    const TModelTerms& m = Model;
+    const ModelTerms& m = Model;
     Adjacency& ties = net.Adjacency;
     const std::int64_t n = net.NodeCount;
     const std::int64_t dyads = n * (n - 1) / 2;

@@ -68,7 +68,7 @@ void TSSimNet::ReadSimParams(TextReader& reader, TextReader* attributeFile) {
         throw InputError("The attribute count " + std::to_string(attributeCount) + " must not be negative",
                          ParamFileName, 5);
     CheckAttributeLinesFit(reader, attributeCount, 5);
-    Model = TModelTerms{};
+    Model = ModelTerms{};
     Model.SizeFor(NodeCount, attributeCount);
 
     reader.SkipLabel(kParamLabelWidth);

@@ -39,7 +39,7 @@ public:
     std::int32_t SampleCount = 0;
     // Line 6 in double-toggle mode (read as an integer; no edge parameter then).
     std::int32_t StartTieCount = 0;
-    TModelTerms Model;
+    ModelTerms Model;
     std::vector<std::vector<std::uint8_t>> Attributes;  // rows 1..A of the attribute file
 
     // The window's choices.

@@ -52,13 +52,13 @@ std::array<std::int64_t, kAttributeTermCount> AttributeTermValues(const std::arr
     return TermValues(dyad, twoStar, triangle);
 }
 
-std::array<double, kAttributeTermCount> AttributeTermParams(const TModelTerms& model, int r) {
+std::array<double, kAttributeTermCount> AttributeTermParams(const ModelTerms& model, int r) {
     std::array<double, kAttributeTermCount> params{};
     for (int t = 1; t <= kAttributeTermCount; ++t) params[t - 1] = AttributeTermParam(model, r, t);
     return params;
 }
 
-double AttributeTermParam(const TModelTerms& model, int r, int t) {
+double AttributeTermParam(const ModelTerms& model, int r, int t) {
     const AttributeTerm& term = kAttributeTerms[t - 1];
     switch (term.Kind) {
         case AttributeTerm::Family::Dyad: return model.AttrDyadParams[r][term.Position];

@@ -48,7 +48,7 @@ std::array<std::int64_t, kAttributeTermCount> AttributeTermValues(const std::arr
 
 // The parameter of term t (1..10) of row r, and the ten of row r at once (index t - 1), for a
 // caller that weighs many dyads with the same parameters.
-double AttributeTermParam(const TModelTerms& model, int r, int t);
-std::array<double, kAttributeTermCount> AttributeTermParams(const TModelTerms& model, int r);
+double AttributeTermParam(const ModelTerms& model, int r, int t);
+std::array<double, kAttributeTermCount> AttributeTermParams(const ModelTerms& model, int r);
 
 }  // namespace vellamy

@@ -67,16 +67,16 @@ public:
     // and poly changes (the recount when a size above 3 is asked for, else the closed forms at
     // size 3); per attribute row the dyad classes, the two-star classes when a star term is in
     // the model and the triangle classes when a poly term is. Returns the edge change.
-    std::int64_t ComputeSingleToggleChanges(const TStaticSocioNet& net, const TModelTerms& model, std::int32_t i,
+    std::int64_t ComputeSingleToggleChanges(const TStaticSocioNet& net, const ModelTerms& model, std::int32_t i,
                                             std::int32_t j);
     // The double toggle's changes into the ...Double arrays, in two passes of the same walk:
     // the removal of the present tie (a, b) on the network as it is, then the addition of the
     // absent dyad (c, d) on the network with (a, b) taken out (the caller hides it between the
     // passes). The two-star and triangle classes of every row are computed whatever the
     // structural terms.
-    void ComputeDoubleToggleRemoval(const TStaticSocioNet& net, const TModelTerms& model, std::int32_t a,
+    void ComputeDoubleToggleRemoval(const TStaticSocioNet& net, const ModelTerms& model, std::int32_t a,
                                     std::int32_t b);
-    void ComputeDoubleToggleAddition(const TStaticSocioNet& net, const TModelTerms& model, std::int32_t c,
+    void ComputeDoubleToggleAddition(const TStaticSocioNet& net, const ModelTerms& model, std::int32_t c,
                                      std::int32_t d);
 
     // The last star size the arrays hold of a limit: min(limit, n).
@@ -107,11 +107,11 @@ private:
     // which the removed tie's pass sets and the added dyad's pass adds to.
     enum class ChangeTarget : std::uint8_t { Single, DoubleFirst, DoubleSecond };
     template <ChangeTarget target>
-    std::int64_t ComputeToggleChanges(const TStaticSocioNet& net, const TModelTerms& model, std::int32_t i,
+    std::int64_t ComputeToggleChanges(const TStaticSocioNet& net, const ModelTerms& model, std::int32_t i,
                                       std::int32_t j);
     // The body of ComputeToggleChanges over the two lists in a form fit for their length.
     template <ChangeTarget target, class Lists>
-    std::int64_t ToggleChangesFrom(const TStaticSocioNet& net, const TModelTerms& model, const Lists& lists,
+    std::int64_t ToggleChangesFrom(const TStaticSocioNet& net, const ModelTerms& model, const Lists& lists,
                                    std::int32_t i, std::int32_t j);
     // One of its values put where the target asks: the single array's entry, or the double's.
     template <ChangeTarget target, class T>

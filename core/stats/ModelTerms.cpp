@@ -2,7 +2,7 @@
 
 namespace vellamy {
 
-void TModelTerms::SizeFor(std::int32_t nodeCount, std::int32_t attributeCount) {
+void ModelTerms::SizeFor(std::int32_t nodeCount, std::int32_t attributeCount) {
     const auto n1 = static_cast<std::size_t>(nodeCount) + 1;
     StarOn.assign(n1, 0);
     PolyOn.assign(n1, 0);

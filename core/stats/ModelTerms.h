@@ -13,7 +13,7 @@ using AttrDyadParamRecord = std::array<double, 3>;      // positions 1..2
 using AttrTwoStarParamRecord = std::array<double, 6>;   // positions 1..5
 using AttrTriangleParamRecord = std::array<double, 4>;  // positions 1..3
 
-struct TModelTerms {
+struct ModelTerms {
     double EdgeParam = 0;
     // The families of stats/StructuralTerms.h, indexed by size; entries below the family's
     // first size are unused.

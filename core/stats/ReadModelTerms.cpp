@@ -36,7 +36,7 @@ void CheckAttributeLinesFit(const TextReader& reader, std::int32_t attributeCoun
                          reader.DisplayName(), line);
 }
 
-void ReadModelTermLines(TextReader& reader, TModelTerms& model) {
+void ReadModelTermLines(TextReader& reader, ModelTerms& model) {
     for (const StructuralTerm& term : kStructuralTerms)
         model.*term.Max = ReadTermList(reader, kParamLabelWidth, term.FirstSize, model.*term.Params, model.*term.On);
 

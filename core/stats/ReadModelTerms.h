@@ -18,7 +18,7 @@ inline constexpr int kParamLabelWidth = 11;
 // Reads the family lines and model.AttributeCount attribute records into a model sized by
 // SizeFor. A size beyond the node count is refused with the file and line before it indexes
 // anything.
-void ReadModelTermLines(TextReader& reader, TModelTerms& model);
+void ReadModelTermLines(TextReader& reader, ModelTerms& model);
 
 // Refuses an attribute count whose three parameter lines each (11-character labels at least)
 // cannot fit in what is left of the file, before the count sizes anything.

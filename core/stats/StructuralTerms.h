@@ -7,7 +7,7 @@
 // The edge term (one parameter, change +-1) stands before them everywhere; the nested star
 // has a parameter list in the model but no definition and no reader, so its statistic is 0.
 //
-// A new family: an entry here, its fields in TModelTerms, ChangeKernel and NetworkCounts
+// A new family: an entry here, its fields in ModelTerms, ChangeKernel and NetworkCounts
 // (their Family accessors), its separate change function in the kernel and its count in the
 // full count. The one-pass kernel (ToggleChanges.cpp) serves the families it knows; it is
 // tested against the separate functions.
@@ -26,15 +26,15 @@ struct StructuralTerm {
     StructuralFamily Family;
     std::int32_t FirstSize;
     const char* Name;  // as messages and column names say it
-    std::vector<double> TModelTerms::*Params;
-    std::vector<std::uint8_t> TModelTerms::*On;
-    std::int32_t TModelTerms::*Max;
+    std::vector<double> ModelTerms::*Params;
+    std::vector<std::uint8_t> ModelTerms::*On;
+    std::int32_t ModelTerms::*Max;
 };
 
 inline constexpr std::array<StructuralTerm, 3> kStructuralTerms = {{
-    {StructuralFamily::Star, 2, "star", &TModelTerms::StarParams, &TModelTerms::StarOn, &TModelTerms::MaxStar},
-    {StructuralFamily::Path, 3, "path", &TModelTerms::PathParams, &TModelTerms::PathOn, &TModelTerms::MaxPath},
-    {StructuralFamily::Poly, 3, "poly", &TModelTerms::PolyParams, &TModelTerms::PolyOn, &TModelTerms::MaxPoly},
+    {StructuralFamily::Star, 2, "star", &ModelTerms::StarParams, &ModelTerms::StarOn, &ModelTerms::MaxStar},
+    {StructuralFamily::Path, 3, "path", &ModelTerms::PathParams, &ModelTerms::PathOn, &ModelTerms::MaxPath},
+    {StructuralFamily::Poly, 3, "poly", &ModelTerms::PolyParams, &ModelTerms::PolyOn, &ModelTerms::MaxPoly},
 }};
 
 // The stop sizes of the three families, in table order: the largest size counted or written.

@@ -160,23 +160,23 @@ void ChangeKernel::Put(T& single, T& sum, const T& value) {
     }
 }
 
-std::int64_t ChangeKernel::ComputeSingleToggleChanges(const TStaticSocioNet& net, const TModelTerms& model,
+std::int64_t ChangeKernel::ComputeSingleToggleChanges(const TStaticSocioNet& net, const ModelTerms& model,
                                                       std::int32_t i, std::int32_t j) {
     return ComputeToggleChanges<ChangeTarget::Single>(net, model, i, j);
 }
 
-void ChangeKernel::ComputeDoubleToggleRemoval(const TStaticSocioNet& net, const TModelTerms& model, std::int32_t a,
+void ChangeKernel::ComputeDoubleToggleRemoval(const TStaticSocioNet& net, const ModelTerms& model, std::int32_t a,
                                               std::int32_t b) {
     ComputeToggleChanges<ChangeTarget::DoubleFirst>(net, model, a, b);
 }
 
-void ChangeKernel::ComputeDoubleToggleAddition(const TStaticSocioNet& net, const TModelTerms& model, std::int32_t c,
+void ChangeKernel::ComputeDoubleToggleAddition(const TStaticSocioNet& net, const ModelTerms& model, std::int32_t c,
                                                std::int32_t d) {
     ComputeToggleChanges<ChangeTarget::DoubleSecond>(net, model, c, d);
 }
 
 template <ChangeKernel::ChangeTarget target>
-std::int64_t ChangeKernel::ComputeToggleChanges(const TStaticSocioNet& net, const TModelTerms& model, std::int32_t i,
+std::int64_t ChangeKernel::ComputeToggleChanges(const TStaticSocioNet& net, const ModelTerms& model, std::int32_t i,
                                                 std::int32_t j) {
     EnsureSized(net);
     const auto ni = net.Adjacency.Neighbours(i), nj = net.Adjacency.Neighbours(j);
@@ -189,7 +189,7 @@ std::int64_t ChangeKernel::ComputeToggleChanges(const TStaticSocioNet& net, cons
 }
 
 template <ChangeKernel::ChangeTarget target, class Lists>
-std::int64_t ChangeKernel::ToggleChangesFrom(const TStaticSocioNet& net, const TModelTerms& model, const Lists& lists,
+std::int64_t ChangeKernel::ToggleChangesFrom(const TStaticSocioNet& net, const ModelTerms& model, const Lists& lists,
                                              std::int32_t i, std::int32_t j) {
     constexpr bool single = target == ChangeTarget::Single;
     const std::int64_t x = lists.Tie ? 1 : 0;

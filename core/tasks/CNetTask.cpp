@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "cnet/TCNetRun.h"
+#include "cnet/CNetRun.h"
 #include "io/WorkingFolder.h"
 #include "progress/Progress.h"
 #include "random/Random.h"
@@ -19,7 +19,7 @@ TaskResult RunCNetTask(const CNetInputs& inputs, std::uint64_t seed, Progress& p
     CheckJobs(inputs.Jobs, "The number of workers");
     TaskResult result;
     result.Seed = seed;
-    TCNetRun batch;
+    CNetRun batch;
     batch.ParamFilePath = ResolveIn(inputs.Folder, inputs.ParamFile);
     batch.ParamFileName = inputs.ParamFile;
     batch.AttFilePath = ResolveIn(inputs.Folder, inputs.AttFile);
@@ -36,9 +36,9 @@ TaskResult RunCNetTask(const CNetInputs& inputs, std::uint64_t seed, Progress& p
     // Each worker evolves its own copy of the batch's object: the model and attributes stay,
     // each run starts afresh from its start network.
     const std::int32_t workers = WorkerCount(inputs.Jobs, units.Count());
-    std::vector<std::unique_ptr<TCNetRun>> runs;
-    for (std::int32_t w = 0; w < workers; ++w) runs.push_back(std::make_unique<TCNetRun>(batch));
-    auto name = [&](TCNetRun& run, std::int64_t k) {
+    std::vector<std::unique_ptr<CNetRun>> runs;
+    for (std::int32_t w = 0; w < workers; ++w) runs.push_back(std::make_unique<CNetRun>(batch));
+    auto name = [&](CNetRun& run, std::int64_t k) {
         run.StartNetName = inputs.ConsecutiveNets ? BatchFileName(inputs.Stem, k) : inputs.SingleFile;
         run.StartNetPath = ResolveIn(inputs.Folder, run.StartNetName);
         run.CNetFileName = BatchFileName("CNet", k);
@@ -58,7 +58,7 @@ TaskResult RunCNetTask(const CNetInputs& inputs, std::uint64_t seed, Progress& p
         ProgressShare running(progress, 1 - kCheckShare);
         RunUnits(units, inputs.Jobs, running, [&](std::int64_t k, std::int32_t w, Progress& share) {
             share.CheckStop();
-            TCNetRun& run = *runs[w];
+            CNetRun& run = *runs[w];
             name(run, k);
             RandomGenerator rng(UnitSeed(seed, static_cast<std::uint64_t>(k)));
             run.RunCNet(rng, share);

@@ -8,7 +8,7 @@
 
 #include "infect/DistanceFiles.h"
 #include "infect/PartialSummary.h"
-#include "infect/TInfectionNet.h"
+#include "infect/InfectionNet.h"
 #include "io/TextReader.h"
 #include "io/TextWriter.h"
 #include "io/WorkingFolder.h"
@@ -47,7 +47,7 @@ TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& p
     TaskResult result;
     result.Seed = seed;
     const auto& folder = inputs.Folder;
-    TInfectionNet batch;
+    InfectionNet batch;
     batch.ParamFileName = inputs.ParamFile;
     batch.ParamFilePath = ResolveIn(folder, inputs.ParamFile);
     batch.MuMatrixPath = ResolveIn(folder, batch.MuMatrixName);
@@ -64,13 +64,13 @@ TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& p
 
     // Each worker holds one network: the one of the run it last took.
     const std::int32_t workers = WorkerCount(inputs.Jobs, runs.Count());
-    std::vector<std::unique_ptr<TInfectionNet>> nets;
-    for (std::int32_t w = 0; w < workers; ++w) nets.push_back(std::make_unique<TInfectionNet>(batch));
+    std::vector<std::unique_ptr<InfectionNet>> nets;
+    for (std::int32_t w = 0; w < workers; ++w) nets.push_back(std::make_unique<InfectionNet>(batch));
     std::vector<std::int64_t> loaded(static_cast<std::size_t>(workers), 0);
     auto load = [&](std::int32_t w, std::int64_t k) {
         if (loaded[w] == k) return;
         loaded[w] = 0;
-        TInfectionNet& net = *nets[w];
+        InfectionNet& net = *nets[w];
         net.NetFileName = BatchFileName(inputs.Stem, k);
         net.NetFilePath = ResolveIn(folder, net.NetFileName);
         net.LoadNetFile();
@@ -138,7 +138,7 @@ TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& p
             share.CheckStop();
             const std::int64_t k = networkOf(u);
             load(w, k);
-            TInfectionNet& net = *nets[w];
+            InfectionNet& net = *nets[w];
             RandomGenerator rng(UnitSeed(UnitSeed(seed, static_cast<std::uint64_t>(k)), runOf(u)));
             net.SpreadInfection(rng, share);
             net.EvolveLineages(rng, share);

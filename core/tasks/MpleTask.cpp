@@ -130,7 +130,7 @@ std::vector<MpleComparisonRow> CompareWithParameters(const MpleOutcome& outcome,
         note = error.DisplayText();
         return rows;
     }
-    const TModelTerms& model = run.Model;
+    const ModelTerms& model = run.Model;
     LogRegStops terms;
     terms.Star = model.MaxStar, terms.Path = model.MaxPath, terms.Poly = model.MaxPoly;
     std::vector<std::string> names{"edge"};

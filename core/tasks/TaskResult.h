@@ -14,6 +14,9 @@ struct TaskResult {
     std::vector<std::string> Files;     // names of the files it wrote or appended to, as the user names them
     std::string Line;                   // the task's own line: the statistics line of a count
     std::string LabelledLine;           // the same with its values named, for reading
+    // What the user should know of a run that still did its work; each front end shows every one
+    // (the command line on standard error, the window in its done line and the results window).
+    std::vector<std::string> Warnings;
 };
 
 // Seconds from `start` to now.

@@ -1,6 +1,6 @@
 // The CNet parameter file, then (after a NUL byte) its attribute file.
 #include "FuzzInput.h"
-#include "cnet/TCNetRun.h"
+#include "cnet/CNetRun.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vellamy;
@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& params = parts.first;
     const std::string& attributes = parts.second;
     fuzz::Expect([&] {
-        TCNetRun run;
+        CNetRun run;
         run.AttFileName = "att.txt";
         TextReader paramReader = TextReader::FromText(params, "CParams.evn");
         TextReader attributeReader = TextReader::FromText(attributes, "att.txt");

@@ -1,11 +1,11 @@
 // "IParams.evn" alone, as the infection task reads it.
 #include "FuzzInput.h"
-#include "infect/TInfectionNet.h"
+#include "infect/InfectionNet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vellamy;
     fuzz::Expect([&] {
-        TInfectionNet net;
+        InfectionNet net;
         TextReader reader = TextReader::FromText(fuzz::Text(data, size), "IParams.evn");
         net.ReadParamFile(reader);
         net.CheckExpectedMutations();

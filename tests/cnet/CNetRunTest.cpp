@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "cnet/TCNetRun.h"
+#include "cnet/CNetRun.h"
 #include "io/Errors.h"
 #include "io/NumberFormat.h"
 #include "io/TextReader.h"
@@ -72,7 +72,7 @@ protected:
         return folder_.Read("CNet1.txt");
     }
     testing::TempFolder folder_;
-    TCNetRun run_;
+    CNetRun run_;
     Progress progress_;
 };
 
@@ -146,7 +146,7 @@ TEST_F(CNetRunTest, OneDyadEndsItsEpisodeAndTheRunFreezes) {
 
 // Checks a run's file against what the run reports and against itself: the records begin and
 // end exactly at period boundaries, each boundary is one formation or one ending.
-void CheckInvariants(const CNetFile& file, const TCNetRun& run, const std::set<std::pair<int, int>>& startTies) {
+void CheckInvariants(const CNetFile& file, const CNetRun& run, const std::set<std::pair<int, int>>& startTies) {
     ASSERT_EQ(file.PeriodCount, run.PeriodCount);
     ASSERT_EQ(file.PeriodTimes.size(), static_cast<std::size_t>(file.PeriodCount) + 1);
     EXPECT_EQ(file.PeriodTimes.front(), 0.0);
@@ -296,7 +296,7 @@ TEST_F(CNetRunTest, StopWorksInsideTheRedrawsOfOneArrival) {
     for (NodeId i = 1; i < 500; ++i)
         for (NodeId j = i + 1; j <= 500; ++j)
             if (i != 1 || j != 2) {
-                run_.TieListed.emplace(TCNetRun::DyadKey(i, j), run_.TieRecords.size());
+                run_.TieListed.emplace(CNetRun::DyadKey(i, j), run_.TieRecords.size());
                 run_.TieRecords.push_back({i, j, 0.0, 0.0});
             }
     RandomGenerator rng(3);

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "cnet/TCNetRun.h"
+#include "cnet/CNetRun.h"
 #include "io/Errors.h"
 #include "support/TempFolder.h"
 
@@ -22,10 +22,10 @@ std::string Params(const std::string& n, const std::string& a, const std::string
 
 class CNetParamsTest : public ::testing::Test {
 protected:
-    TCNetRun& Read(const std::string& params, const std::string& attributes = "") {
+    CNetRun& Read(const std::string& params, const std::string& attributes = "") {
         folder_.Write("CParams.evn", params);
         if (!attributes.empty()) folder_.Write("att.txt", attributes);
-        run_ = std::make_unique<TCNetRun>();
+        run_ = std::make_unique<CNetRun>();
         run_->ParamFilePath = folder_.File("CParams.evn");
         run_->AttFilePath = folder_.File("att.txt");
         run_->AttFileName = "att.txt";
@@ -44,11 +44,11 @@ protected:
         }
     }
     testing::TempFolder folder_;
-    std::unique_ptr<TCNetRun> run_;
+    std::unique_ptr<CNetRun> run_;
 };
 
 TEST_F(CNetParamsTest, ReadsEveryLineTheAttributeBlockAndTheAttributes) {
-    const TCNetRun& run = Read(Params("4", "1", "12", "2.5", "0.5 -0.1",
+    const CNetRun& run = Read(Params("4", "1", "12", "2.5", "0.5 -0.1",
                                       {"ADYAD:     1 2", "ASTAR:     3 4 5 6 7", "ATRI:      8 9 10 comment",
                                        "IGNORED    not read"}),
                                CrLf({"ATTS: 1", "1", "0 ignored", "1", "0"}));
@@ -74,7 +74,7 @@ TEST_F(CNetParamsTest, ReadsEveryLineTheAttributeBlockAndTheAttributes) {
 }
 
 TEST_F(CNetParamsTest, WithoutAttributesNoAttributeFileIsOpenedAndAnEarlyEndIsRefused) {
-    TCNetRun run;
+    CNetRun run;
     run.ParamFilePath = folder_.File("CParams.evn");
     run.ParamFileName = "CParams.evn";
     run.AttFilePath = folder_.File("missing.txt");
@@ -132,7 +132,7 @@ TEST_F(CNetParamsTest, RefusesSettingsOutsideTheModel) {
 TEST_F(CNetParamsTest, AttributesNeedANamedFile) {
     folder_.Write("CParams.evn",
                   Params("4", "1", "1", "1", "", {"ADYAD:     0 0", "ASTAR:     0 0 0 0 0", "ATRI:      0 0 0"}));
-    TCNetRun run;
+    CNetRun run;
     run.ParamFilePath = folder_.File("CParams.evn");
     try {
         run.ReadCNetParams();
@@ -159,7 +159,7 @@ TEST_F(CNetParamsTest, EveryCutOfAValidFileReadsOrFailsCleanly) {
     folder_.Write("att.txt", CrLf({"ATTS: 1", "1", "0", "1", "0", "1"}));
     for (std::size_t cut = 0; cut <= text.size(); ++cut) {
         folder_.Write("CParams.evn", text.substr(0, cut));
-        TCNetRun run;
+        CNetRun run;
         run.ParamFilePath = folder_.File("CParams.evn");
         run.AttFilePath = folder_.File("att.txt");
         run.AttFileName = "att.txt";
@@ -199,7 +199,7 @@ protected:
         }
     }
     testing::TempFolder folder_;
-    TCNetRun run_;
+    CNetRun run_;
 };
 
 TEST_F(CNetStartTest, EveryStartTieGetsOneOpenRecordFromTimeZero) {

@@ -7,7 +7,7 @@
 namespace vellamy {
 namespace {
 
-constexpr int L = TInfectionNet::SiteCount;
+constexpr int L = InfectionNet::SiteCount;
 using States = std::vector<std::uint8_t>;  // sites 1..L
 
 // Samples around a common sequence, each site changed with its own sample's probability, so
@@ -38,10 +38,10 @@ std::vector<States> Samples(RandomGenerator& rng) {
 TEST(DistanceKernel, EveryFormGivesTheSiteBySiteHistogram) {
     RandomGenerator rng(31);
     const std::vector<States> states = Samples(rng);
-    std::vector<TInfectionNet::PackedSeq> packed;
-    for (const States& s : states) packed.push_back(TInfectionNet::Pack(s));
+    std::vector<InfectionNet::PackedSeq> packed;
+    for (const States& s : states) packed.push_back(InfectionNet::Pack(s));
     const std::size_t count = packed.size();
-    using Row = void (*)(const TInfectionNet::PackedSeq*, std::size_t, std::size_t, std::int64_t*);
+    using Row = void (*)(const InfectionNet::PackedSeq*, std::size_t, std::size_t, std::int64_t*);
     std::vector<std::pair<std::string, Row>> forms = {{"portable", AddDistanceRowPortable},
                                                       {"dispatched", AddDistanceRow}};
 #if defined(__x86_64__) || defined(__i386__)

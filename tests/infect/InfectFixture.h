@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "infect/TInfectionNet.h"
+#include "infect/InfectionNet.h"
 #include "io/NumberFormat.h"
 #include "random/Random.h"
 #include "support/TempFolder.h"
@@ -35,7 +35,7 @@ inline std::string JukesCantorText(const std::string& mutationRate) {
 
 inline std::string SiteRatesText(const std::string& rate = "1") {
     std::string text;
-    for (int l = 0; l < TInfectionNet::SiteCount; ++l) text += rate + "\r\n";
+    for (int l = 0; l < InfectionNet::SiteCount; ++l) text += rate + "\r\n";
     return text;
 }
 
@@ -77,13 +77,13 @@ inline std::string RandomCNetText(int nodes, int periods, double density, std::u
 }
 
 // The four input files in `folder` and an object that points at them.
-inline TInfectionNet WriteInputs(const TempFolder& folder, const InfectSettings& s, const std::string& cnet) {
+inline InfectionNet WriteInputs(const TempFolder& folder, const InfectSettings& s, const std::string& cnet) {
     folder.Write("IParams.evn", ParamsText(s));
     folder.Write("mumatrix.txt", JukesCantorText(s.MutationRate));
     folder.Write("gammamu.txt", SiteRatesText());
     folder.Write("CNet1.txt", cnet);
     folder.Write("InfNodeConverter.txt", "");
-    TInfectionNet net;
+    InfectionNet net;
     net.ParamFilePath = folder.File("IParams.evn");
     net.MuMatrixPath = folder.File("mumatrix.txt");
     net.SiteRatePath = folder.File("gammamu.txt");

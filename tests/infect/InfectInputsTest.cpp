@@ -11,8 +11,8 @@ using testing::InfectSettings;
 
 class InfectInputs : public ::testing::Test {
 protected:
-    TInfectionNet Read(const InfectSettings& s = {}, const std::string& cnet = "0\r\n 0.0\r\n") {
-        TInfectionNet net = testing::WriteInputs(folder_, s, cnet);
+    InfectionNet Read(const InfectSettings& s = {}, const std::string& cnet = "0\r\n 0.0\r\n") {
+        InfectionNet net = testing::WriteInputs(folder_, s, cnet);
         net.ReadInfectionParams();
         return net;
     }
@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(InfectInputs, ReadsTheThreeFilesAndDerivesJumpProbabilities) {
-    TInfectionNet net = testing::WriteInputs(folder_, {}, "");
+    InfectionNet net = testing::WriteInputs(folder_, {}, "");
     folder_.Write("IParams.evn", CrLf({"NODES 12 9", "NETS  3", "REPS  4", "TIME  250", "RATE  0.75 extra",
                                        "HOST  40", "INDEX 7"}));
     folder_.Write("mumatrix.txt", CrLf({"0.002 ignored", "0.1 0.2 0.3 0.4 0.5", "1 2 3 4 (heading)",
@@ -104,14 +104,14 @@ TEST_F(InfectInputs, RefusesSettingsUnderWhichARunCouldNotEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        TInfectionNet net = testing::WriteInputs(folder_, {}, "");
+        InfectionNet net = testing::WriteInputs(folder_, {}, "");
         std::string text = folder_.Read(c.file);
         const auto at = text.find(c.from);
         ASSERT_NE(at, std::string::npos);
         folder_.Write(c.file, text.replace(at, c.from.size(), c.to));
         ExpectError([&] { net.ReadInfectionParams(); }, c.message, c.file, c.line);
     }
-    TInfectionNet net = testing::WriteInputs(folder_, {}, "");
+    InfectionNet net = testing::WriteInputs(folder_, {}, "");
     std::string rates = testing::SiteRatesText();
     folder_.Write("gammamu.txt", rates.substr(0, rates.size() - 3) + "\r\n\r\n");  // 499 rates, then empty lines
     ExpectError([&] { net.ReadInfectionParams(); }, "The file holds 499 site rates; 500 are needed", "gammamu.txt",
@@ -119,7 +119,7 @@ TEST_F(InfectInputs, RefusesSettingsUnderWhichARunCouldNotEnd) {
 }
 
 TEST_F(InfectInputs, LoadsFullPrecisionAndTwoDecimalTimesAndKeepsTheLastRecordOfADyad) {
-    TInfectionNet net = Read({.Nodes = 4});
+    InfectionNet net = Read({.Nodes = 4});
     folder_.Write("CNet1.txt", CrLf({"2", " 0.00000000000000E+0000", " 3.33333333333333E-0001",
                                      " 1.25000000000000E+0001", "1 2  3.33333333333333E-0001  1.25000000000000E+0001",
                                      "3 4  0.00  12.50 rest", "4 1 0.00 5.00", "3 4  0.00   0.10", ""}));
@@ -164,7 +164,7 @@ TEST_F(InfectInputs, RefusesCNetFilesThatWouldIndexOutsideTheNetwork) {
          "The tie record holds 1 of its four fields; all four stand on one line", 4},
         {"1\r 0.0\r 1.0\r1 2 0.00 1.00\r1 3 0.00 2.00\r", "The tie ends at 2, after the last period time 1", 5},
     };
-    TInfectionNet net = Read();
+    InfectionNet net = Read();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         folder_.Write("CNet1.txt", c.text);
@@ -174,7 +174,7 @@ TEST_F(InfectInputs, RefusesCNetFilesThatWouldIndexOutsideTheNetwork) {
 
 // Every cut of a valid file either loads or fails with an error naming the file.
 TEST_F(InfectInputs, ACNetFileCutAnywhereLoadsOrFailsCleanly) {
-    TInfectionNet net = Read({.Nodes = 3});
+    InfectionNet net = Read({.Nodes = 3});
     const std::string text = testing::RandomCNetText(3, 2, 1.0, 3);
     for (std::size_t cut = 0; cut <= text.size(); ++cut) {
         // Cuts at and around every line end, and every few bytes inside the lines.

@@ -14,7 +14,7 @@ using testing::InfectSettings;
 
 class InfectSequences : public ::testing::Test {
 protected:
-    TInfectionNet& Load(const InfectSettings& s, const std::string& cnet) {
+    InfectionNet& Load(const InfectSettings& s, const std::string& cnet) {
         net_ = testing::WriteInputs(folder_, s, cnet);
         net_.ReadInfectionParams();
         net_.LoadNetFile();
@@ -31,7 +31,7 @@ protected:
         return folder_.Read("PWDist1.txt");
     }
     testing::TempFolder folder_;
-    TInfectionNet net_;
+    InfectionNet net_;
     Progress progress_;
 };
 

@@ -13,19 +13,19 @@ using testing::InfectSettings;
 
 class InfectSpread : public ::testing::Test {
 protected:
-    TInfectionNet& Load(const InfectSettings& s, const std::string& cnet) {
+    InfectionNet& Load(const InfectSettings& s, const std::string& cnet) {
         net_ = testing::WriteInputs(folder_, s, cnet);
         net_.ReadInfectionParams();
         net_.LoadNetFile();
         return net_;
     }
-    TInfectionNet& Run(const InfectSettings& s, const std::string& cnet, RandomGenerator& rng) {
+    InfectionNet& Run(const InfectSettings& s, const std::string& cnet, RandomGenerator& rng) {
         Load(s, cnet);
         net_.SpreadInfection(rng, progress_);
         return net_;
     }
     // The chain's invariants: order, infectors earlier, times non-decreasing, lists complete.
-    void ExpectConsistentChain(const TInfectionNet& net) {
+    void ExpectConsistentChain(const InfectionNet& net) {
         std::vector<int> seen(net.NodeCount + 1, 0), position(net.NodeCount + 1, 0);
         std::int64_t listed = 0;
         for (int p = 1; p <= net.InfectedCount; ++p) {
@@ -43,7 +43,7 @@ protected:
         for (int v = 1; v <= net.NodeCount; ++v) EXPECT_LE(seen[v], 1);
     }
     testing::TempFolder folder_;
-    TInfectionNet net_;
+    InfectionNet net_;
     Progress progress_;
 };
 

@@ -155,7 +155,7 @@ TEST_F(InfectTask, WritesTheSequenceFilesOfEveryRunAndTheChainsOfTheMarkedOnes) 
     EXPECT_EQ(all.Files.size(), 4 + 12 + marked.size());
 
     // Run 3 of network 2 as the task runs it: its generator, its network.
-    TInfectionNet net = testing::WriteInputs(folder_, settings, folder_.Read("CNet2.txt"));
+    InfectionNet net = testing::WriteInputs(folder_, settings, folder_.Read("CNet2.txt"));
     net.ReadInfectionParams();
     net.LoadNetFile();
     RandomGenerator rng(UnitSeed(UnitSeed(seed, 2), 3));

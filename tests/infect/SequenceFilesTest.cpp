@@ -129,7 +129,7 @@ double PathLength(const NewickNode& root, const std::string& a, const std::strin
 // The time two samples last shared a lineage, from the branch points alone: walk from u's
 // own lineage to its sources; the first lineage v's ancestry also passes through is where
 // they meet, and both sit on it up to the earlier of the times they left it.
-double Divergence(const TInfectionNet& net, std::int32_t u, std::int32_t v) {
+double Divergence(const InfectionNet& net, std::int32_t u, std::int32_t v) {
     const double end = net.EndTime;
     auto ancestry = [&](std::int32_t x) {
         std::map<std::int32_t, double> upTo;  // lineage -> time until which x's ancestry is on it
@@ -152,8 +152,8 @@ double Divergence(const TInfectionNet& net, std::int32_t u, std::int32_t v) {
 }
 
 // A chain set by hand (only the fields the files read): nodes in infection order 3, 12, 7.
-TInfectionNet HandChain() {
-    TInfectionNet net;
+InfectionNet HandChain() {
+    InfectionNet net;
     net.NodeCount = 12;
     net.EndTime = 100;
     net.InfectedCount = 3;
@@ -164,8 +164,8 @@ TInfectionNet HandChain() {
     net.BranchTime.assign(13, 0);
     net.Infector[12] = 3, net.InfTime[12] = 12.5, net.LineageSource[12] = 3, net.BranchTime[12] = 0;
     net.Infector[7] = 12, net.InfTime[7] = 80.25, net.LineageSource[7] = 3, net.BranchTime[7] = 75;
-    net.SetSamples({TInfectionNet::Pack(States(Repeat("ACGT", 125))), TInfectionNet::Pack(States(Repeat("T", 500))),
-                    TInfectionNet::Pack(States("GA" + Repeat("C", 498)))});
+    net.SetSamples({InfectionNet::Pack(States(Repeat("ACGT", 125))), InfectionNet::Pack(States(Repeat("T", 500))),
+                    InfectionNet::Pack(States("GA" + Repeat("C", 498)))});
     return net;
 }
 
@@ -180,7 +180,7 @@ std::string Written(const std::function<void(TextWriter&)>& write) {
 }
 
 TEST(SequenceFiles, WriteBothLayoutsAsWrittenByHand) {
-    const TInfectionNet net = HandChain();
+    const InfectionNet net = HandChain();
     const std::string n3 = Repeat("ACGT", 125), n12 = Repeat("T", 500), n7 = "GA" + Repeat("C", 498);
     EXPECT_EQ(Written([&](TextWriter& file) { WriteSequenceFile(file, net, SequenceFormat::Phylip, 2, 5); }),
               CrLf({"3 500", "N3        " + n3, "N12       " + n12, "N7        " + n7}));
@@ -204,7 +204,7 @@ TEST(SequenceFiles, WriteBothLayoutsAsWrittenByHand) {
 // and 6 leaves 4 at 30 too, the moment 4's lineage begins (an edge of length 0, folded into
 // one point), and 5 leaves 2 after the end time (its sample is 2's: a point at the end time).
 TEST(SequenceFiles, TheTreeJoinsLineagesThatBranchAtOneTime) {
-    TInfectionNet net;
+    InfectionNet net;
     net.NodeCount = net.InfectedCount = 6;
     net.EndTime = 100;
     net.InfectionOrder = {0, 1, 2, 3, 4, 5, 6};
@@ -229,7 +229,7 @@ protected:
         net_.EvolveLineages(rng, progress_);
     }
     testing::TempFolder folder_;
-    TInfectionNet net_;
+    InfectionNet net_;
     Progress progress_;
 };
 

@@ -5,7 +5,7 @@
 
 namespace vellamy::reference {
 
-LiteralInfection::LiteralInfection(const TInfectionNet& inputs) : In(inputs), n(inputs.NodeCount) {
+LiteralInfection::LiteralInfection(const InfectionNet& inputs) : In(inputs), n(inputs.NodeCount) {
     const auto size = static_cast<std::size_t>(n) + 1;
     TieStart.assign(size, std::vector<double>(size, 0.0));
     TieEnd.assign(size, std::vector<double>(size, 0.0));
@@ -69,7 +69,7 @@ void LiteralInfection::SpreadInfection(RandomGenerator& rng) {
 }
 
 void LiteralInfection::EvolveSequences(RandomGenerator& rng) {
-    constexpr int L = TInfectionNet::SiteCount;
+    constexpr int L = InfectionNet::SiteCount;
     const auto size = static_cast<std::size_t>(n) + 1;
     Clock = 0;
     SeqHistory.assign(size, {});
@@ -180,7 +180,7 @@ void LiteralInfection::ComputeDistances() {
             const Sequence& u = SampledSeq[InfectionOrder[a]];
             const Sequence& v = SampledSeq[InfectionOrder[b]];
             std::int32_t d = 0;
-            for (int l = 1; l <= TInfectionNet::SiteCount; ++l)
+            for (int l = 1; l <= InfectionNet::SiteCount; ++l)
                 if (u[l] != v[l]) ++d;
             if (d > MaxDistance) {
                 MaxDistance = d;

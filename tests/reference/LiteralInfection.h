@@ -2,29 +2,29 @@
 // The infection run, sequence evolution and distances done the plain way, step by step: a
 // full scan of every dyad of dense (n+1)^2 tie matrices at each period start and after each
 // infection, a lineage as a time-sorted list of whole sequences rewritten on each mutation,
-// and the list of all pairwise distances. The oracle of TInfectionNet: same inputs and seed,
+// and the list of all pairwise distances. The oracle of InfectionNet: same inputs and seed,
 // same chain, sequences and distances.
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "infect/TInfectionNet.h"
+#include "infect/InfectionNet.h"
 #include "random/Random.h"
 
 namespace vellamy::reference {
 
 class LiteralInfection {
 public:
-    using Sequence = std::array<std::uint8_t, TInfectionNet::SiteCount + 1>;  // sites 1..500
+    using Sequence = std::array<std::uint8_t, InfectionNet::SiteCount + 1>;  // sites 1..500
 
     // Takes the settings, the model and the loaded network of `inputs`.
-    explicit LiteralInfection(const TInfectionNet& inputs);
+    explicit LiteralInfection(const InfectionNet& inputs);
 
     void SpreadInfection(RandomGenerator& rng);
     void EvolveSequences(RandomGenerator& rng);  // the lineages, then ComputeDistances
     void ComputeDistances();
 
-    const TInfectionNet& In;
+    const InfectionNet& In;
     std::int32_t n = 0;
     std::vector<std::vector<double>> TieStart, TieEnd;  // [i][j], i < j
 

@@ -22,7 +22,7 @@ std::pair<int, int> DrawDyad(const LiteralNet& net, RandomGenerator& rng) {
 }
 
 // The ten attribute terms of row a from their class counts, in the parameter file's order.
-void AddAttributeTerms(long double& sum, const TModelTerms& model, int a, const std::array<std::int64_t, 3>& D,
+void AddAttributeTerms(long double& sum, const ModelTerms& model, int a, const std::array<std::int64_t, 3>& D,
                        const std::array<std::int64_t, 8>& T, const std::array<std::int64_t, 4>& R) {
     const auto& p = model.AttrDyadParams[a];
     const auto& q = model.AttrTwoStarParams[a];
@@ -41,7 +41,7 @@ void AddAttributeTerms(long double& sum, const TModelTerms& model, int a, const 
 
 }  // namespace
 
-LiteralStepResult LiteralSingleToggleStep(LiteralNet& net, const TModelTerms& model, RandomGenerator& rng) {
+LiteralStepResult LiteralSingleToggleStep(LiteralNet& net, const ModelTerms& model, RandomGenerator& rng) {
     const auto [i, j] = DrawDyad(net, rng);
 
     const auto stars = net.StarChange(i, j, model.MaxStar);
@@ -73,7 +73,7 @@ LiteralStepResult LiteralSingleToggleStep(LiteralNet& net, const TModelTerms& mo
     return result;
 }
 
-LiteralStepResult LiteralDoubleToggleStep(LiteralNet& net, const TModelTerms& model, RandomGenerator& rng) {
+LiteralStepResult LiteralDoubleToggleStep(LiteralNet& net, const ModelTerms& model, RandomGenerator& rng) {
     const std::int64_t dyads = static_cast<std::int64_t>(net.n) * (net.n - 1) / 2;
     std::int64_t ties = 0;
     for (int i = 1; i < net.n; ++i)

@@ -6,7 +6,7 @@
 
 namespace vellamy {
 class RandomGenerator;
-struct TModelTerms;
+struct ModelTerms;
 }
 
 namespace vellamy::reference {
@@ -17,12 +17,12 @@ struct LiteralStepResult {
 };
 
 // Draws the dyad as PickRandomDyad does.
-LiteralStepResult LiteralSingleToggleStep(LiteralNet& net, const TModelTerms& model, RandomGenerator& rng);
+LiteralStepResult LiteralSingleToggleStep(LiteralNet& net, const ModelTerms& model, RandomGenerator& rng);
 
 // Moves the tie (a, b) to the empty dyad (c, d): a dyad drawn as PickRandomDyad does; when it
 // is a tie, it is (a, b) and (c, d) is drawn again until empty; when it is empty, it is (c, d)
 // and (a, b) a uniform slot of net.TieSlots. (i, j) of the result is (a, b). No tie or no
 // empty dyad: no move and no draw. The net's limits give the path and poly sizes changed.
-LiteralStepResult LiteralDoubleToggleStep(LiteralNet& net, const TModelTerms& model, RandomGenerator& rng);
+LiteralStepResult LiteralDoubleToggleStep(LiteralNet& net, const ModelTerms& model, RandomGenerator& rng);
 
 }  // namespace vellamy::reference

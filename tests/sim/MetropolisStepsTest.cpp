@@ -19,10 +19,10 @@ namespace {
 using testing::DyadList;
 using testing::EmptyNetFor;
 
-TModelTerms Model(int n, double edge, std::vector<double> stars, std::vector<double> paths, std::vector<double> polys,
+ModelTerms Model(int n, double edge, std::vector<double> stars, std::vector<double> paths, std::vector<double> polys,
                   bool attribute = false, AttrDyadParamRecord dyad = {}, AttrTwoStarParamRecord star = {},
                   AttrTriangleParamRecord tri = {}) {
-    TModelTerms m = testing::StructuralModel(n, edge, stars, paths, polys, attribute ? 1 : 0);
+    ModelTerms m = testing::StructuralModel(n, edge, stars, paths, polys, attribute ? 1 : 0);
     if (attribute) {
         m.AttrDyadParams[1] = dyad;
         m.AttrTwoStarParams[1] = star;
@@ -44,7 +44,7 @@ struct ChainRun {
 };
 
 // Runs the chain of `model` and tallies the network every `thin` steps.
-ChainRun Sample(int n, const TModelTerms& model, const std::vector<int>& attribute, bool doubleToggle, int startTies,
+ChainRun Sample(int n, const ModelTerms& model, const std::vector<int>& attribute, bool doubleToggle, int startTies,
                 std::int64_t samples, int thin, std::uint64_t seed) {
     RandomGenerator rng(seed);
     DyadList d(n);
@@ -65,8 +65,8 @@ ChainRun Sample(int n, const TModelTerms& model, const std::vector<int>& attribu
 struct LawCase {
     const char* name;
     int n;
-    TModelTerms target;
-    TModelTerms mutant;  // one term wrong: must be rejected
+    ModelTerms target;
+    ModelTerms mutant;  // one term wrong: must be rejected
     std::vector<int> attribute;  // node values of the model's attribute row, if it has one
     bool doubleToggle;
     int startTies;
@@ -95,7 +95,7 @@ TEST_P(StepLaw, MatchesTheExactDistributionAndRejectsAMutant) {
     EXPECT_GT(gBad, threshold) << "a sampler with one wrong term passed: df " << df;
 }
 
-TModelTerms With(TModelTerms m, const std::function<void(TModelTerms&)>& change) {
+ModelTerms With(ModelTerms m, const std::function<void(ModelTerms&)>& change) {
     change(m);
     return m;
 }
@@ -107,44 +107,44 @@ INSTANTIATE_TEST_SUITE_P(
     Ergm, StepLaw,
     ::testing::Values(
         LawCase{"StructuralN4", 4, Model(4, -0.3, {0.4}, {-0.5}, {0.9}),
-                With(Model(4, -0.3, {0.4}, {-0.5}, {0.9}), [](TModelTerms& m) { m.PolyParams[3] = -0.9; }), {}, false, 0},
+                With(Model(4, -0.3, {0.4}, {-0.5}, {0.9}), [](ModelTerms& m) { m.PolyParams[3] = -0.9; }), {}, false, 0},
         LawCase{"StructuralN5", 5, Model(5, -0.5, {0.3}, {-0.3}, {0.8}),
-                With(Model(5, -0.5, {0.3}, {-0.3}, {0.8}), [](TModelTerms& m) { m.PathParams[3] = 0; }), {}, false, 0},
+                With(Model(5, -0.5, {0.3}, {-0.3}, {0.8}), [](ModelTerms& m) { m.PathParams[3] = 0; }), {}, false, 0},
         LawCase{"AttributesN4", 4,
                 Model(4, -0.4, {0.2}, {}, {0.5}, true, {0, -0.8, 0.6}, {0, 0.3, -0.4, 0.5, -0.6, 0.7},
                       {0, -0.5, 0.6, -0.7}),
                 With(Model(4, -0.4, {0.2}, {}, {0.5}, true, {0, -0.8, 0.6}, {0, 0.3, -0.4, 0.5, -0.6, 0.7},
                            {0, -0.5, 0.6, -0.7}),
-                     [](TModelTerms& m) { m.AttrTwoStarParams[1][3] = -0.5; }),
+                     [](ModelTerms& m) { m.AttrTwoStarParams[1][3] = -0.5; }),
                 kAttr4, false, 0},
         LawCase{"AttributesN5", 5,
                 Model(5, -0.4, {0.1}, {}, {0.4}, true, {0, -0.6, 0.5}, {0, 0.2, -0.3, 0.4, -0.5, 0.6},
                       {0, -0.4, 0.5, -0.6}),
                 With(Model(5, -0.4, {0.1}, {}, {0.4}, true, {0, -0.6, 0.5}, {0, 0.2, -0.3, 0.4, -0.5, 0.6},
                            {0, -0.4, 0.5, -0.6}),
-                     [](TModelTerms& m) { m.AttrDyadParams[1][1] = 0.6; }),
+                     [](ModelTerms& m) { m.AttrDyadParams[1][1] = 0.6; }),
                 kAttr5, false, 0},
         LawCase{"LongerPathsAndCyclesN5", 5, Model(5, -0.2, {0.1}, {0.2, -0.3}, {0.4, 0.6}),
-                With(Model(5, -0.2, {0.1}, {0.2, -0.3}, {0.4, 0.6}), [](TModelTerms& m) { m.PolyParams[4] = -0.6; }),
+                With(Model(5, -0.2, {0.1}, {0.2, -0.3}, {0.4, 0.6}), [](ModelTerms& m) { m.PolyParams[4] = -0.6; }),
                 {}, false, 0},
         LawCase{"DoubleToggleN5", 5,
                 Model(5, 0, {0.3}, {-0.4}, {1.0}, true, {0, -0.7, 0.5}, {0, 0.3, -0.3, 0.4, -0.5, 0.6},
                       {0, -0.4, 0.5, -0.6}),
                 With(Model(5, 0, {0.3}, {-0.4}, {1.0}, true, {0, -0.7, 0.5}, {0, 0.3, -0.3, 0.4, -0.5, 0.6},
                            {0, -0.4, 0.5, -0.6}),
-                     [](TModelTerms& m) { m.PolyParams[3] = -1.0; }),
+                     [](ModelTerms& m) { m.PolyParams[3] = -1.0; }),
                 kAttr5, true, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The fast statistics must not change the chain: same seed, same proposals, same decisions.
 struct TrajectoryCase {
     const char* name;
-    TModelTerms model;
+    ModelTerms model;
     int steps;
 };
 
 // A hub of 19 ties (more than the 16 a short neighbour list holds) and a sprinkle of others.
-TStaticSocioNet HubNet(int n, const TModelTerms& model, const std::vector<int>& attribute) {
+TStaticSocioNet HubNet(int n, const ModelTerms& model, const std::vector<int>& attribute) {
     TStaticSocioNet net = EmptyNetFor(n, model, attribute);
     for (int v = 2; v <= 20; ++v) net.Adjacency.AddTie(1, v);
     RandomGenerator rng(99);

@@ -42,7 +42,7 @@ Adjacency Network(NodeId n, int ties, std::uint64_t seed) {
 // never touch the generator. A change of the step's draws fails this.
 TEST(TieMoveLookAhead, ForeseesTheRealStepsMovesWithoutTouchingTheGenerator) {
     const int n = 60;
-    const TModelTerms model = testing::StructuralModel(n, 0, {0.1}, {}, {0.3}, 1);
+    const ModelTerms model = testing::StructuralModel(n, 0, {0.1}, {}, {0.3}, 1);
     TStaticSocioNet net = testing::EmptyNetFor(n, model);
     net.Adjacency = Network(n, 150, 5);
     for (int v = 1; v <= n; v += 3) net.Attributes[1][v] = 1;
@@ -105,7 +105,7 @@ TEST(TieMoveLookAhead, StaysWithinANetworkThatChangedUnderIt) {
 // and on none.
 TEST(TieMoveLookAhead, LeavesTheDoubleToggleChainUnchanged) {
     const int n = 1500;
-    TModelTerms model = testing::StructuralModel(n, -5.5, {-0.01, 0.001}, {-0.001}, {0.1}, 1);
+    ModelTerms model = testing::StructuralModel(n, -5.5, {-0.01, 0.001}, {-0.001}, {0.1}, 1);
     RandomGenerator values(3);
     std::vector<int> attribute(n);
     for (int& value : attribute) value = static_cast<int>(values.UniformInt(2));

@@ -72,7 +72,7 @@ TEST(AttributeTerms, DoubleArraysAndParametersByPosition) {
     kernel.AttrTriangleChangeDouble[2] = {100, 1, 2, 3};
     EXPECT_EQ(AttributeTermChangesDouble(kernel, 2),
               (std::array<std::int64_t, 10>{2, 1, 4 + 5 + 6 + 7, 6 + 7, 1 + 5 + 7, 7, 5, 2 + 3, 1 + 3, 3}));
-    TModelTerms model;
+    ModelTerms model;
     model.SizeFor(2, 2);
     model.AttrDyadParams[2] = {0, 1.0, 2.0};
     model.AttrTwoStarParams[2] = {0, 3.0, 4.0, 5.0, 6.0, 7.0};

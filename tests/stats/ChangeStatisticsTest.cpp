@@ -117,7 +117,7 @@ TEST(StructuralChange, OnePassEqualsTheSeparateOperations) {
         for (const Model& m : models) {
             if (std::max({m.star, m.path, m.poly}) > n) continue;
             SCOPED_TRACE(std::to_string(m.star) + std::to_string(m.path) + std::to_string(m.poly) + std::to_string(m.rows));
-            TModelTerms model;
+            ModelTerms model;
             model.MaxStar = m.star, model.MaxPath = m.path, model.MaxPoly = m.poly, model.AttributeCount = m.rows;
             for (int r = 1; r <= m.rows; ++r) net.Attributes[r][0] = m.unusedEntry;
             for (int i = 1; i < n; ++i)

@@ -13,15 +13,15 @@ namespace {
 
 using testing::MakeNet;
 
-TModelTerms Limits(int star, int path, int poly, int rows) {
-    TModelTerms model;
+ModelTerms Limits(int star, int path, int poly, int rows) {
+    ModelTerms model;
     model.MaxStar = star, model.MaxPath = path, model.MaxPoly = poly, model.AttributeCount = rows;
     return model;
 }
 
 // The move of the present tie (a, b) to the absent dyad (c, d), as the step computes it; the
 // network is left as it was.
-void ComputeMove(ChangeKernel& kernel, TStaticSocioNet& net, const TModelTerms& model, int a, int b, int c, int d) {
+void ComputeMove(ChangeKernel& kernel, TStaticSocioNet& net, const ModelTerms& model, int a, int b, int c, int d) {
     kernel.ComputeDoubleToggleRemoval(net, model, a, b);
     ASSERT_TRUE(net.Adjacency.HideTie(a, b));
     kernel.ComputeDoubleToggleAddition(net, model, c, d);
@@ -75,7 +75,7 @@ TEST(DoubleToggle, EqualsTheLiteralDefinitions) {
         if (n < 3) continue;
         const bool small = n <= 8;
         // Closed forms at size 3, and the recount of larger sizes.
-        for (const TModelTerms& model : {Limits(std::min(3, n), 3, 3, net.AttributeCount),
+        for (const ModelTerms& model : {Limits(std::min(3, n), 3, 3, net.AttributeCount),
                                          Limits(std::min(3, n), std::min(small ? 5 : 4, n),
                                                 std::min(small ? 6 : 4, n), net.AttributeCount)}) {
             SCOPED_TRACE("limits " + std::to_string(model.MaxPath) + " " + std::to_string(model.MaxPoly));

@@ -40,7 +40,7 @@ std::int64_t Binom(std::int64_t a, int b) {
 
 }  // namespace
 
-double ModelWeight(const DyadList& d, std::uint32_t mask, const TModelTerms& model, const AttributeRows& attributes) {
+double ModelWeight(const DyadList& d, std::uint32_t mask, const ModelTerms& model, const AttributeRows& attributes) {
     const int n = d.n;
     std::vector<int> degree(n + 1, 0);
     std::int64_t edges = 0;
@@ -106,7 +106,7 @@ double ModelWeight(const DyadList& d, std::uint32_t mask, const TModelTerms& mod
     return sum;
 }
 
-std::vector<double> ExactDistribution(const DyadList& d, const TModelTerms& model, const AttributeRows& attributes,
+std::vector<double> ExactDistribution(const DyadList& d, const ModelTerms& model, const AttributeRows& attributes,
                                       int tieCount) {
     const std::uint32_t states = 1u << d.dyads.size();
     std::vector<double> p(states, 0.0);

@@ -23,11 +23,11 @@ struct DyadList {
 // from degrees, paths and cycles by walking simple paths, attribute terms from their classes.
 // `attributes` holds the model's attribute rows 1..A (values by node).
 using AttributeRows = std::vector<std::vector<std::uint8_t>>;
-double ModelWeight(const DyadList& dyads, std::uint32_t mask, const TModelTerms& model,
+double ModelWeight(const DyadList& dyads, std::uint32_t mask, const ModelTerms& model,
                    const AttributeRows& attributes);
 
 // Probabilities of every mask (optionally only those with `tieCount` ties).
-std::vector<double> ExactDistribution(const DyadList& dyads, const TModelTerms& model, const AttributeRows& attributes,
+std::vector<double> ExactDistribution(const DyadList& dyads, const ModelTerms& model, const AttributeRows& attributes,
                                       int tieCount = -1);
 
 // G statistic of observed counts against expected probabilities, cells with an expected

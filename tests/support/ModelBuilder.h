@@ -8,10 +8,10 @@
 
 namespace vellamy::testing {
 
-inline TModelTerms StructuralModel(int n, double edge, const std::vector<double>& stars,
+inline ModelTerms StructuralModel(int n, double edge, const std::vector<double>& stars,
                                    const std::vector<double>& paths, const std::vector<double>& polys,
                                    int attributeCount = 0) {
-    TModelTerms m;
+    ModelTerms m;
     m.SizeFor(n, attributeCount);
     m.EdgeParam = edge;
     auto fill = [](std::vector<double>& params, std::vector<std::uint8_t>& on, int first, const std::vector<double>& v) {
@@ -27,7 +27,7 @@ inline TModelTerms StructuralModel(int n, double edge, const std::vector<double>
 
 // A network without ties on n nodes for `model`, its first attribute row from `attribute`
 // (values of nodes 1..n) when the model has one.
-inline TStaticSocioNet EmptyNetFor(int n, const TModelTerms& model, const std::vector<int>& attribute = {}) {
+inline TStaticSocioNet EmptyNetFor(int n, const ModelTerms& model, const std::vector<int>& attribute = {}) {
     TStaticSocioNet net;
     net.SizeFor(n, model.AttributeCount);
     for (std::size_t v = 0; v < attribute.size() && model.AttributeCount > 0; ++v)

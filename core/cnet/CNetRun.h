@@ -24,7 +24,7 @@ class Progress;
 // and near 1e16 the clock, a double, would stop advancing.
 inline constexpr double kMaxExpectedArrivals = 1e12;
 
-class TCNetRun {
+class CNetRun {
 public:
     // The CNet file's record; TieEnd is 0 while the tie is still present.
     using TieRecord = vellamy::TieRecord;

@@ -28,7 +28,7 @@ struct SiteChange {
     std::uint8_t State;
 };
 
-class TInfectionNet {
+class InfectionNet {
 public:
     static constexpr int SiteCount = 500;
     // A sample packed two bits a site, as two bit planes: site l's low bit in word (l-1)/64
