@@ -346,6 +346,7 @@ void TForm1::Launch(const WindowTask<Inputs>& task) {
     bool draws = false;
     try {
         inputs = task.Read();
+        WorkingFolderOf(inputs) = WorkingFolder();
         draws = DescribeRun(inputs).Draws;
         if (draws) typed = ReadSeedField();
     } catch (const VellamyError& error) {
@@ -435,28 +436,29 @@ std::int32_t TForm1::ReadWorkers() const {
     return workers;
 }
 
+template <class Inputs>
+void TForm1::ReadStopSizes(Inputs& inputs) const {
+    inputs.StarStop = Integer(StarStopEdit);
+    inputs.PathStop = Integer(PathStopEdit);
+    inputs.PolyStop = Integer(PolyStopEdit);
+}
+
 SimulateInputs TForm1::ReadSimulateInputs() const {
     SimulateInputs inputs;
-    inputs.Folder = WorkingFolder();
     inputs.ParamFile = FileName(SParamFileBox);
     inputs.AttFile = Text(SAttFileBox);
     inputs.DoubleToggle = ToggleType->ItemIndex() == 1;
     inputs.SaveNets = Results->ItemIndex() == 1;
-    inputs.StarStop = Integer(StarStopEdit);
-    inputs.PathStop = Integer(PathStopEdit);
-    inputs.PolyStop = Integer(PolyStopEdit);
+    ReadStopSizes(inputs);
     inputs.Jobs = ReadWorkers();
     return inputs;
 }
 
 LogRegInputs TForm1::ReadLogRegInputs() const {
     LogRegInputs inputs;
-    inputs.Folder = WorkingFolder();
     inputs.Count = Integer(SNetCountBox);
     inputs.AttFile = FileName(LogRegAttFileBox);
-    inputs.StarStop = Integer(StarStopEdit);
-    inputs.PathStop = Integer(PathStopEdit);
-    inputs.PolyStop = Integer(PolyStopEdit);
+    ReadStopSizes(inputs);
     inputs.NestedStarStop = Integer(NestedStarStopEdit);
     inputs.Jobs = ReadWorkers();
     return inputs;
@@ -464,7 +466,6 @@ LogRegInputs TForm1::ReadLogRegInputs() const {
 
 CNetInputs TForm1::ReadCNetInputs() const {
     CNetInputs inputs;
-    inputs.Folder = WorkingFolder();
     inputs.ParamFile = FileName(CParamFileBox);
     inputs.AttFile = Text(CAttFileBox);
     inputs.ConsecutiveNets = RadioGroup1->ItemIndex() == 1;
@@ -477,7 +478,6 @@ CNetInputs TForm1::ReadCNetInputs() const {
 
 InfectInputs TForm1::ReadInfectInputs() const {
     InfectInputs inputs;
-    inputs.Folder = WorkingFolder();
     inputs.Stem = FileName(InfectFileBox);
     inputs.ParamFile = FileName(IParamFileBox);
     inputs.Format = format->ItemIndex() == 1 ? SequenceFormat::Mega : SequenceFormat::Phylip;
@@ -487,11 +487,8 @@ InfectInputs TForm1::ReadInfectInputs() const {
 
 CountStatsInputs TForm1::ReadCountInputs() const {
     CountStatsInputs inputs;
-    inputs.Folder = WorkingFolder();
     inputs.FileName = FileName(CountStatFileBox);
-    inputs.StarStop = Integer(StarStopEdit);
-    inputs.PathStop = Integer(PathStopEdit);
-    inputs.PolyStop = Integer(PolyStopEdit);
+    ReadStopSizes(inputs);
     return inputs;
 }
 
@@ -499,12 +496,9 @@ CountStatsInputs TForm1::ReadCountInputs() const {
 // simulation's parameter file to set the means beside.
 FitTaskInputs TForm1::ReadFitInputs() const {
     FitTaskInputs inputs;
-    inputs.Fit.Folder = WorkingFolder();
     inputs.Fit.Count = Integer(SNetCountBox);
     inputs.Fit.AttFile = Text(LogRegAttFileBox);
-    inputs.Fit.StarStop = Integer(StarStopEdit);
-    inputs.Fit.PathStop = Integer(PathStopEdit);
-    inputs.Fit.PolyStop = Integer(PolyStopEdit);
+    ReadStopSizes(inputs.Fit);
     inputs.Fit.FromNetworks = true;
     inputs.Fit.Jobs = ReadWorkers();
     inputs.ParamFile = Text(SParamFileBox);
