@@ -196,16 +196,25 @@ TForm1::TForm1(TaskDrivers drivers, SeedSource seeds, QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::BuildControls() {
-    // Rectangles and places in client coordinates, as the layout of the groups gives them.
+    // Rectangles and places in client coordinates, as the layout of the groups gives them. The
+    // defaults are the core's, the command line's too.
+    const SimulateInputs simulateDefaults;
+    const LogRegInputs logRegDefaults;
+    const CNetInputs cnetDefaults;
+    const InfectInputs infectDefaults;
+    const CountStatsInputs countDefaults;
+    auto text = [](const std::string& value) { return QString::fromStdString(value); };
     QFrame* sim = Group("SimulationGroup", this, 12, 9, 273, 216);
     SimulateButton = Button(sim, "SimulateButton", "Simulate", 67, 19, 163, 53);
     Label(sim, "from parameter file", 20, 84);
-    SParamFileBox = Field(sim, "SParamFileBox", "SParams.evn", 128, 84, 149);
+    SParamFileBox = Field(sim, "SParamFileBox", text(simulateDefaults.ParamFile), 128, 84, 149);
     Label(sim, "and attribute file", 20, 111);
-    SAttFileBox = Field(sim, "SAttFileBox", "iduy2-attnull.txt", 128, 111, 149);
-    ToggleType = Put(new RadioGroup("ToggleType", {"Single Toggle", "Double Toggle"}, 0, sim), "ToggleType", 20, 141,
-                     125, 76);
-    Results = Put(new RadioGroup("Save", {"stats only", "nets and stats"}, 1, sim), "Results", 152, 141, 125, 76);
+    SAttFileBox = Field(sim, "SAttFileBox", text(simulateDefaults.AttFile), 128, 111, 149);
+    ToggleType = Put(new RadioGroup("ToggleType", {"Single Toggle", "Double Toggle"},
+                                    simulateDefaults.DoubleToggle ? 1 : 0, sim),
+                     "ToggleType", 20, 141, 125, 76);
+    Results = Put(new RadioGroup("Save", {"stats only", "nets and stats"}, simulateDefaults.SaveNets ? 1 : 0, sim),
+                  "Results", 152, 141, 125, 76);
 
     auto* statusLabel = Label(this, "Status", 366, 6);
     statusLabel->setObjectName("StatusLabel");
@@ -233,36 +242,39 @@ void TForm1::BuildControls() {
     // Below the stop sizes rather than under the window's lower edge, so that it is visible.
     QFrame* count = Group("CountGroup", this, 318, 321, 233, 42);
     StatCountButton = Button(count, "StatCountButton", "Count stats in", 326, 329, 95, 26);
-    CountStatFileBox = Field(count, "CountStatFileBox", "SCountNet.evn", 427, 331, 116);
+    CountStatFileBox = Field(count, "CountStatFileBox", text(countDefaults.FileName), 427, 331, 116);
 
     QFrame* logReg = Group("LogRegGroup", this, 12, 240, 273, 129);
     LogRegButton = Button(logReg, "LogRegButton", "Prepare LogReg files", 67, 250, 163, 30);
     Label(logReg, "from", 20, 295);
-    SNetCountBox = Field(logReg, "SNetCountBox", "200", 52, 295, 50);
+    SNetCountBox = Field(logReg, "SNetCountBox", QString::number(logRegDefaults.Count), 52, 295, 50);
     Label(logReg, "SNet files", 108, 295);
     Label(logReg, "and attributes from", 20, 333);
-    LogRegAttFileBox = Field(logReg, "LogRegAttFileBox", "iduy2-attnull.txt", 128, 333, 149);
+    LogRegAttFileBox = Field(logReg, "LogRegAttFileBox", text(logRegDefaults.AttFile), 128, 333, 149);
 
     QFrame* cnet = Group("CNetGroup", this, 13, 384, 196, 177);
     SimCNetButton = Button(cnet, "SimCNetButton", "Simulate", 21, 392, 62, 25);
     Label(cnet, "CNets from param file", 87, 394);
-    CParamFileBox = Field(cnet, "CParamFileBox", "CParams.evn", 21, 424, 90);
+    CParamFileBox = Field(cnet, "CParamFileBox", text(cnetDefaults.ParamFile), 21, 424, 90);
     Label(cnet, "and att file", 115, 424);
-    CAttFileBox = Field(cnet, "CAttFileBox", QString(), 21, 451, 90);
+    CAttFileBox = Field(cnet, "CAttFileBox", text(cnetDefaults.AttFile), 21, 451, 90);
     Label(cnet, "and starting with", 115, 451);
-    RadioGroup1 = Put(new RadioGroup(QString(), {"a single net", "consec nets"}, 1, cnet), "RadioGroup1", 21, 480, 100,
-                      72);
-    CNetFileBox1 = Field(cnet, "CNetFileBox1", "SNet.txt", 125, 489, 76);
-    CNetFileBox2 = Field(cnet, "CNetFileBox2", "SNet", 125, 521, 44);
+    RadioGroup1 = Put(new RadioGroup(QString(), {"a single net", "consec nets"}, cnetDefaults.ConsecutiveNets ? 1 : 0,
+                                     cnet),
+                      "RadioGroup1", 21, 480, 100, 72);
+    CNetFileBox1 = Field(cnet, "CNetFileBox1", text(cnetDefaults.SingleFile), 125, 489, 76);
+    CNetFileBox2 = Field(cnet, "CNetFileBox2", text(cnetDefaults.Stem), 125, 521, 44);
     Label(cnet, "#.txt", 172, 521);
 
     QFrame* infect = Group("InfectionGroup", this, 221, 384, 196, 145);
     InfectEvolButton = Button(infect, "InfectEvolButton", "Infect/Evolve", 229, 392, 80, 25);
-    InfectFileBox = Field(infect, "InfectFileBox", "CNet", 313, 394, 64);
+    InfectFileBox = Field(infect, "InfectFileBox", text(infectDefaults.Stem), 313, 394, 64);
     Label(infect, "#.txt", 380, 394);
     Label(infect, "from param file", 229, 426);
-    IParamFileBox = Field(infect, "IParamFileBox", "IParams.evn", 313, 426, 96);
-    format = Put(new RadioGroup("formatted for", {"PHYLIP", "MEGA"}, 0, infect), "format", 229, 455, 180, 66);
+    IParamFileBox = Field(infect, "IParamFileBox", text(infectDefaults.ParamFile), 313, 426, 96);
+    format = Put(new RadioGroup("formatted for", {"PHYLIP", "MEGA"},
+                                infectDefaults.Format == SequenceFormat::Mega ? 1 : 0, infect),
+                 "format", 229, 455, 180, 66);
 
     // The strip below the task groups, in two rows: where the files go and how a task runs, then
     // how it is going and how it ended.

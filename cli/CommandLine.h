@@ -74,7 +74,9 @@ template <class Inputs>
 int RunCliTask(const GlobalOptions& options, const Inputs& inputs, const CliShow& show = {}) {
     return RunCliTask(
         options, AskBefore(inputs),
-        [&](std::uint64_t seed, Progress& progress, TaskResult& result) { RunLoggedTask(inputs, seed, progress, result); },
+        [&](std::uint64_t seed, Progress& progress, TaskResult& result) {
+            RunLoggedTask(inputs, seed, progress, result);
+        },
         show);
 }
 

@@ -22,7 +22,8 @@ void AddMpleCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     command->add_option("--att", inputs->AttFile, "Attribute file")->capture_default_str();
     AddStopSizeOptions(*command, *inputs, "of the columns", IntegerField());
     AddStopSizeOption(*command, "--nested-star-stop", inputs->NestedStarStop,
-                      "Largest nested-star size of the LogReg files (always 0: read past, never fitted)", IntegerField());
+                      "Largest nested-star size of the LogReg files (always 0: read past, never fitted)",
+                      IntegerField());
     command->add_option("--from", *from,
                         "logreg: the columns of SLogReg<k>.txt; networks: computed from SNet<k>.txt, no file written")
         ->check(CLI::IsMember({"logreg", "networks"}))

@@ -6,7 +6,7 @@
 #include "logreg/LogRegFile.h"
 #include "net/TStaticSocioNet.h"
 #include "progress/Progress.h"
-#include "sim/TSSimNet.h"
+#include "sim/SimulationFiles.h"
 #include "tasks/WrittenFiles.h"
 
 namespace vellamy {

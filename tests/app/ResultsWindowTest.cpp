@@ -168,10 +168,12 @@ TEST(TaskStrip, ARunLogThatCannotBeWrittenIsAWarningOfTheTask) {
     Edit(form, "CountStatFileBox")->setText("net.txt");
     ClickAndWait(form, "StatCountButton");
     EXPECT_EQ(Edit(form, "StatusBox")->text(), "1 // / ");
-    EXPECT_TRUE(Edit(form, "TaskMessageBox")->text().endsWith("; 1 warning")) << Edit(form, "TaskMessageBox")->text().toStdString();
+    const QString done = Edit(form, "TaskMessageBox")->text();
+    EXPECT_TRUE(done.endsWith("; 1 warning")) << done.toStdString();
     const QStringList warnings = form.ResultsView()->Warnings();
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].startsWith("The run log vellamy-runs.log could not be written: ")) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].startsWith("The run log vellamy-runs.log could not be written: "))
+        << warnings[0].toStdString();
 }
 
 // The plots come from the figures the result carries, whatever files it names.
