@@ -414,10 +414,13 @@ void TForm1::TaskFinished(TaskRunner::Outcome outcome, const QString& text, cons
     }
     TaskMessageBox->setCursorPosition(0);
     if (!TaskMessageBox->text().isEmpty()) TaskMessageBox->setToolTip(TaskMessageBox->text());
-    // The warnings go below this task's results, or alone when it showed none.
-    if (!result.Warnings.empty() && resultsWindow_->ShownCount() == shownBefore)
-        resultsWindow_->ShowText(name + ": " + QString::fromStdString(WarningCount(result.Warnings.size())));
-    resultsWindow_->ShowWarnings(result.Warnings);
+    // The warnings go below this task's results, or alone when it showed none; a task with
+    // neither leaves the window as it was.
+    if (!result.Warnings.empty()) {
+        if (resultsWindow_->ShownCount() == shownBefore)
+            resultsWindow_->ShowText(name + ": " + QString::fromStdString(WarningCount(result.Warnings.size())));
+        resultsWindow_->ShowWarnings(result.Warnings);
+    }
     if (outcome == TaskRunner::Outcome::Failed) ShowError(text);
     emit TaskEnded();
 }

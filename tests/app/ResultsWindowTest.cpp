@@ -118,7 +118,8 @@ TEST(TaskStrip, EveryTaskSaysWhenItIsDoneWhatItWroteOrWhyItEnded) {
 }
 
 // A task's warnings: counted in the done line and listed in the results window, below what the
-// task shows there, or alone when it shows nothing; the next task's list replaces them.
+// task shows there, or alone when it shows nothing; they stay until the window shows another
+// task's results.
 TEST(TaskStrip, WarningsAreCountedInTheDoneLineAndListedInTheResultsWindow) {
     FakeTasks tasks;
     TForm1 form(tasks.Drivers());
@@ -149,6 +150,8 @@ TEST(TaskStrip, WarningsAreCountedInTheDoneLineAndListedInTheResultsWindow) {
     tasks.body = [] {};
     ClickAndWait(form, "LogRegButton");
     EXPECT_EQ(message->text(), "LogReg done in 2.5 seconds: 200 LogReg files");
+    EXPECT_EQ(results->Warnings(), QStringList{"late"}) << "a task that shows nothing leaves the window";
+    ClickAndWait(form, "StatCountButton");
     EXPECT_TRUE(results->Warnings().isEmpty());
 }
 
