@@ -1,6 +1,5 @@
 #include "fit/LogisticFit.h"
 
-#include <cmath>
 #include <limits>
 
 #include "fit/DesignRows.h"
@@ -16,13 +15,6 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Of one network's progress: the first pass, which reads or computes every row.
 constexpr double kFirstPassShare = 0.8;
-
-// The fit without the columns: the edge at the log odds of a tie.
-Eigen::VectorXd TieShareStart(const Moments& m, Eigen::Index size) {
-    Eigen::VectorXd gamma = Eigen::VectorXd::Zero(size);
-    gamma[0] = static_cast<double>(std::log(m.Ties / (m.Dyads - m.Ties)));
-    return gamma;
-}
 
 std::string NotFittedWarning(const NewtonOutcome& newton, const std::vector<std::string>& names) {
     if (newton.Separated) {

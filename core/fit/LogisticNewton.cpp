@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fit/FitColumns.h"
 #include "fit/ScaledColumns.h"
 #include "fit/WeightedRows.h"
 #include "progress/Progress.h"
@@ -64,6 +65,12 @@ std::vector<std::int32_t> SeparatingColumns(const ScaledColumns& scaled, const E
     for (Eigen::Index a = 1; a < p; ++a)
         if (std::fabs(step[a]) >= 1e-3 * largest) found.push_back(scaled.Kept[static_cast<std::size_t>(a - 1)]);
     return found;
+}
+
+Eigen::VectorXd TieShareStart(const Moments& m, Eigen::Index size) {
+    Eigen::VectorXd gamma = Eigen::VectorXd::Zero(size);
+    gamma[0] = static_cast<double>(std::log(m.Ties / (m.Dyads - m.Ties)));
+    return gamma;
 }
 
 NewtonOutcome NewtonFit(WeightedRows& rows, const ScaledColumns& scaled, Eigen::VectorXd start, Progress& progress) {

@@ -17,6 +17,7 @@ namespace vellamy {
 
 class Progress;
 class WeightedRows;
+struct Moments;
 struct ScaledColumns;
 
 // Converged when, from one step to the next, the deviance changes by less than kFitTolerance
@@ -63,6 +64,10 @@ struct NewtonOutcome {
     bool Separated = false, Singular = false;
     std::vector<std::int32_t> Separating;
 };
+
+// The fit without the columns, where Newton's method starts: the edge at the log odds of a
+// tie, every column at 0. `m` needs a dyad with a tie and one without.
+Eigen::VectorXd TieShareStart(const Moments& m, Eigen::Index size);
 
 // From `start`, at most kMaxFitIterations steps; sets the fraction of them taken on `progress`.
 NewtonOutcome NewtonFit(WeightedRows& rows, const ScaledColumns& scaled, Eigen::VectorXd start, Progress& progress);
