@@ -138,7 +138,7 @@ protected:
 };
 
 TEST_F(NetworkExport, GraphMLIsXmlWithTheNodesTiesAndDataKeys) {
-    EXPECT_EQ(Export({.File = "house.txt", .AttFile = "atts.txt"}).Files, std::vector<std::string>{"house.graphml"});
+    EXPECT_EQ(Export({.File = "house.txt", .AttFile = "atts.txt"}).FileNames(), std::vector<std::string>{"house.graphml"});
     const XmlElement root = XmlReader(folder_.Read("house.graphml")).Document();
     EXPECT_EQ(root.Name, "graphml");
     EXPECT_EQ(root.Attributes.at("xmlns"), "http://graphml.graphdrawing.org/xmlns");
@@ -181,7 +181,7 @@ TEST_F(NetworkExport, GraphMLIsXmlWithTheNodesTiesAndDataKeys) {
 }
 
 TEST_F(NetworkExport, PajekAndEdgeListsReadBackWithTheirNodeData) {
-    EXPECT_EQ(Export({.File = "house.txt", .Format = ExportFormat::Pajek, .AttFile = "atts.txt"}).Files,
+    EXPECT_EQ(Export({.File = "house.txt", .Format = ExportFormat::Pajek, .AttFile = "atts.txt"}).FileNames(),
               (std::vector<std::string>{"house.net", "house-att1.clu", "house-att2.clu"}));
     const auto net = Lines(folder_.Read("house.net"));
     ASSERT_EQ(net.size(), 1u + 6u + 1u + 6u);
@@ -204,7 +204,7 @@ TEST_F(NetworkExport, PajekAndEdgeListsReadBackWithTheirNodeData) {
     }
 
     EXPECT_EQ(Export({.File = "house.txt", .Format = ExportFormat::EdgeList, .Out = "h.txt", .AttFile = "atts.txt"})
-                  .Files,
+                  .FileNames(),
               (std::vector<std::string>{"h.txt", "h-nodes.txt"}));
     EXPECT_EQ(folder_.Read("h.txt"), CrLf({"1 2", "1 3", "2 4", "3 4", "3 5", "4 5"}));
     EXPECT_EQ(folder_.Read("h-nodes.txt"),

@@ -71,8 +71,9 @@ TEST(LogisticFit, MpleFileLinesAndSummary) {
     inputs.AttFile = "att.txt";
     inputs.StarStop = 2, inputs.PolyStop = 3;
     Progress progress;
-    const MpleOutcome outcome = FitMple(inputs, progress);
-    EXPECT_EQ(outcome.Result.Files, std::vector<std::string>{"SMple.txt"});
+    const TaskResult result = RunMple(inputs, progress);
+    EXPECT_EQ(result.FileNames(), std::vector<std::string>{"SMple.txt"});
+    const FitTable& outcome = *result.Fit;
     EXPECT_EQ(outcome.Names, (std::vector<std::string>{"edge", "star2", "triangle"}));
     const std::string text = folder.Read("SMple.txt");
     std::vector<std::string> lines;

@@ -84,7 +84,7 @@ TEST_F(LogRegTest, SmallFilesAndCounts) {
     folder_.Write("SNet2.txt", CrLf({"NONODE 1", ""}));
     folder_.Write("att.txt", CrLf({"ATTS: 0"}));
     const TaskResult result = Run(Inputs(2, 0, 0, 0));
-    EXPECT_EQ(result.Files, (std::vector<std::string>{"SLogReg1.txt", "SLogReg2.txt"}));
+    EXPECT_EQ(result.FileNames(), (std::vector<std::string>{"SLogReg1.txt", "SLogReg2.txt"}));
     EXPECT_FALSE(result.Seed) << "it draws nothing";
     EXPECT_EQ(folder_.Read("SLogReg1.txt"), CrLf({"1 2 0 ", "1 3 1 ", "2 3 0 "}));
     EXPECT_EQ(folder_.Read("SLogReg2.txt"), "") << "a one-node network has no dyad";

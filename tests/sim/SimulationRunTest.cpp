@@ -46,7 +46,7 @@ TEST_F(SimulationRunTest, WritesNetworkFilesAndAppendsStatisticsLines) {
     inputs.PolyStop = 3;
     const TaskResult result = Run(inputs);
     EXPECT_EQ(result.Seed, 77u);
-    EXPECT_EQ(result.Files,
+    EXPECT_EQ(result.FileNames(),
               (std::vector<std::string>{"SStats.evn", "SNet1.txt", "SNet2.txt", "SNet3.txt", "SDiag.txt"}));
     auto stats = Lines("SStats.evn");
     ASSERT_EQ(stats.size(), 4u);
@@ -86,7 +86,7 @@ TEST_F(SimulationRunTest, DefaultStopSizesAndStatsOnly) {
     folder_.Write("SNet1.txt", "keep me");
     SimulateInputs inputs;
     inputs.SaveNets = false;
-    EXPECT_EQ(Run(inputs).Files, (std::vector<std::string>{"SStats.evn", "SDiag.txt"}));
+    EXPECT_EQ(Run(inputs).FileNames(), (std::vector<std::string>{"SStats.evn", "SDiag.txt"}));
     auto stats = Lines("SStats.evn");
     ASSERT_EQ(stats.size(), 2u);
     for (const auto& line : stats) EXPECT_EQ(line.substr(line.find(' ')), " // / ");
@@ -133,7 +133,7 @@ TEST_F(SimulationRunTest, MissingStatisticsFileStopsBeforeAnyOutput) {
 TEST_F(SimulationRunTest, SampleCountZeroStillNeedsTheStatisticsFile) {
     WriteParams(6, 100, 10, 0);
     folder_.Write("SStats.evn", "x\r\n");
-    EXPECT_TRUE(Run().Files.empty()) << "nothing appended";
+    EXPECT_TRUE(Run().FileNames().empty()) << "nothing appended";
     EXPECT_EQ(folder_.Read("SStats.evn"), "x\r\n");
 }
 
