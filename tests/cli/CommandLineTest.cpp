@@ -156,7 +156,7 @@ TEST_F(CommandLine, ExitStatusZeroDoneOneTaskErrorTwoUsageError) {
         {"a seed in hex", {"--seed", "0x10", "cnet"}, 2, "--seed: '0x10' is not a valid integer value"},
         {"no workers", {"--jobs", "0", "cnet"}, 2, "--jobs: '0' is not a number of workers in 1..1024"},
         {"the most workers", {"--jobs", "1024", "count", "--star-stop", "3"}, 0, ""},
-        {"a worker too many", {"count", "--jobs", "1025"}, 2, "--jobs: '1025' is not a number of workers in 1..1024"},
+        {"a worker too many", {"cnet", "--jobs", "1025"}, 2, "--jobs: '1025' is not a number of workers in 1..1024"},
         {"workers that are no integer", {"cnet", "--jobs", "two"}, 2, "--jobs: 'two' is not a valid integer value"},
         {"no chain", {"simulate", "--chains", "0"}, 2, "--chains: '0' is not a number of chains"},
         {"units backwards", {"infect", "--units", "3-1"}, 2,
