@@ -27,6 +27,15 @@ protected:
             EXPECT_EQ(error.Line(), line);
         }
     }
+    // The default inputs with `from` in `file` replaced by `to`.
+    InfectionNet WithReplaced(const std::string& file, const std::string& from, const std::string& to) {
+        InfectionNet net = testing::WriteInputs(folder_, {}, "");
+        std::string text = folder_.Read(file);
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) folder_.Write(file, text.replace(at, from.size(), to));
+        return net;
+    }
     testing::TempFolder folder_;
 };
 
@@ -113,11 +122,7 @@ TEST_F(InfectInputs, RefusesSettingsUnderWhichARunCouldNotEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        InfectionNet net = testing::WriteInputs(folder_, {}, "");
-        std::string text = folder_.Read(c.file);
-        const auto at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos);
-        folder_.Write(c.file, text.replace(at, c.from.size(), c.to));
+        InfectionNet net = WithReplaced(c.file, c.from, c.to);
         ExpectError([&] { net.ReadInfectionParams(); }, c.message, c.file, c.line);
     }
     InfectionNet net = testing::WriteInputs(folder_, {}, "");
@@ -147,11 +152,7 @@ TEST_F(InfectInputs, EdgeValuesAreRead) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
-        InfectionNet net = testing::WriteInputs(folder_, {}, "");
-        std::string text = folder_.Read(c.file);
-        const auto at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos);
-        folder_.Write(c.file, text.replace(at, c.from.size(), c.to));
+        InfectionNet net = WithReplaced(c.file, c.from, c.to);
         EXPECT_NO_THROW(net.ReadInfectionParams());
     }
 }
