@@ -244,7 +244,7 @@ TEST_F(NetworkExport, ACNetFileAtATimeGivesTheTiesPresentThen) {
     Export({.File = "CNet1.txt", .Format = ExportFormat::Pajek, .At = 1, .Nodes = 7});
     EXPECT_TRUE(folder_.Read("CNet1-at1.net").starts_with("*Vertices 7\r\n"));
 
-    for (double at : {-0.5, 9.5, std::nan("")}) {
+    for (double at : {-0.5, std::nextafter(0.0, -1.0), std::nextafter(9.0, 10.0), 9.5, std::nan("")}) {
         try {
             Export({.File = "CNet1.txt", .At = at});
             ADD_FAILURE() << at;
@@ -254,6 +254,7 @@ TEST_F(NetworkExport, ACNetFileAtATimeGivesTheTiesPresentThen) {
         }
     }
     EXPECT_THROW(Export({.File = "CNet1.txt", .At = 1, .Nodes = 3}), VellamyError) << "node 4 past 3 nodes";
+    EXPECT_NO_THROW(Export({.File = "CNet1.txt", .At = 1, .Nodes = 4})) << "node 4 of 4 nodes";
     folder_.Write("atts.txt", CrLf({"Attrs:-1"}));
     EXPECT_THROW(Export({.File = "house.txt", .AttFile = "atts.txt"}), InputError);
 }

@@ -71,6 +71,7 @@ TEST_F(LogRegTest, ColumnsFollowTheStopSizes) {
              {0, 3, 3, 0, "1 2 1 2 1 "},               // direct 3-path, then triangle
              {0, 3, 4, 0, "1 2 1 2 1 0 "},             // recount: path 3, polys 3 and 4
              {0, 4, 0, 0, "1 2 1 2 0 "},               // recount: paths 3 and 4
+             {4, 0, 0, 0, "1 2 1 2 0 0 "},             // stars up to the node count
              {2, 0, 0, 3, "1 2 1 2  0.00000000000000E+0000  0.00000000000000E+0000 "}}) {
         Run(Inputs(1, c.star, c.path, c.poly, c.nested));
         std::string text = folder_.Read("SLogReg1.txt");
@@ -202,6 +203,7 @@ TEST_F(LogRegTest, BadInputStopsTheBatchBeforeAnyFile) {
              {CrLf({"NONODE 0"}), kHouseAtt, 0, "", "SNet2.txt", 1},
              {kHouseNet, CrLf({"ATTS: -1"}), 0, "The attribute count -1 must not be negative", "att.txt", 1},
              {kHouseNet, CrLf({"ATTS: 1", "1", "2"}), 0, "Attribute value 2 of node 2 is not 0 or 1", "att.txt", 3},
+             {kHouseNet, CrLf({"ATTS: 1", "1", "-1"}), 0, "Attribute value -1 of node 2 is not 0 or 1", "att.txt", 3},
              {kHouseNet, kHouseAtt, 5, "The star stop size 5 is above the node count 4", "SNet1.txt", 0}}) {
         std::filesystem::remove(folder_.File("SNet2.txt"));
         if (!c.net2.empty()) folder_.Write("SNet2.txt", c.net2);

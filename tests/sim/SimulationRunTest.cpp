@@ -145,6 +145,7 @@ TEST_F(SimulationRunTest, RefusedBeforeAnyFileIsTouched) {
         std::string message;
     };
     for (const auto& c : std::vector<Case>{{7, 0, 0, "The star stop size 7 is above the node count 6"},
+                                           {0, 7, 0, "The path stop size 7 is above the node count 6"},
                                            {0, 0, 9, "The poly stop size 9 is above the node count 6"}}) {
         SimulateInputs inputs;
         inputs.StarStop = c.star, inputs.PathStop = c.path, inputs.PolyStop = c.poly;
@@ -157,6 +158,11 @@ TEST_F(SimulationRunTest, RefusedBeforeAnyFileIsTouched) {
         EXPECT_EQ(folder_.Read("SStats.evn"), "");
         EXPECT_FALSE(folder_.Exists("SNet1.txt"));
     }
+    // Every size up to the node count itself is counted.
+    SimulateInputs inputs;
+    inputs.StarStop = 6, inputs.PathStop = 6, inputs.PolyStop = 6;
+    Run(inputs);
+    EXPECT_EQ(Lines("SStats.evn").size(), 2u);
 }
 
 TEST_F(SimulationRunTest, DoubleToggleStartsWithLineSixTiesAndKeepsThem) {
@@ -167,6 +173,13 @@ TEST_F(SimulationRunTest, DoubleToggleStartsWithLineSixTiesAndKeepsThem) {
     Run(inputs);
     for (const auto& line : Lines("SStats.evn")) EXPECT_EQ(line, "7 // / ");
     EXPECT_EQ(Lines("SNet2.txt").size(), 9u);
+    // The fewest and the most ties a double toggle can keep on 36 dyads.
+    for (const std::string ties : {"1", "35"}) {
+        WriteParams(9, 200, 20, 2, "TIES:      " + ties);
+        folder_.Write("SStats.evn", "");
+        Run(inputs);
+        for (const auto& line : Lines("SStats.evn")) EXPECT_EQ(line, ties + " // / ");
+    }
 
     for (const char* bad : {"TIES:      0", "TIES:      36"}) {
         WriteParams(9, 200, 20, 2, bad);

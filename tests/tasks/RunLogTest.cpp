@@ -35,6 +35,15 @@ TEST(RunLog, ListsFilesAndFoldsLongFamilies) {
     EXPECT_EQ(LogFiles(files),
               "PWDist1.txt..PWDist20.txt (20 files), IOutExt1-2.txt, IOutExt2-2.txt, IOutExt3-2.txt, pwmeta.txt");
     EXPECT_EQ(LogFiles({}), "-");
+    // At the edge: ten files of a family are listed, eleven folded.
+    auto family = [](int count) {
+        std::vector<std::string> names;
+        for (int k = 1; k <= count; ++k) names.push_back("CNet" + std::to_string(k) + ".txt");
+        return names;
+    };
+    EXPECT_EQ(LogFiles(family(10)), "CNet1.txt, CNet2.txt, CNet3.txt, CNet4.txt, CNet5.txt, CNet6.txt, CNet7.txt, "
+                                    "CNet8.txt, CNet9.txt, CNet10.txt");
+    EXPECT_EQ(LogFiles(family(11)), "CNet1.txt..CNet11.txt (11 files)");
     EXPECT_EQ(LogOption("att", "my atts.txt"), " att=\"my atts.txt\"");
     EXPECT_EQ(LogOption("att", ""), " att=\"\"");
 }
