@@ -16,6 +16,7 @@
 #include "infect/InfectionNet.h"
 #include "io/Errors.h"
 #include "io/TextWriter.h"
+#include "parallel/SpareWorkers.h"
 #include "random/Random.h"
 #include "progress/Progress.h"
 
@@ -199,13 +200,27 @@ void InfectionNet::CoalesceInHost(std::int32_t e, RandomGenerator& rng) {
     }
 }
 
-void InfectionNet::ComputeDistances(Progress& progress) {
+void InfectionNet::ComputeDistances(Progress& progress, SpareWorkers* spare, std::int32_t maxThreads) {
     const auto count = static_cast<std::size_t>(InfectedCount);
-    std::vector<std::int64_t> histogram(SiteCount + 1, 0);
-    for (std::size_t a = 0; a + 1 < count; ++a) {
-        if ((a & 63) == 0) progress.CheckStop();
-        AddDistanceRow(Samples.data(), a, count, histogram.data());
-    }
+    const std::size_t blocks = count < 2 ? 0 : (count - 2) / kDistanceBlockRows + 1;
+    const std::int64_t pairCount = static_cast<std::int64_t>(count) * static_cast<std::int64_t>(count) / 2;
+    // A helper thread costs about what a thousandth of a second of pairs does: fewer pairs stay
+    // on the run's own worker.
+    constexpr std::int64_t kPairsWorthHelpers = 1 << 21;
+    const std::int32_t threads = pairCount >= kPairsWorthHelpers ? std::max(maxThreads, 1) : 1;
+    // One histogram per thread; integer counts add exactly, so the sum does not depend on which
+    // thread counted which block.
+    std::vector<std::vector<std::int64_t>> histograms(static_cast<std::size_t>(threads),
+                                                      std::vector<std::int64_t>(SiteCount + 1, 0));
+    RunBlocks(static_cast<std::int64_t>(blocks), threads, threads > 1 ? spare : nullptr, progress,
+              [&](std::int64_t block, std::int32_t slot) {
+                  const std::size_t first = static_cast<std::size_t>(block) * kDistanceBlockRows;
+                  AddDistanceBlock(Samples.data(), first, first + kDistanceBlockRows, count,
+                                   histograms[static_cast<std::size_t>(slot)].data());
+              });
+    std::vector<std::int64_t>& histogram = histograms[0];
+    for (std::size_t t = 1; t < histograms.size(); ++t)
+        for (int d = 0; d <= SiteCount; ++d) histogram[d] += histograms[t][d];
     MaxDistance = 0;
     for (int d = SiteCount; d > 0; --d)
         if (histogram[d] > 0) {
