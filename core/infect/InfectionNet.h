@@ -23,11 +23,12 @@ class SpareWorkers;
 class TextReader;
 class TextWriter;
 
-// One change of a site on a lineage: from Time on, the site holds State.
+// One change of a site on a lineage: from Time on, the site holds State instead of Before.
 struct SiteChange {
     double Time;
     std::uint16_t Site;  // 1..SiteCount
     std::uint8_t State;
+    std::uint8_t Before;
 };
 
 class InfectionNet {
@@ -141,10 +142,12 @@ private:
     std::vector<std::int64_t> InfecteeStart;
     std::vector<std::int32_t> InfecteeList;
 
-    // Lineage of the infected node at order position p (0-based): its first sequence and the
-    // range of its changes in Changes, sorted by site and, within a site, by time.
+    // Lineage of the infected node at order position p (0-based): its sample and the range of
+    // its changes in Changes, sorted by site and, within a site, by time. Its sequence at an
+    // earlier time is the sample with the later changes undone, so no lineage keeps its first
+    // sequence (500 bytes a node, the larger part of a run's memory).
     std::vector<std::int32_t> OrderPosition;  // [node] -> 0-based position in the order
-    std::vector<std::uint8_t> FirstSeqs;      // SiteCount bytes per position, site l at l-1
+    std::array<std::uint8_t, SiteCount> StartSeq{};  // the lineage being evolved, at its branch time
     std::vector<SiteChange> Changes;
     std::vector<std::int64_t> ChangeBegin, ChangeEnd;
     std::vector<PackedSeq> Samples;  // per position
