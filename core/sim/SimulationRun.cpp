@@ -116,14 +116,13 @@ void TSSimNet::RunChain(std::int32_t firstSample, std::int32_t samples, RandomGe
         Tracked.reset();
         if (TrackStatistics && TrackedCounts::CanTrack(Stops())) {
             Tracked = std::make_unique<TrackedCounts>();
-            const bool pathsComputed = Sampler.ThreePathChange(DoubleToggle) != nullptr;
-            const bool trianglesComputed = Sampler.TriangleChange(DoubleToggle) != nullptr;
-            const TrackedCounts::SizeThreeKept kept = TrackedCounts::ChooseKept(
-                pathsComputed, trianglesComputed, SampleSteps,
-                std::max<std::int64_t>(Current->Adjacency.TieCount(), NodeCount));
-            Tracked->Start(*Current, Stops(), kept);
-            Sampler.ComputeSizeThreeChanges(std::max(PathStop, PolyStop) >= 3 &&
-                                            ((kept.ThreePaths && !pathsComputed) || (kept.Triangles && !trianglesComputed)));
+            const bool stepComputesThem =
+                Sampler.ThreePathChange(DoubleToggle) != nullptr && Sampler.TriangleChange(DoubleToggle) != nullptr;
+            const bool perStep = TrackedCounts::SizeThreePerStep(stepComputesThem, SampleSteps,
+                                                                 std::max<std::int64_t>(Current->Adjacency.TieCount(),
+                                                                                        NodeCount));
+            Tracked->Start(*Current, Stops(), perStep);
+            Sampler.ComputeSizeThreeChanges(perStep && std::max(PathStop, PolyStop) >= 3);
         }
         RunSteps(burnIn, rng, counter);
         for (std::int32_t k = firstSample; k < firstSample + samples; ++k) {

@@ -44,20 +44,6 @@ std::pair<std::int64_t, std::int64_t> CountThreePathsAndTriangles(const TStaticS
     return {walks - 3 * triangles, triangles};
 }
 
-std::int64_t CountTieCentredWalks(const TStaticSocioNet& net) {
-    const Adjacency& ties = net.Adjacency;
-    const NodeId* degree = ties.Degrees();
-    // Each tie from both ends: twice the sum.
-    std::int64_t twice = 0;
-    for (NodeId i = 1; i <= net.NodeCount; ++i) {
-        if (degree[i] < 2) continue;
-        std::int64_t ends = 0;
-        for (const NodeId j : ties.Neighbours(i)) ends += degree[j] - 1;
-        twice += (degree[i] - 1) * ends;
-    }
-    return twice / 2;
-}
-
 NetworkCounts CountStatistics(const TStaticSocioNet& net, const StopSizes& stops, const Progress* progress) {
     const std::int32_t n = net.NodeCount;
     const auto n1 = static_cast<std::size_t>(n) + 1;

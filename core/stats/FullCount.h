@@ -43,8 +43,4 @@ std::vector<std::int64_t> StarCountsFromDegrees(const std::vector<std::int64_t>&
 // sum over ties of (d_i - 1)(d_j - 1) of them less the three such walks each triangle closes.
 std::pair<std::int64_t, std::int64_t> CountThreePathsAndTriangles(const TStaticSocioNet& net);
 
-// Those walks alone, sum over ties of (d_i - 1)(d_j - 1) = 3-paths + 3 x triangles, in one pass
-// over the neighbour lists.
-std::int64_t CountTieCentredWalks(const TStaticSocioNet& net);
-
 }  // namespace vellamy

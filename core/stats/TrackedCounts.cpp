@@ -7,17 +7,17 @@
 
 namespace vellamy {
 
-void TrackedCounts::Start(const TStaticSocioNet& net, const StopSizes& stops, SizeThreeKept kept) {
+void TrackedCounts::Start(const TStaticSocioNet& net, const StopSizes& stops, bool perStep) {
     VELLAMY_CHECK(CanTrack(stops), "statistics of sizes above 3 cannot be tracked");
     stops_ = stops;
     sizeThree_ = std::max(stops.Path, stops.Poly) >= 3;
-    kept_ = sizeThree_ ? kept : SizeThreeKept{};
+    perStep_ = sizeThree_ && perStep;
     degreeCounts_ = CountDegrees(net);
     maxDegree_ = 0;
     for (std::size_t d = 0; d < degreeCounts_.size(); ++d)
         if (degreeCounts_[d] != 0) maxDegree_ = static_cast<std::int32_t>(d);
     threePaths_ = triangleCount_ = 0;
-    if (kept_.ThreePaths || kept_.Triangles) {
+    if (perStep_) {
         const auto [threePaths, triangles] = CountThreePathsAndTriangles(net);
         threePaths_ = threePaths;
         triangleCount_ = triangles;
@@ -34,14 +34,10 @@ void TrackedCounts::AfterToggle(const TStaticSocioNet& net, std::int32_t i, std:
 }
 
 void TrackedCounts::AddSizeThreeChanges(const std::int64_t* threePathChange, const std::int64_t* triangleChange) {
-    if (kept_.ThreePaths) {
-        VELLAMY_CHECK(threePathChange, "the step did not compute the 3-path change it keeps");
-        threePaths_ += *threePathChange;
-    }
-    if (kept_.Triangles) {
-        VELLAMY_CHECK(triangleChange, "the step did not compute the triangle change it keeps");
-        triangleCount_ += *triangleChange;
-    }
+    if (!perStep_) return;
+    VELLAMY_CHECK(threePathChange && triangleChange, "the step did not compute the size-3 changes it keeps");
+    threePaths_ += *threePathChange;
+    triangleCount_ += *triangleChange;
 }
 
 void TrackedCounts::AfterMove(const TStaticSocioNet& net, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
@@ -69,15 +65,9 @@ NetworkCounts TrackedCounts::Counts(const TStaticSocioNet& net) const {
     counts.PathCounts.assign(entries, 0);
     counts.PolyCounts.assign(entries, 0);
     if (sizeThree_ && net.NodeCount >= 3) {
-        if (kept_.ThreePaths && kept_.Triangles) {
+        if (perStep_) {
             counts.PathCounts[3] = threePaths_;
             counts.PolyCounts[3] = triangleCount_;
-        } else if (kept_.Triangles) {
-            counts.PathCounts[3] = CountTieCentredWalks(net) - 3 * triangleCount_;
-            counts.PolyCounts[3] = triangleCount_;
-        } else if (kept_.ThreePaths) {
-            counts.PathCounts[3] = threePaths_;
-            counts.PolyCounts[3] = (CountTieCentredWalks(net) - threePaths_) / 3;
         } else {
             std::tie(counts.PathCounts[3], counts.PolyCounts[3]) = CountThreePathsAndTriangles(net);
         }

@@ -4,13 +4,6 @@
 // from the change of every accepted toggle. A recount of a sparse network at 100 000 nodes
 // costs far more than the steps between two samples.
 //
-// The two size-3 counts are bound by the walks of three ties centred on a tie, the sum over
-// the ties of (d_i - 1)(d_j - 1): each 3-path is one such walk and each triangle closes three.
-// So when the model's step computes the change of only one of them (a triangle term and no
-// 3-path term, the common model), that one is kept through the chain and the other comes at
-// each sample from the walks, one pass over the ties without a merge of neighbour lists,
-// instead of every proposal paying for a change it does not need.
-//
 // Path and poly sizes of 4 and more have no cheap change, so a run that saves them counts
 // every sample in full (Tracks() is false for it).
 #include <algorithm>
@@ -28,32 +21,24 @@ public:
     // Whether the statistics of these stop sizes can be kept current.
     static bool CanTrack(const StopSizes& stops) { return std::max(stops.Path, stops.Poly) <= 3; }
 
-    // Which of the size-3 counts are kept through the chain, from the change of every accepted
-    // toggle; one that is not comes at each sample from the walks and the other, and with
-    // neither both come from their closed forms (ties and stars are always kept).
-    struct SizeThreeKept {
-        bool ThreePaths = false, Triangles = false;
-    };
-
     // Counts the network in full once; from then on every change of its ties must be reported.
-    void Start(const TStaticSocioNet& net, const StopSizes& stops, SizeThreeKept kept);
+    // `perStep`: keep the 3-path and triangle counts through the chain too, from the change of
+    // every accepted toggle; otherwise they are counted at each sample by their closed forms
+    // (ties and stars are always kept).
+    void Start(const TStaticSocioNet& net, const StopSizes& stops, bool perStep);
 
-    // What to keep, given which changes the model's step computes anyway. Those cost nothing.
-    // When it computes neither, both are kept if the samples are close: then every proposal
-    // pays for them (about 125 ns at 100 000 nodes, the neighbours' degrees of four nodes),
-    // against about 60 ns a tie for the closed forms once a sample (the merge of its two lists,
-    // on caches the chain has left cold): measured on a double-toggle chain of 200 000 ties.
-    static SizeThreeKept ChooseKept(bool stepComputesThreePaths, bool stepComputesTriangles,
-                                    std::int64_t stepsPerSample, std::int64_t ties) {
-        if (stepComputesThreePaths || stepComputesTriangles) return {stepComputesThreePaths, stepComputesTriangles};
-        const bool both = stepsPerSample * 2 < ties;
-        return {both, both};
+    // Whether keeping the size-3 counts through the chain is worth it. It is free when the
+    // model's step computes their changes anyway; otherwise every proposal pays for them (about
+    // 125 ns at 100 000 nodes, the neighbours' degrees of four nodes), against about 60 ns a tie
+    // for the closed forms once a sample (the merge of its two lists, on caches the chain has
+    // left cold): measured on a double-toggle chain of 200 000 ties.
+    static bool SizeThreePerStep(bool stepComputesThem, std::int64_t stepsPerSample, std::int64_t ties) {
+        return stepComputesThem || stepsPerSample * 2 < ties;
     }
 
     // After the dyad (i, j) was toggled. `threePathChange` and `triangleChange` are the changes
-    // of the toggle as the step computed them beforehand; those of the counts kept must be
-    // given (the sampler's ComputeSizeThreeChanges when its model has no term of that size),
-    // the others may be null.
+    // of the toggle as the step computed them beforehand; they must be given when the size-3
+    // counts are kept per step (the sampler's ComputeSizeThreeChanges), and may be null otherwise.
     void AfterToggle(const TStaticSocioNet& net, std::int32_t i, std::int32_t j, const std::int64_t* threePathChange,
                      const std::int64_t* triangleChange);
 
@@ -76,7 +61,7 @@ private:
 
     StopSizes stops_;
     bool sizeThree_ = false;  // 3-paths and triangles saved (the full count gives both)
-    SizeThreeKept kept_;      // ... and which of them are kept through the chain
+    bool perStep_ = false;    // ... and kept through the chain
     std::vector<std::int64_t> degreeCounts_;
     std::int32_t maxDegree_ = 0;  // the largest degree a node has
     std::int64_t threePaths_ = 0, triangleCount_ = 0;

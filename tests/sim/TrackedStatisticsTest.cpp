@@ -89,7 +89,6 @@ TEST(TrackedStatistics, ClosedFormsEqualTheEnumeration) {
         const auto [paths, triangles] = CountThreePathsAndTriangles(net);
         EXPECT_EQ(paths, enumerated.PathCounts[3]);
         EXPECT_EQ(triangles, enumerated.PolyCounts[3]);
-        EXPECT_EQ(CountTieCentredWalks(net), paths + 3 * triangles);
     }
 }
 
