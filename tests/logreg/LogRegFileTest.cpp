@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "io/Errors.h"
 #include "io/TextWriter.h"
+#include "logreg/LogRegSize.h"
 #include "net/TStaticSocioNet.h"
 #include "random/Random.h"
 #include "reference/LiteralStatistics.h"
@@ -153,8 +155,57 @@ TEST_F(LogRegTest, EveryColumnMatchesTheLiteralStatistics) {
     }
 }
 
+// The size said before a file is written: exact where the columns follow from the degrees,
+// else at least the file and within 10 % of it, from the degrees on sparse networks as a batch
+// holds them (mean degree 3 and 6, hubs of degree 40 among them), by counting the lines on a
+// dense one, and from the degrees alone (no counting) on the sparse ones.
+TEST_F(LogRegTest, TheSizeSaidFirstIsTheFileOrWithinATenthAboveIt) {
+    RandomGenerator rng(5);
+    struct Case {
+        int n;
+        double meanDegree;
+        int attributes;
+        LogRegStops stops;
+        bool exact;
+    };
+    const Case cases[] = {{300, 3, 0, {.Star = 3, .NestedStar = 2}, true},
+                          {300, 3, 1, {.Star = 2, .Path = 3, .Poly = 3}, false},
+                          {500, 6, 2, {.Star = 4, .Path = 3, .Poly = 3, .NestedStar = 3}, false},
+                          {1000, 3, 1, {.Star = 2, .Path = 3, .Poly = 2}, false},
+                          {40, 12, 1, {.Star = 3, .Path = 3, .Poly = 3}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("n " + std::to_string(c.n) + ", mean degree " + std::to_string(c.meanDegree));
+        TStaticSocioNet net;
+        net.SizeFor(c.n, c.attributes);
+        while (net.Adjacency.TieCount() < static_cast<std::int64_t>(c.meanDegree * c.n / 2))
+            net.Adjacency.AddTie(static_cast<NodeId>(rng.UniformInt(c.n)) + 1, static_cast<NodeId>(rng.UniformInt(c.n)) + 1);
+        for (NodeId hub = 1; hub <= 3; ++hub)
+            while (net.Degree(hub) < 40 && net.Degree(hub) < c.n - 1)
+                net.Adjacency.AddTie(hub, static_cast<NodeId>(rng.UniformInt(c.n)) + 1);
+        for (int r = 1; r <= c.attributes; ++r)
+            for (int v = 1; v <= c.n; ++v) net.Attributes[r][v] = static_cast<std::uint8_t>(rng.UniformInt(2));
+        {
+            TextWriter out(folder_.File("SLogReg1.txt"), "SLogReg1.txt");
+            Progress progress;
+            WriteLogRegLines(net, c.stops, out, progress);
+            out.Close();
+        }
+        const auto actual = static_cast<std::uint64_t>(std::filesystem::file_size(folder_.File("SLogReg1.txt")));
+        for (const std::int64_t counted : {kCountedLogRegDyads, std::int64_t{0}}) {
+            if (counted == 0 && c.meanDegree > 6) continue;  // no figure within a tenth from the degrees
+            const std::uint64_t said = LogRegFileSize(net, c.stops, counted);
+            if (c.exact) {
+                EXPECT_EQ(said, actual);
+            } else {
+                EXPECT_GE(said, actual);
+                EXPECT_LE(static_cast<double>(said), 1.1 * static_cast<double>(actual));
+            }
+        }
+    }
+}
+
 // A file that cannot fit on the working folder's disk is refused before it is created, with
-// both figures: a million nodes would write about 10 TB.
+// both figures: a million nodes would write about 9 TB.
 TEST_F(LogRegTest, AFileLargerThanTheFreeSpaceIsRefusedBeforeItIsWritten) {
     EXPECT_EQ(LogRegSizeBound(1'000'000, {}, 0), 499'999'500'000ull * 20);  // "i j t " and CR LF, 7-digit nodes
     EXPECT_GE(LogRegSizeBound(10, {.Star = 3, .NestedStar = 2}, 1), 45u * (3 + 3 + 2 + 4 + 3 + 24 + 10 * 3 + 2));
@@ -175,7 +226,7 @@ TEST_F(LogRegTest, AFileLargerThanTheFreeSpaceIsRefusedBeforeItIsWritten) {
         Run(Inputs(1, 0, 0, 0));
         ADD_FAILURE() << "no error";
     } catch (const InputError& error) {
-        EXPECT_NE(error.Message().find("SLogReg1.txt may need 9999990000000 bytes more on the disk; "),
+        EXPECT_NE(error.Message().find("SLogReg1.txt may need 8888887111104 bytes more on the disk; "),
                   std::string::npos)
             << error.Message();
         EXPECT_EQ(error.FileName(), "SLogReg1.txt");
