@@ -73,6 +73,7 @@ TEST_F(LogRegTest, ColumnsFollowTheStopSizes) {
              {0, 3, 3, 0, "1 2 1 2 1 "},               // direct 3-path, then triangle
              {0, 3, 4, 0, "1 2 1 2 1 0 "},             // recount: path 3, polys 3 and 4
              {0, 4, 0, 0, "1 2 1 2 0 "},               // recount: paths 3 and 4
+             {4, 0, 0, 0, "1 2 1 2 0 0 "},             // stars up to the node count
              {2, 0, 0, 3, "1 2 1 2  0.00000000000000E+0000  0.00000000000000E+0000 "}}) {
         Run(Inputs(1, c.star, c.path, c.poly, c.nested));
         std::string text = folder_.Read("SLogReg1.txt");
@@ -85,7 +86,7 @@ TEST_F(LogRegTest, SmallFilesAndCounts) {
     folder_.Write("SNet2.txt", CrLf({"NONODE 1", ""}));
     folder_.Write("att.txt", CrLf({"ATTS: 0"}));
     const TaskResult result = Run(Inputs(2, 0, 0, 0));
-    EXPECT_EQ(result.Files, (std::vector<std::string>{"SLogReg1.txt", "SLogReg2.txt"}));
+    EXPECT_EQ(result.FileNames(), (std::vector<std::string>{"SLogReg1.txt", "SLogReg2.txt"}));
     EXPECT_FALSE(result.Seed) << "it draws nothing";
     EXPECT_EQ(folder_.Read("SLogReg1.txt"), CrLf({"1 2 0 ", "1 3 1 ", "2 3 0 "}));
     EXPECT_EQ(folder_.Read("SLogReg2.txt"), "") << "a one-node network has no dyad";
@@ -204,6 +205,45 @@ TEST_F(LogRegTest, TheSizeSaidFirstIsTheFileOrWithinATenthAboveIt) {
     }
 }
 
+// Before the batch writes it says the size of its files, the figure the files then have; above
+// 10 GB it asks whether to go on. An input it cannot read leaves the task to say so.
+TEST_F(LogRegTest, TheBatchSaysItsSizeFirstAndAsksAboveTenGigabytes) {
+    folder_.Write("SNet1.txt", kHouseNet);
+    folder_.Write("SNet2.txt", kHouseNet);
+    folder_.Write("att.txt", kHouseAtt);
+    const LogRegInputs inputs = [&] {
+        LogRegInputs in = Inputs(2, 3, 3, 3);
+        in.Folder = folder_.Path();
+        return in;
+    }();
+    const std::optional<TaskQuestion> question = AskBefore(inputs);
+    Run(Inputs(2, 3, 3, 3));
+    const auto bytes = std::filesystem::file_size(folder_.File("SLogReg1.txt")) +
+                       std::filesystem::file_size(folder_.File("SLogReg2.txt"));
+    ASSERT_TRUE(question.has_value());
+    EXPECT_EQ(question->Facts,
+              std::vector<std::string>{"The 2 LogReg files will take " + std::to_string(bytes) + " bytes (" +
+                                       std::to_string(bytes) + " bytes)"});
+    EXPECT_TRUE(question->Question.empty());
+
+    folder_.Write("SNet1.txt", CrLf({"NONODE 1000000", ""}));
+    folder_.Write("att0.txt", CrLf({"ATTS: 0"}));
+    LogRegInputs large = inputs;
+    large.Count = 1;
+    large.AttFile = "att0.txt";
+    large.StarStop = large.PathStop = large.PolyStop = 0;
+    const std::optional<TaskQuestion> asked = AskBefore(large);
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_EQ(asked->Facts, std::vector<std::string>{"The 1 LogReg file will take 8.9 TB (8888887111104 bytes)"});
+    EXPECT_EQ(asked->Question, "Write them?");
+
+    folder_.Write("SNet1.txt", "NONODE x\r\n");
+    EXPECT_FALSE(AskBefore(inputs).has_value());
+    EXPECT_EQ(FormatBytes(999), "999 bytes");
+    EXPECT_EQ(FormatBytes(1'940'000'000), "1.9 GB");
+    EXPECT_EQ(FormatBytes(380'000'000'000), "380 GB");
+}
+
 // A file that cannot fit on the working folder's disk is refused before it is created, with
 // both figures: a million nodes would write about 9 TB.
 TEST_F(LogRegTest, AFileLargerThanTheFreeSpaceIsRefusedBeforeItIsWritten) {
@@ -253,6 +293,7 @@ TEST_F(LogRegTest, BadInputStopsTheBatchBeforeAnyFile) {
              {CrLf({"NONODE 0"}), kHouseAtt, 0, "", "SNet2.txt", 1},
              {kHouseNet, CrLf({"ATTS: -1"}), 0, "The attribute count -1 must not be negative", "att.txt", 1},
              {kHouseNet, CrLf({"ATTS: 1", "1", "2"}), 0, "Attribute value 2 of node 2 is not 0 or 1", "att.txt", 3},
+             {kHouseNet, CrLf({"ATTS: 1", "1", "-1"}), 0, "Attribute value -1 of node 2 is not 0 or 1", "att.txt", 3},
              {kHouseNet, kHouseAtt, 5, "The star stop size 5 is above the node count 4", "SNet1.txt", 0}}) {
         std::filesystem::remove(folder_.File("SNet2.txt"));
         if (!c.net2.empty()) folder_.Write("SNet2.txt", c.net2);
