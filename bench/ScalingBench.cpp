@@ -3,7 +3,7 @@
 // from seed 1), and the pairwise distances of 50 000 sequences of 500 sites. Both at 1, 2, 4
 // and 8 workers, wall-clock time; the batch with the peak of its heap beside its time
 // ("peak_MB": one network plus each worker's run state), the distances with the time a pair
-// ("ns_per_pair" of the workers together).
+// ("per_pair", of the workers together).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -29,6 +29,11 @@ namespace vellamy {
 namespace {
 
 constexpr int kLargeNodes = 100000;
+
+// Wall-clock time at 1, 2, 4 and 8 workers.
+void Workers(benchmark::internal::Benchmark* bench) {
+    bench->ArgName("jobs")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
 
 std::size_t HeapInUse() {
     struct mallinfo2 info = mallinfo2();
@@ -114,14 +119,7 @@ void BM_InfectOneNetwork100000x8Runs(benchmark::State& state) {
     TextReader summary((folder / kSummaryFileName).string(), kSummaryFileName);
     state.counters["infected"] = static_cast<double>(summary.ReadReal());
 }
-BENCHMARK(BM_InfectOneNetwork100000x8Runs)
-    ->ArgName("jobs")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InfectOneNetwork100000x8Runs)->Apply(Workers);
 
 // 50 000 samples of 500 sites: states drawn from seed 1 around a common sequence, each site
 // changed with probability 3/4, so the distances spread about 375 as a saturating run's do.
@@ -159,19 +157,13 @@ void BM_DistancePairs50000(benchmark::State& state) {
         net.ComputeDistances(progress, &spare, threads);
         benchmark::DoNotOptimize(net.DistanceVariance);
     }
+    // Seconds a pair, printed with its prefix ("2.1n": 2.1 ns).
     const double pairs = 50000.0 * 49999.0 / 2;
-    state.counters["ns_per_pair"] =
-        benchmark::Counter(pairs * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_pair"] =
+        benchmark::Counter(pairs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["mean"] = static_cast<double>(net.MeanDistance);
 }
-BENCHMARK(BM_DistancePairs50000)
-    ->ArgName("workers")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DistancePairs50000)->Apply(Workers);
 
 }  // namespace
 }  // namespace vellamy

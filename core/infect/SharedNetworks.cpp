@@ -4,21 +4,10 @@ namespace vellamy {
 
 std::shared_ptr<const EvolvedNetwork> SharedNetworks::Get(std::int64_t k) {
     std::unique_lock lock(mutex_);
-    // Every run of an earlier network is taken: what nobody holds now is not needed again.
-    for (auto entry = entries_.begin(); entry != entries_.end() && entry->first < k;) {
-        entry->second.Kept.reset();
-        if (!entry->second.Loading && entry->second.Network.expired())
-            entry = entries_.erase(entry);
-        else
-            ++entry;
-    }
-    Entry& entry = entries_[k];
-    while (true) {
-        if (auto network = entry.Network.lock()) return network;
-        if (!entry.Loading) break;
-        loaded_.wait(lock);
-    }
-    entry.Loading = true;
+    // Looked up afresh after every wait: no reference into the map outlives the lock.
+    loaded_.wait(lock, [&] { return !entries_[k].Loading; });
+    if (entries_[k].Network) return entries_[k].Network;
+    entries_[k].Loading = true;
     ++loads_;
     lock.unlock();
     std::shared_ptr<const EvolvedNetwork> network;
@@ -26,23 +15,27 @@ std::shared_ptr<const EvolvedNetwork> SharedNetworks::Get(std::int64_t k) {
         network = load_(k);
     } catch (...) {
         lock.lock();
-        entries_[k].Loading = false;
+        entries_[k].Loading = false;  // the next to ask tries again
         loaded_.notify_all();
         throw;
     }
     lock.lock();
-    Entry& done = entries_[k];  // kept in the map while loading
-    done.Network = network;
-    done.Loading = false;
+    Entry& entry = entries_[k];
+    entry.Network = network;
+    entry.Loading = false;
     loaded_.notify_all();
     return network;
 }
 
 void SharedNetworks::Keep(std::int64_t k, std::shared_ptr<const EvolvedNetwork> network) {
     std::lock_guard lock(mutex_);
-    Entry& entry = entries_[k];
-    entry.Network = network;
-    entry.Kept = std::move(network);
+    entries_[k].Network = std::move(network);
+}
+
+void SharedNetworks::RunDone(std::int64_t k) {
+    std::lock_guard lock(mutex_);
+    const auto entry = entries_.find(k);
+    if (entry != entries_.end() && ++entry->second.RunsDone >= runsPerNetwork_) entries_.erase(entry);
 }
 
 }  // namespace vellamy

@@ -75,7 +75,7 @@ void RunTask(const InfectInputs& inputs, std::uint64_t seed, Progress& progress,
         const std::string name = BatchFileName(inputs.Stem, k);
         return LoadEvolvedNetwork(ResolveIn(folder, name), name, batch.NodeCount);
     };
-    SharedNetworks shared(loadNetwork);
+    SharedNetworks shared(loadNetwork, M);
     {
         // A bad CNet file stops the batch before its first run, not halfway through it. The
         // networks of the first runs stay loaded for them.
@@ -181,6 +181,8 @@ void RunTask(const InfectInputs& inputs, std::uint64_t seed, Progress& progress,
             files.Add(u, {FormatDistanceLine(net.MeanDistance, net.DistanceVariance, net.DistanceCounts),
                           net.DistanceCounts, net.InfectedCount, net.MeanDistance, net.DistanceVariance});
             files.Finish(u);
+            net.Network.reset();
+            shared.RunDone(k);
             },
             &spare);
         if (!partial) WriteSummaryBlock(summary, averages);

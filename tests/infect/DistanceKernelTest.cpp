@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "parallel/SpareWorkers.h"
+#include "progress/Progress.h"
 #include "random/Random.h"
 
 namespace vellamy {
@@ -68,6 +70,38 @@ TEST(DistanceKernel, EveryFormGivesTheSiteBySiteHistogram) {
             }
         }
     }
+}
+
+// A run's pairs on several threads give the one thread's histogram, mean and variance exactly,
+// on enough samples that the pairs go to the helpers.
+TEST(DistanceKernel, ARunsPairsOnSpareWorkersGiveTheOneThreadFigures) {
+    RandomGenerator rng(7);
+    constexpr std::int32_t count = 2200;
+    std::vector<InfectionNet::PackedSeq> packed;
+    InfectionNet net;
+    net.NodeCount = count;
+    net.InfectionOrder = {0};
+    const std::vector<States> base = Samples(rng);
+    for (std::int32_t v = 1; v <= count; ++v) {
+        States states = base[static_cast<std::size_t>(v) % base.size()];
+        for (int l = 1; l <= L; ++l)
+            if (rng.UniformInt(8) == 0) states[l] = static_cast<std::uint8_t>(rng.UniformInt(4));
+        packed.push_back(InfectionNet::Pack(states));
+        net.InfectionOrder.push_back(v);
+    }
+    net.SetSamples(packed);
+    net.InfectedCount = count;
+    Progress progress;
+    net.ComputeDistances(progress);
+    const auto counts = net.DistanceCounts;
+    const long double mean = net.MeanDistance, variance = net.DistanceVariance;
+    SpareWorkers spare;
+    spare.Add(3);
+    net.ComputeDistances(progress, &spare, 4);
+    EXPECT_EQ(net.DistanceCounts, counts);
+    EXPECT_EQ(net.MeanDistance, mean);
+    EXPECT_EQ(net.DistanceVariance, variance);
+    EXPECT_EQ(spare.Free(), 3);
 }
 
 }  // namespace
