@@ -365,18 +365,25 @@ void TForm1::Launch(const WindowTask<Inputs>& task) {
         ShowError(QString::fromStdString(error.DisplayText()));
         return;
     }
+    // What the task says before it writes stays in the message line while it runs; a question
+    // (a batch of more than 10 GB) is asked first.
+    QString facts;
     if (task.Work.Ask)
-        if (const std::optional<TaskQuestion> question = task.Work.Ask(inputs); question && !Asks(*question)) return;
+        if (const std::optional<TaskQuestion> question = task.Work.Ask(inputs)) {
+            if (!question->Question.empty() && !Asks(*question)) return;
+            for (const std::string& fact : question->Facts) facts += QString::fromStdString(fact) + "; ";
+        }
     const std::uint64_t seed = draws ? TaskSeed(typed) : 0;
     TaskEnds ends;
     if (task.Done) ends.Done = [done = task.Done, inputs](const TaskResult& result) { done(inputs, result); };
     ends.Stopped = task.Stopped;
-    StartTask(
+    const bool started = StartTask(
         task.Name,
         [run = task.Work.Run, inputs, seed](Progress& progress, TaskResult& result) {
             run(inputs, seed, progress, result);
         },
         std::move(ends));
+    if (started && !facts.isEmpty()) TaskMessageBox->setText(task.Name + " running: " + facts.chopped(2));
 }
 
 bool TForm1::Asks(const TaskQuestion& question) {
