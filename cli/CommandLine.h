@@ -52,11 +52,11 @@ inline constexpr int kExitInterrupted = 130;
 using CliTask = std::function<TaskResult(std::uint64_t seed, Progress& progress)>;
 
 // Runs one task from --seed, or from a clock seed: shows progress on standard error when it is
-// a terminal, turns Ctrl-C into a stop, prints errors. When the task is done, `show` prints its
+// a terminal, turns Ctrl-C, SIGTERM and SIGHUP into a stop, prints errors. When the task is done, `show` prints its
 // result on standard output and, for a task that drew, "seed: N" goes to standard error.
 // Every run appends its line to the working folder's run log (`log`, with the seed); a log that
 // cannot be written is a warning on standard error. Returns the exit status (0 done, 1 error,
-// kExitInterrupted stopped by Ctrl-C).
+// 128 + the signal when stopped by one: 130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).
 int RunCliTask(const GlobalOptions& options, RunLogEntry log, const CliTask& task,
                const std::function<void(const TaskResult&)>& show = {});
 

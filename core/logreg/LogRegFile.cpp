@@ -174,14 +174,14 @@ void WriteLogRegFile(const LogRegFiles& files, const LogRegStops& stops, Progres
         namespace fs = std::filesystem;
         std::error_code error;
         const fs::path path(files.LogRegPath);
-        const std::uintmax_t existing = fs::file_size(path, error);
-        const std::uint64_t replaced = error ? 0 : existing;
+        // The earlier file stays until the new one is complete: its space is not freed first.
+        const std::uint64_t replaced = 0;
         const fs::space_info space = fs::space(path.has_parent_path() ? path.parent_path() : fs::path("."), error);
         if (!error)
             CheckLogRegSpace(files.LogRegName, LogRegSizeBound(net.NodeCount, stops, net.AttributeCount), replaced,
                              space.available);
     }
-    // Only now, with both inputs read and checked, is the LogReg file replaced.
+    // Only now, with both inputs read and checked, is the LogReg file written.
     TextWriter out(files.LogRegPath, files.LogRegName);
     WriteLogRegLines(net, stops, out, progress);
     out.Close();

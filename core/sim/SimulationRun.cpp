@@ -98,8 +98,7 @@ void TSSimNet::WriteSampleOutputs([[maybe_unused]] std::int32_t k, const std::st
                                   const NetworkCounts& counts) {
     const TStaticSocioNet& net = *Current;
     if (SaveNets) {
-        TextWriter out(ResolveIn(NetFileFolder, netFileName), netFileName, TextWriter::Mode::Create,
-                       TextWriter::Keep::WholeFile);
+        TextWriter out(ResolveIn(NetFileFolder, netFileName), netFileName);
         WriteNetworkFile(out, net);
         out.Close();
     }

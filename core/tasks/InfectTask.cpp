@@ -28,17 +28,6 @@ struct RunOutcome {
     long double MeanDistance = 0, DistanceVariance = 0;
 };
 
-// The path of a per-run file, an earlier one removed: ext4 writes a file rewritten through
-// truncation out to disk as it is closed (its guard for files replaced in place), which for
-// hundreds of small files costs more than the rest of their runs; a new file is written later,
-// with everything else.
-std::string FreshFile(const std::filesystem::path& folder, const std::string& name) {
-    std::string path = ResolveIn(folder, name);
-    std::error_code ignored;  // a file that cannot be removed fails where it is opened
-    std::filesystem::remove(path, ignored);
-    return path;
-}
-
 }  // namespace
 
 TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& progress) {
@@ -146,13 +135,13 @@ TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& p
             const std::int32_t m = runOf(u);
             if (writesSequences(k, m)) {
                 const std::string name = SequenceFileName(k, m);
-                TextWriter file(FreshFile(folder, name), name, TextWriter::Mode::Create, TextWriter::Keep::WholeFile);
+                TextWriter file(ResolveIn(folder, name), name);
                 WriteSequenceFile(file, net, inputs.Format, k, m);
                 file.Close();
             }
             if (writesChain(k, m)) {
                 const std::string name = ChainFileName(k, m);
-                TextWriter file(FreshFile(folder, name), name, TextWriter::Mode::Create, TextWriter::Keep::WholeFile);
+                TextWriter file(ResolveIn(folder, name), name);
                 WriteChainFile(file, net);
                 file.Close();
             }
