@@ -6,6 +6,7 @@
 
 #include "cnet/CNetRun.h"
 #include "io/WorkingFolder.h"
+#include "io/OutputLock.h"
 #include "progress/Progress.h"
 #include "random/Random.h"
 
@@ -32,6 +33,8 @@ TaskResult RunCNetTask(const CNetInputs& inputs, std::uint64_t seed, Progress& p
         return result;
     }
     const UnitRange units = ChosenUnits(inputs.Units, batch.NetCount, inputs.ParamFile, 2);
+    OutputLock lock(inputs.Folder, "cnet");
+    lock.Family("CNet", ".txt", units.First, units.Last).Acquire();
 
     // Each worker evolves its own copy of the batch's object: the model and attributes stay,
     // each run starts afresh from its start network.

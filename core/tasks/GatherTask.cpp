@@ -8,6 +8,7 @@
 #include "infect/PartialSummary.h"
 #include "io/Errors.h"
 #include "io/TextWriter.h"
+#include "io/OutputLock.h"
 #include "io/WorkingFolder.h"
 #include "progress/Progress.h"
 
@@ -85,6 +86,8 @@ TaskResult RunGather(const GatherInputs& inputs, Progress& progress) {
                                std::to_string(batch.NetCount) + ": missing after " + parts.back().Name,
                            parts.back().Name);
 
+    OutputLock lock(inputs.Folder, "gather");
+    lock.File(kSummaryFileName).Acquire();
     std::vector<NetworkAverages> averages;
     TextWriter summary(ResolveIn(inputs.Folder, kSummaryFileName), kSummaryFileName);
     for (const Part& part : parts)

@@ -12,6 +12,7 @@
 #include "io/TextReader.h"
 #include "io/TextWriter.h"
 #include "io/WorkingFolder.h"
+#include "io/OutputLock.h"
 #include "parallel/InOrder.h"
 #include "progress/Progress.h"
 #include "random/Random.h"
@@ -87,6 +88,12 @@ TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& p
 
     const bool partial = inputs.Units.has_value();
     const std::string summaryName = partial ? PartialSummaryName(networks.First, networks.Last) : kSummaryFileName;
+    OutputLock lock(folder, "infect");
+    lock.Family("PWDist", ".txt", networks.First, networks.Last)
+        .Family("IOut", "-*.txt", networks.First, networks.Last)
+        .Family("IOutExt", "-*.txt", networks.First, networks.Last)
+        .File(summaryName)
+        .Acquire();
     TextWriter summary(ResolveIn(folder, summaryName), summaryName);
     if (partial) {
         WritePartialSummaryHeader(summary, networks.First, networks.Last, K, M);

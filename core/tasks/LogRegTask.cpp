@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "io/WorkingFolder.h"
+#include "io/OutputLock.h"
 #include "logreg/LogRegFile.h"
 #include "net/TStaticSocioNet.h"
 #include "progress/Progress.h"
@@ -22,6 +23,8 @@ TaskResult RunLogReg(const LogRegInputs& inputs, Progress& progress) {
         return result;
     }
     const UnitRange units = ChosenUnits(inputs.Units, inputs.Count);
+    OutputLock lock(inputs.Folder, "logreg");
+    lock.Family("SLogReg", ".txt", units.First, units.Last).Acquire();
     LogRegStops stops;
     stops.Star = inputs.StarStop;
     stops.Path = inputs.PathStop;

@@ -8,6 +8,7 @@
 #include "io/Errors.h"
 #include "io/TextReader.h"
 #include "io/TextWriter.h"
+#include "io/OutputLock.h"
 #include "io/WorkingFolder.h"
 #include "logreg/LogRegFile.h"
 #include "net/TStaticSocioNet.h"
@@ -53,6 +54,8 @@ MpleOutcome FitMple(const MpleInputs& inputs, Progress& progress) {
     outcome.Names = {"edge"};
     outcome.Names.insert(outcome.Names.end(), names.begin(), names.end());
 
+    OutputLock lock(inputs.Folder, "mple");
+    lock.File(kMpleFileName).Acquire();
     TextWriter out(ResolveIn(inputs.Folder, kMpleFileName), kMpleFileName);
     WriteMpleHeader(out, names);
     out.Commit();

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "io/WorkingFolder.h"
+#include "io/OutputLock.h"
 #include "progress/Progress.h"
 #include "results/ChainDiagnostics.h"
 #include "results/StatsSeries.h"
@@ -29,6 +30,10 @@ TaskResult RunSimulate(const SimulateInputs& inputs, std::uint64_t seed, Progres
         run.PolyStop = inputs.PolyStop;
         run.Chains = inputs.Chains;
         run.Jobs = inputs.Jobs;
+        OutputLock lock(inputs.Folder, "simulate");
+        lock.File(run.StatsFileName).File(kDiagnosticsFileName);
+        if (run.SaveNets) lock.Family("SNet", ".txt", 1, kMaxFamilyNumber);
+        lock.Acquire();
         // This run's lines are those after the file's present end.
         const std::uint64_t appendedFrom = AppendOffset(run.StatsFilePath);
         run.RunSimulation(seed, progress);

@@ -13,8 +13,9 @@ getcontext().prec = 50
 
 
 def rows():
-    # The data set of the test: dyad d = 0..29 with two count columns and its tie value.
-    for d in range(30):
+    # The data set of the test: dyad d = 0..27 (the 28 dyads of 8 nodes) with two count columns
+    # and its tie value.
+    for d in range(28):
         yield (1, (d * 7) % 9, (d * 5) % 4), 1 if (d * 13) % 7 < 3 else 0
 
 
