@@ -40,9 +40,15 @@ TaskResult DrawPlots(const PlotInputs& inputs, const std::filesystem::path& fold
     int columns = 2;
     if (inputs.Kind == "stats") {
         if (inputs.Files.size() != 1) throw VellamyError("plot stats takes one statistics file");
-        charts = plots::StatsCharts(ReadStatsFromLine(paths[0], inputs.Files[0], inputs.From));
+        const StatsSeries series = ReadStatsFromLine(paths[0], inputs.Files[0], inputs.From);
+        if (series.SampleCount() == 0)
+            throw InputError("The file holds no statistics line from line " + std::to_string(inputs.From) + " on",
+                             inputs.Files[0]);
+        charts = plots::StatsCharts(series);
     } else if (inputs.Kind == "distances") {
-        charts = plots::DistanceCharts(ReadDistanceFiles(paths, inputs.Files));
+        const DistanceSeries series = ReadDistanceFiles(paths, inputs.Files);
+        if (series.Runs.empty()) throw InputError("The distance files hold no run's line");
+        charts = plots::DistanceCharts(series);
     } else {
         columns = 1;
         for (std::size_t f = 0; f < paths.size(); ++f)

@@ -7,6 +7,7 @@
 
 #include "io/Errors.h"
 #include "io/NumberFormat.h"
+#include "io/LineReader.h"
 #include "io/TextReader.h"
 #include "progress/Progress.h"
 
@@ -170,6 +171,20 @@ void LogRegFileRows::ForEachRow(const Visit& visit, Progress& progress, bool rep
         throw InputError("The file ends before the dyad " + due + ": the lines run (1,2), (1,3) ... (N-1,N)", name_,
                          line);
     if (report) progress.Set(1);
+}
+
+std::int64_t LogRegNodeCount(const std::string& path, const std::string& name) {
+    LineReader reader(path, name);
+    std::string line;
+    std::int64_t nodes = 1;
+    while (reader.Next(line)) {
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        const std::size_t end = line.find_first_of(" \t", first);
+        if (line.compare(first, end == std::string::npos ? std::string::npos : end - first, "1") != 0) break;
+        ++nodes;
+    }
+    return nodes;
 }
 
 void NetworkRows::ForEachRow(const Visit& visit, Progress& progress, bool report) {

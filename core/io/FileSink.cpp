@@ -192,6 +192,18 @@ std::unique_ptr<FileSink> OpenWholeFileSink(const std::string& path, int& error)
     return std::make_unique<PosixFileSink>(fd, path, temporary, 0, 0);
 }
 
+std::uint64_t AppendOffsetOf(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return 0;
+    struct stat info {};
+    std::uint64_t length = 0;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !WholeLinesLength(fd, static_cast<std::uint64_t>(info.st_size), length))
+        length = 0;
+    ::close(fd);
+    return length;
+}
+
 std::unique_ptr<FileSink> OpenAppendSink(const std::string& path, int& error) {
     error = 0;
     const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);

@@ -38,6 +38,10 @@ bool IsTemporaryName(const std::string& name, std::string& written);
 std::unique_ptr<FileSink> OpenWholeFileSink(const std::string& path, int& error);
 std::unique_ptr<FileSink> OpenAppendSink(const std::string& path, int& error);
 
+// Where lines appended to `path` begin: after its last line end (a torn last line is cut
+// first); 0 when there is no such file.
+std::uint64_t AppendOffsetOf(const std::string& path);
+
 // A write of `size` bytes in as many system calls as it takes (a signal can cut one short).
 int WriteAll(int fd, const char* data, std::size_t size, std::size_t& written);
 

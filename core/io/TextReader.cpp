@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -117,6 +118,13 @@ double TextReader::ReadReal() {
     auto value = ParseReal(token);
     if (!value) Fail(106);
     return *value;
+}
+
+double TextReader::ReadFiniteReal() {
+    const double value = ReadReal();
+    if (!std::isfinite(value))
+        throw InputError("The parameter is beyond the largest real (about 1.8e308)", displayName_, tokenLine_);
+    return value;
 }
 
 bool TextReader::AtEndOfLine() {

@@ -26,6 +26,9 @@ public:
     bool SkipLabel(int width);
     std::int32_t ReadInteger();  // "Invalid numeric input" when the token does not convert
     double ReadReal();
+    // A model parameter: refused when beyond the largest real (an infinity would make every
+    // change of the model NaN).
+    double ReadFiniteReal();
     // True when only blanks or tabs remain before the line's end (or the file's end):
     // trailing blanks after the last value of a list are no further value.
     bool AtEndOfLine();

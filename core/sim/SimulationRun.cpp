@@ -124,7 +124,9 @@ void TSSimNet::RunChain(std::int32_t firstSample, std::int32_t samples, RandomGe
             Sampler.ComputeSizeThreeChanges(perStep && std::max(PathStop, PolyStop) >= 3);
         }
         RunSteps(burnIn, rng, counter);
-        for (std::int32_t k = firstSample; k < firstSample + samples; ++k) {
+        // In 64 bits: the last sample may be the largest 32-bit count itself.
+        for (std::int64_t k64 = firstSample; k64 < std::int64_t{firstSample} + samples; ++k64) {
+            const auto k = static_cast<std::int32_t>(k64);
             CreateNextNet(k);
             RunSteps(sampleSteps, rng, counter);
             const NetworkCounts counts =

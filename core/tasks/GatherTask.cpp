@@ -66,6 +66,17 @@ TaskResult RunGather(const GatherInputs& inputs, Progress& progress) {
                                    std::to_string(part.Summary.NetCount) + " networks of " +
                                    std::to_string(part.Summary.Runs) + " runs",
                                part.Name);
+    for (const Part& part : parts) {
+        const PartialSummary& s = part.Summary;
+        if (s.Seed && batch.Seed && *s.Seed != *batch.Seed)
+            throw VellamyError(parts.front().Name + " and " + part.Name + " come from runs of different seeds (" +
+                                   std::to_string(*batch.Seed) + " and " + std::to_string(*s.Seed) + ")",
+                               part.Name);
+        if (!s.Settings.empty() && !batch.Settings.empty() && s.Settings != batch.Settings)
+            throw VellamyError(parts.front().Name + " and " + part.Name +
+                                   " come from runs of different settings (parameter files or stem)",
+                               part.Name);
+    }
     std::int64_t next = 1;
     for (std::size_t p = 0; p < parts.size(); ++p) {
         const PartialSummary& s = parts[p].Summary;

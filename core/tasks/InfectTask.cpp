@@ -96,7 +96,10 @@ TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& p
         .Acquire();
     TextWriter summary(ResolveIn(folder, summaryName), summaryName);
     if (partial) {
-        WritePartialSummaryHeader(summary, networks.First, networks.Last, K, M);
+        WritePartialSummaryHeader(summary, networks.First, networks.Last, K, M, seed,
+                                  SettingsDigest({batch.ParamFilePath, batch.MuMatrixPath, batch.SiteRatePath,
+                                                  ResolveIn(folder, "InfNodeConverter.txt")},
+                                                 inputs.Stem));
         summary.Commit();
     }
     std::vector<NetworkAverages> averages;

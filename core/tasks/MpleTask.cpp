@@ -1,5 +1,6 @@
 #include "tasks/MpleTask.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "progress/Progress.h"
 #include "sim/TSSimNet.h"
 #include "stats/AttributeTerms.h"
+#include "stats/StructuralTerms.h"
 
 namespace vellamy {
 namespace {
@@ -39,6 +41,10 @@ MpleOutcome FitMple(const MpleInputs& inputs, Progress& progress) {
     stops.Path = inputs.PathStop;
     stops.Poly = inputs.PolyStop;
     stops.NestedStar = inputs.NestedStarStop;
+    for (const std::int32_t size : {stops.Star, stops.Path, stops.Poly, stops.NestedStar})
+        if (size > kMaxNodeCount)
+            throw InputError("The stop size " + std::to_string(size) + " is above the largest node count " +
+                             std::to_string(kMaxNodeCount));
     const std::string stem = inputs.FromNetworks ? "SNet" : "SLogReg";
     const std::string attPath = ResolveIn(inputs.Folder, inputs.AttFile);
     const std::int32_t attributeCount = ReadAttributeCount(attPath, inputs.AttFile);
@@ -46,7 +52,14 @@ MpleOutcome FitMple(const MpleInputs& inputs, Progress& progress) {
         ProgressShare checking(progress, kCheckShare);
         for (std::int64_t k = units.First; k <= units.Last; ++k) {
             checking.CheckStop();
-            RequireReadable(ResolveIn(inputs.Folder, BatchFileName(stem, k)), BatchFileName(stem, k));
+            const std::string name = BatchFileName(stem, k), path = ResolveIn(inputs.Folder, name);
+            RequireReadable(path, name);
+            // Stop sizes above N would set up columns no network has (a stop of 10^9: gigabytes).
+            if (!inputs.FromNetworks) {
+                const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(LogRegNodeCount(path, name), kMaxNodeCount));
+                CheckStopSizes({stops.Star, stops.Path, stops.Poly}, n, name);
+                CheckStopSize("nested star", stops.NestedStar, n, name);
+            }
         }
     }
     const LogRegLayout layout(stops, attributeCount);
