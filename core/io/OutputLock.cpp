@@ -119,7 +119,10 @@ bool OutputLock::Covers(const std::string& name) const {
 }
 
 void OutputLock::WriteRecord() {
-    const std::string path = (folder_ / (kRecordPrefix + HostName() + "." + std::to_string(::getpid()))).string();
+    // One per lock, not per process: the window may hold one for each task it runs.
+    const std::string path = (folder_ / (kRecordPrefix + HostName() + "." + std::to_string(::getpid()) + "." +
+                                         std::to_string(reinterpret_cast<std::uintptr_t>(this))))
+                                 .string();
     const std::string fresh = path + ".new";
     // Locked before it bears its name, so that no other task takes it for a leftover.
     ::unlink(fresh.c_str());

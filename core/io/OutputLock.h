@@ -9,9 +9,9 @@
 // that tasks with disjoint outputs (the job-array units of a cluster run) go side by side. The
 // system releases them when the process ends, however it ends, and they hold across the
 // machines of a shared file system that supports them. The outputs themselves are never locked
-// (a rename replaces them). Who holds a range is told by a record file per task
-// (".vellamy-task." + host + "." + pid, locked by its task while it runs), which names the task
-// and its ranges; a record whose lock is free is a leftover and is removed.
+// (a rename replaces them). Who holds a range is told by a record file per lock
+// (".vellamy-task." + host + "." + pid + "." + a number, locked while the lock is held), which
+// names the task and its ranges; a record whose lock is free is a leftover and is removed.
 #include <cstdint>
 #include <filesystem>
 #include <string>
