@@ -104,6 +104,9 @@ public:
     }
     int Close() override {
         if (fd_ < 0) return 0;
+        // Starts the file on its way to the disk without waiting: the task's one sync at its end
+        // then finds little left to write, and no writer waits here.
+        if (!temporary_.empty()) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
         const int result = ::close(fd_) == 0 ? 0 : errno;
         fd_ = -1;
         return result;
