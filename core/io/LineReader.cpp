@@ -33,6 +33,15 @@ bool LineReader::Fill() {
     return got > 0;
 }
 
+LineReader::Kind LineReader::KindOf(char c) {
+    const bool secondOfCrLf = afterCr_ && c == '\n';
+    afterCr_ = c == '\r';
+    if (secondOfCrLf) return Kind::SecondOfCrLf;
+    if (c != '\n' && c != '\r') return Kind::Text;
+    ++line_;
+    return Kind::LineEnd;
+}
+
 bool LineReader::Next(std::string& line) {
     line.clear();
     bool any = false;
@@ -43,15 +52,9 @@ bool LineReader::Next(std::string& line) {
         }
         while (pos_ < block_.size()) {
             const char c = block_[pos_++];
-            if (afterCr_) {
-                afterCr_ = false;
-                if (c == '\n') continue;
-            }
-            if (c == '\n' || c == '\r') {
-                afterCr_ = c == '\r';
-                ++line_;
-                return true;
-            }
+            const Kind kind = KindOf(c);
+            if (kind == Kind::SecondOfCrLf) continue;
+            if (kind == Kind::LineEnd) return true;
             line += c;
             any = true;
             if (line.size() > kLongestLine)
@@ -67,16 +70,8 @@ void LineReader::SkipBytes(std::uint64_t bytes) {
     while (bytes > 0) {
         if (pos_ >= block_.size() && !Fill()) return;
         while (pos_ < block_.size() && bytes > 0) {
-            const char c = block_[pos_++];
+            KindOf(block_[pos_++]);
             --bytes;
-            if (afterCr_) {
-                afterCr_ = false;
-                if (c == '\n') continue;
-            }
-            if (c == '\n' || c == '\r') {
-                afterCr_ = c == '\r';
-                ++line_;
-            }
         }
     }
 }

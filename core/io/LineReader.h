@@ -27,6 +27,9 @@ public:
 private:
     LineReader() = default;
     bool Fill();  // false at the end of the input
+    // What a character is to the lines; a line end counts the line.
+    enum class Kind { Text, LineEnd, SecondOfCrLf };
+    Kind KindOf(char c);
 
     InputFile file_;
     std::string displayName_;
