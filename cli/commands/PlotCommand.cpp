@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QChart>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -12,6 +15,8 @@
 #include "Plots.h"
 #include "commands/Commands.h"
 #include "io/Errors.h"
+#include "io/FileSink.h"
+#include "io/OutputLock.h"
 #include "io/WorkingFolder.h"
 #include "results/BatchSeries.h"
 #include "results/StatsSeries.h"
@@ -55,9 +60,15 @@ TaskResult DrawPlots(const PlotInputs& inputs, const std::filesystem::path& fold
             charts.push_back(plots::TiesChart(ReadTiesOverTime(paths[f], inputs.Files[f]),
                                               QString::fromStdString(inputs.Files[f])));
     }
-    if (!plots::WriteSvg(std::move(charts), columns, QString::fromStdString(ResolveIn(folder, inputs.Out)),
-                         QString::fromStdString(inputs.Kind)))
+    // Whole or not at all, as every file: drawn beside its name, then renamed over it.
+    OutputLock lock(folder, "plot");
+    lock.File(inputs.Out).Acquire();
+    const std::string path = ResolveIn(folder, inputs.Out), temporary = TemporaryPathOf(path, ::getpid());
+    if (!plots::WriteSvg(std::move(charts), columns, QString::fromStdString(temporary), QString::fromStdString(inputs.Kind)) ||
+        std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
         throw FileError(5, inputs.Out);
+    }
     TaskResult result;
     result.Files.push_back(inputs.Out);
     return result;
