@@ -42,7 +42,7 @@ std::vector<std::string> PartialSummariesIn(const std::filesystem::path& folder)
     return names;
 }
 
-TaskResult RunGather(const GatherInputs& inputs, Progress& progress) {
+void RunTask(const GatherInputs& inputs, std::uint64_t, Progress& progress, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
     progress.Set(0);
     const std::vector<std::string> names = inputs.Files.empty() ? PartialSummariesIn(inputs.Folder) : inputs.Files;
@@ -108,11 +108,9 @@ TaskResult RunGather(const GatherInputs& inputs, Progress& progress) {
         }
     WriteSummaryBlock(summary, averages);
     summary.Close();
-    TaskResult result;
-    result.Files.push_back(kSummaryFileName);
+    result.Wrote(FileKind::Summary, kSummaryFileName);
     progress.Set(1);
     result.Seconds = SecondsSince(start);
-    return result;
 }
 
 }  // namespace vellamy
