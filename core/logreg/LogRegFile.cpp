@@ -175,15 +175,15 @@ void WriteLogRegFile(const LogRegFiles& files, const LogRegStops& stops, Progres
         namespace fs = std::filesystem;
         std::error_code error;
         const fs::path path(files.LogRegPath);
-        const std::uintmax_t existing = fs::file_size(path, error);
-        const std::uint64_t replaced = error ? 0 : existing;
+        // The earlier file stays until the new one is complete: its space is not freed first.
+        const std::uint64_t replaced = 0;
         const fs::space_info space = fs::space(path.has_parent_path() ? path.parent_path() : fs::path("."), error);
         if (!error)
             // The batch has checked the counted sizes; here the bound from the degrees, without
             // counting the lines again, catches a disk that filled meanwhile.
             CheckLogRegSpace(files.LogRegName, LogRegFileSize(net, stops, 0), replaced, space.available);
     }
-    // Only now, with both inputs read and checked, is the LogReg file replaced.
+    // Only now, with both inputs read and checked, is the LogReg file written.
     TextWriter out(files.LogRegPath, files.LogRegName);
     WriteLogRegLines(net, stops, out, progress);
     out.Close();

@@ -203,6 +203,8 @@ void WriteDiagnosticsFile(const std::string& path, const std::string& text) {
 std::string DiagnoseStatsFile(const std::string& path, const std::string& displayName, std::int64_t firstLine,
                               std::int32_t chains) {
     const StatsSeries series = ReadStatsFromLine(path, displayName, firstLine);
+    if (series.SampleCount() == 0)
+        throw InputError("The file holds no statistics line from line " + std::to_string(firstLine) + " on", displayName);
     const auto blocks = ChainBlocks(series.SampleCount(), chains);
     return FormatDiagnostics(DiagnoseChains(series, blocks), displayName, series.FirstLine, series.LastLine);
 }

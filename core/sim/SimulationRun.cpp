@@ -98,8 +98,7 @@ void TSSimNet::WriteSampleOutputs([[maybe_unused]] std::int32_t k, const std::st
                                   const NetworkCounts& counts) {
     const TStaticSocioNet& net = *Current;
     if (SaveNets) {
-        TextWriter out(ResolveIn(NetFileFolder, netFileName), netFileName, TextWriter::Mode::Create,
-                       TextWriter::Keep::WholeFile);
+        TextWriter out(ResolveIn(NetFileFolder, netFileName), netFileName);
         WriteNetworkFile(out, net);
         out.Close();
         if (NetworkSaved) NetworkSaved(k);
@@ -126,7 +125,9 @@ void TSSimNet::RunChain(std::int32_t firstSample, std::int32_t samples, RandomGe
             Sampler.ComputeSizeThreeChanges(perStep && std::max(PathStop, PolyStop) >= 3);
         }
         RunSteps(burnIn, rng, counter);
-        for (std::int32_t k = firstSample; k < firstSample + samples; ++k) {
+        // In 64 bits: the last sample may be the largest 32-bit count itself.
+        for (std::int64_t k64 = firstSample; k64 < std::int64_t{firstSample} + samples; ++k64) {
+            const auto k = static_cast<std::int32_t>(k64);
             CreateNextNet(k);
             RunSteps(sampleSteps, rng, counter);
             const NetworkCounts counts =

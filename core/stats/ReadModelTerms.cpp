@@ -19,7 +19,7 @@ std::int32_t ReadTermList(TextReader& reader, int labelWidth, std::int32_t first
             throw InputError("The term list has a size above the node count " + std::to_string(on.size() - 1),
                              reader.DisplayName(), line);
         params.resize(static_cast<std::size_t>(k) + 1, 0.0);
-        params[k] = reader.ReadReal();
+        params[k] = reader.ReadFiniteReal();
         maxSize = k;
         on[k] = 1;
     }
@@ -42,7 +42,7 @@ void ReadModelTermLines(TextReader& reader, ModelTerms& model) {
 
     auto readRecord = [&reader](auto& record) {
         reader.SkipLabel(kParamLabelWidth);
-        for (std::size_t p = 1; p < record.size(); ++p) record[p] = reader.ReadReal();
+        for (std::size_t p = 1; p < record.size(); ++p) record[p] = reader.ReadFiniteReal();
         reader.SkipLine();
     };
     for (std::int32_t a = 1; a <= model.AttributeCount; ++a) {

@@ -1,5 +1,6 @@
 #include "tasks/MpleTask.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "io/Errors.h"
 #include "io/TextReader.h"
 #include "io/TextWriter.h"
+#include "io/OutputLock.h"
 #include "io/WorkingFolder.h"
 #include "logreg/LogRegFile.h"
 #include "net/TStaticSocioNet.h"
@@ -16,6 +18,7 @@
 #include "progress/Progress.h"
 #include "sim/TSSimNet.h"
 #include "stats/AttributeTerms.h"
+#include "stats/StructuralTerms.h"
 
 namespace vellamy {
 namespace {
@@ -38,6 +41,10 @@ void RunTask(const MpleInputs& inputs, std::uint64_t, Progress& progress, TaskRe
     stops.Path = inputs.PathStop;
     stops.Poly = inputs.PolyStop;
     stops.NestedStar = inputs.NestedStarStop;
+    for (const std::int32_t size : {stops.Star, stops.Path, stops.Poly, stops.NestedStar})
+        if (size > kMaxNodeCount)
+            throw InputError("The stop size " + std::to_string(size) + " is above the largest node count " +
+                             std::to_string(kMaxNodeCount));
     auto inputName = [&](std::int64_t k) { return inputs.FromNetworks ? NetworkFileName(k) : LogRegFileName(k); };
     const std::string attPath = ResolveIn(inputs.Folder, inputs.AttFile);
     const std::int32_t attributeCount = ReadAttributeCount(attPath, inputs.AttFile);
@@ -45,7 +52,14 @@ void RunTask(const MpleInputs& inputs, std::uint64_t, Progress& progress, TaskRe
         ProgressShare checking(progress, kCheckShare);
         for (std::int64_t k = units.First; k <= units.Last; ++k) {
             checking.CheckStop();
-            RequireReadable(ResolveIn(inputs.Folder, inputName(k)), inputName(k));
+            const std::string name = inputName(k), path = ResolveIn(inputs.Folder, name);
+            RequireReadable(path, name);
+            // Stop sizes above N would set up columns no network has (a stop of 10^9: gigabytes).
+            if (!inputs.FromNetworks) {
+                const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(LogRegNodeCount(path, name), kMaxNodeCount));
+                CheckStopSizes({stops.Star, stops.Path, stops.Poly}, n, name);
+                CheckStopSize("nested star", stops.NestedStar, n, name);
+            }
         }
     }
     const LogRegLayout layout(stops, attributeCount);
@@ -53,8 +67,9 @@ void RunTask(const MpleInputs& inputs, std::uint64_t, Progress& progress, TaskRe
     outcome.Names = {"edge"};
     outcome.Names.insert(outcome.Names.end(), names.begin(), names.end());
 
+    OutputLock lock(inputs.Folder, "mple");
+    lock.File(kMpleFileName).Acquire();
     TextWriter out(ResolveIn(inputs.Folder, kMpleFileName), kMpleFileName);
-    result.Wrote(FileKind::Fit, kMpleFileName);
     WriteMpleHeader(out, names);
     out.Commit();
     std::vector<NetworkFit> fits(static_cast<std::size_t>(units.Count()));
@@ -93,6 +108,7 @@ void RunTask(const MpleInputs& inputs, std::uint64_t, Progress& progress, TaskRe
     }
     WriteMpleSummary(out, fits);
     out.Close();
+    result.Wrote(FileKind::Fit, kMpleFileName);
     outcome.Summary = SummariseFits(fits);
     outcome.Networks = units.Count();
     progress.Set(1);

@@ -10,6 +10,7 @@
 
 #include "io/Errors.h"
 #include "io/NumberFormat.h"
+#include "io/SyncFiles.h"
 #include "tasks/CNetTask.h"
 #include "tasks/CountStatsTask.h"
 #include "tasks/ExportTask.h"
@@ -177,7 +178,8 @@ std::optional<std::string> AppendRunLog(const std::filesystem::path& folder, con
     auto failure = [](int code) {
         return std::string("The run log ") + kRunLogName + " could not be written: " + std::strerror(code);
     };
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a symbolic link: the log of a shared folder must not append to another file.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return failure(errno);
     ssize_t written;
     do written = ::write(fd, text.data(), text.size());
@@ -217,6 +219,8 @@ void RunLogged(const std::filesystem::path& folder, const RunLogEntry& entry,
         log(std::string("error: ") + error.what());
         throw;
     }
+    // Once for the whole run, off every commit path: a killed run needs no sync to keep its files whole.
+    if (auto problem = SyncFiles(folder, result.FileNames())) result.Warnings.push_back(std::move(*problem));
     log("done in " + FormatGeneral4(result.Seconds) + " seconds");
 }
 

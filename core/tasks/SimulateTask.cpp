@@ -6,6 +6,7 @@
 #include <set>
 
 #include "io/WorkingFolder.h"
+#include "io/OutputLock.h"
 #include "progress/Progress.h"
 #include "results/ChainDiagnostics.h"
 #include "results/StatsSeries.h"
@@ -49,6 +50,11 @@ void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progres
         std::lock_guard lock(savedLock);
         saved.insert(k);
     };
+    OutputLock lock(inputs.Folder, "simulate");
+    lock.File(run.StatsFileName).File(kDiagnosticsFileName);
+    if (run.SaveNets) lock.Family(kNetworkFileStem, ".txt", 1, kMaxFamilyNumber);
+    lock.Acquire();
+    // This run's lines are those after the file's present end.
     const std::uint64_t appendedFrom = AppendOffset(run.StatsFilePath);
     auto listWritten = [&](bool appended) {
         if (appended) result.Wrote(FileKind::Statistics, run.StatsFileName);
