@@ -39,8 +39,8 @@ constexpr auto kTerms = std::make_index_sequence<kStructuralTerms.size()>{};
 
 }  // namespace
 
-[[gnu::always_inline]] inline void MetropolisSampler::ToggleDyad(TStaticSocioNet& net, RandomGenerator& rng, std::int32_t i, std::int32_t j,
-                                   bool tieNoTie) {
+[[gnu::always_inline]] inline void MetropolisSampler::ToggleDyad(TStaticSocioNet& net, RandomGenerator& rng,
+                                                                 std::int32_t i, std::int32_t j, bool tieNoTie) {
     const ModelTerms& m = Model;
     const std::int64_t edgeChange = changes_.ComputeSingleToggleChanges(net, m, i, j);
 
@@ -78,10 +78,12 @@ void MetropolisSampler::TieNoTieStep(TStaticSocioNet& net, RandomGenerator& rng)
     Adjacency& ties = net.Adjacency;
     if (!ties.TieIndexEnabled()) ties.EnableTieIndex();
     const std::int64_t tieCount = ties.TieCount();
-    if (tieCount > 0 && (rng.Next() >> 63) != 0)
-        std::tie(DyadI, DyadJ) = ties.TieAt(static_cast<std::int64_t>(rng.UniformInt(static_cast<std::uint64_t>(tieCount))));
-    else
+    if (tieCount > 0 && (rng.Next() >> 63) != 0) {
+        const auto slot = rng.UniformInt(static_cast<std::uint64_t>(tieCount));
+        std::tie(DyadI, DyadJ) = ties.TieAt(static_cast<std::int64_t>(slot));
+    } else {
         std::tie(DyadI, DyadJ) = net.PickRandomDyad(rng);
+    }
     ToggleDyad(net, rng, DyadI, DyadJ, true);
 }
 

@@ -80,7 +80,8 @@ TEST_P(TieNoTieLaw, MatchesTheExactDistributionAndRejectsAMutant) {
     // The 0.999 quantile, with a fifth more for the autocorrelation left after thinning.
     const double threshold = 1.2 * testing::ChiSquareQuantile(df);
     EXPECT_LT(g, threshold) << "df " << df;
-    const double gBad = testing::GStatistic(Tally(c.n, c.mutant, c.attribute, samples, thin, 12345), exact, samples, df);
+    const auto bad = Tally(c.n, c.mutant, c.attribute, samples, thin, 12345);
+    const double gBad = testing::GStatistic(bad, exact, samples, df);
     EXPECT_GT(gBad, threshold) << "a sampler with one wrong term passed: df " << df;
 }
 
