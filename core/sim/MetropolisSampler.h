@@ -6,6 +6,7 @@
 // change in the model's weighted statistics summed in extended precision; the tie/no-tie step
 // multiplies exp(S) by the ratio of its reverse proposal's probability to its own. One uniform
 // acceptance draw per step, always made, so a seed fixes the whole chain.
+#include <array>
 #include <cstdint>
 
 #include "net/TStaticSocioNet.h"
@@ -98,7 +99,35 @@ private:
     // sum, plus `logRatio`, and the acceptance draw.
     void ToggleDyad(TStaticSocioNet& net, RandomGenerator& rng, std::int32_t i, std::int32_t j, bool tieNoTie);
 
+    // TieNoTieLogRatio by tie count: a chain's tie count wanders within a narrow band, and a
+    // logarithm per step would be a good part of it.
+    class LogRatioCache {
+    public:
+        double Of(bool adding, std::int64_t ties, std::int32_t nodeCount) {
+            if (nodeCount != nodeCount_) {
+                nodeCount_ = nodeCount;
+                for (Entry& entry : entries_) entry.Ties = -1;
+            }
+            const std::int64_t dyads = static_cast<std::int64_t>(nodeCount) * (nodeCount - 1) / 2;
+            // Removing one of E ties undoes adding one to E - 1: the one ratio, inverted.
+            const std::int64_t key = adding ? ties : ties - 1;
+            if (key == 0) return TieNoTieLogRatio(adding, ties, dyads);
+            Entry& entry = entries_[static_cast<std::size_t>(key) % entries_.size()];
+            if (entry.Ties != key) entry = {key, TieNoTieLogRatio(true, key, dyads)};
+            return adding ? entry.Value : -entry.Value;
+        }
+
+    private:
+        struct Entry {
+            std::int64_t Ties = -1;  // the addition at this many ties; -1 none
+            double Value = 0;
+        };
+        std::array<Entry, 2048> entries_{};
+        std::int32_t nodeCount_ = -1;
+    };
+
     ChangeKernel changes_;
+    LogRatioCache logRatios_;
     TieMoveLookAhead lookAhead_;  // the double toggle's coming moves, on large networks
 };
 

@@ -21,7 +21,7 @@ void AddAttributeTerms(long double& sum, const std::array<std::int64_t, kAttribu
 // Adds every structural family's weighted changes, family by family in the table's order and
 // size by size: the table is unrolled at compile time, so each family reads its own fields.
 template <class ChangesOf, std::size_t... t>
-void AddStructuralTerms(long double& sum, const ModelTerms& model, std::int32_t nodeCount, ChangesOf&& changesOf,
+[[gnu::always_inline]] inline void AddStructuralTerms(long double& sum, const ModelTerms& model, std::int32_t nodeCount, ChangesOf&& changesOf,
                         std::index_sequence<t...>) {
     auto add = [&]<std::size_t index>(std::integral_constant<std::size_t, index>) {
         constexpr StructuralTerm term = kStructuralTerms[index];
@@ -51,14 +51,12 @@ constexpr auto kTerms = std::make_index_sequence<kStructuralTerms.size()>{};
         if (m.NestedStarOn[k]) sum += static_cast<long double>(m.NestedStarParams[k]) * changes_.NestedStarChange[k];
     for (std::int32_t a = 1; a <= m.AttributeCount; ++a)
         AddAttributeTerms(sum, AttributeTermChanges(changes_, a), AttributeTermParams(m, a));
-    if (tieNoTie) {
-        const std::int64_t n = net.NodeCount;
-        sum += TieNoTieLogRatio(edgeChange > 0, net.Adjacency.TieCount(), n * (n - 1) / 2);
-    }
+    if (tieNoTie) sum += logRatios_.Of(edgeChange > 0, net.Adjacency.TieCount(), net.NodeCount);
 
     const double u = rng.UniformReal();
     Toggled = Accept(sum, u) ? 1 : 0;
-    if (Toggled) net.Adjacency.Toggle(i, j);
+    // The edge change tells which way the toggle goes: no search for the tie first.
+    if (Toggled) edgeChange > 0 ? net.Adjacency.AddTie(i, j) : net.Adjacency.RemoveTie(i, j);
 }
 
 void MetropolisSampler::SingleToggleStep(TStaticSocioNet& net, RandomGenerator& rng) {
