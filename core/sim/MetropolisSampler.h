@@ -34,6 +34,7 @@ public:
     std::int32_t DyadJ = 0;
     std::uint8_t Toggled = 0;
     std::int32_t AddedI = 0, AddedJ = 0;  // a double toggle's empty dyad, AddedI < AddedJ
+    std::int32_t EdgeChange = 0;          // of a single or tie/no-tie proposal: +1 adds, -1 removes
     // From this many nodes, about where the node arrays leave the core's own caches, the double
     // toggle fetches the data of its coming moves ahead (sim/TieMoveLookAhead.h). Only the
     // speed depends on it.

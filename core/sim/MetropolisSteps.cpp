@@ -43,6 +43,7 @@ constexpr auto kTerms = std::make_index_sequence<kStructuralTerms.size()>{};
                                                                  std::int32_t i, std::int32_t j, bool tieNoTie) {
     const ModelTerms& m = Model;
     const std::int64_t edgeChange = changes_.ComputeSingleToggleChanges(net, m, i, j);
+    EdgeChange = static_cast<std::int32_t>(edgeChange);
 
     long double sum = static_cast<long double>(edgeChange) * m.EdgeParam;
     AddStructuralTerms(

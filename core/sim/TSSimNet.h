@@ -11,6 +11,7 @@
 #include "net/TStaticSocioNet.h"
 #include "random/Random.h"
 #include "sim/MetropolisSampler.h"
+#include "sim/TermTracker.h"
 #include "stats/ModelTerms.h"
 #include "stats/StructuralTerms.h"
 #include "stats/TrackedCounts.h"
@@ -63,6 +64,14 @@ public:
     std::string AttFilePath, AttFileName;
     std::string StatsFilePath, StatsFileName = "SStats.evn";
     std::string NetFileFolder;  // where "SNet" + k + ".txt" go
+    std::string TermsFilePath;  // "STerms.txt"; empty: not written
+    // The network every chain starts from; empty: the empty network (double toggles: line 6's
+    // number of ties placed at random). Its node count must be the parameter file's.
+    std::string StartNetPath, StartNetName;
+
+    // What the run has to tell besides its files (a start network whose tie count overrides
+    // line 6).
+    std::vector<std::string> Warnings;
 
     // Reads the parameter file and, when it names attributes, the attribute file.
     // Refuses settings outside the model's limits before any network is made.
@@ -98,15 +107,24 @@ public:
 
 private:
     void CheckBeforeRun() const;
+    void ReadStartNetwork();
+    template <class After>
+    void StepsOf(ToggleType type, std::int64_t count, RandomGenerator& rng, After&& after);
     void PlaceStartTies(RandomGenerator& rng);
     void RunSteps(std::int64_t count, RandomGenerator& rng, ProgressCounter& counter);
 
     std::unique_ptr<TStaticSocioNet> Current;
     MetropolisSampler Sampler;
     std::unique_ptr<TrackedCounts> Tracked;  // when the statistics are kept current
-    std::unique_ptr<TextWriter> StatsFile;
-    // Where a chain's statistics lines go: the run's in-order commit, as unit ChainNumber.
-    InOrder<std::string>* StatsLines = nullptr;
+    std::unique_ptr<TermTracker> Terms;      // every traced model term
+    std::shared_ptr<const Adjacency> StartTies;  // read once, shared by the chains
+    std::unique_ptr<TextWriter> StatsFile, TermsFile;
+    // A sample's line of "SStats.evn" and of "STerms.txt".
+    struct SampleLines {
+        std::string Stats, Terms;
+    };
+    // Where a chain's lines go: the run's in-order commit, as unit ChainNumber.
+    InOrder<SampleLines>* StatsLines = nullptr;
     std::int32_t ChainNumber = 1;
 };
 
