@@ -68,8 +68,9 @@ std::vector<std::string> LogRegLayout::CountColumnNames() const {
     if (ThreePath) names.push_back("3-path");
     if (Triangle) names.push_back("triangle");
     if (Recount) {
-        for (std::int32_t k = 3; k <= stops_.Path; ++k) names.push_back("path" + std::to_string(k));
-        for (std::int32_t k = 3; k <= stops_.Poly; ++k) names.push_back("poly" + std::to_string(k));
+        // Size 3 under the names of the direct columns: one name per term, however counted.
+        for (std::int32_t k = 3; k <= stops_.Path; ++k) names.push_back(k == 3 ? "3-path" : "path" + std::to_string(k));
+        for (std::int32_t k = 3; k <= stops_.Poly; ++k) names.push_back(k == 3 ? "triangle" : "poly" + std::to_string(k));
     }
     for (std::int32_t r = 1; r <= AttributeCount; ++r)
         for (const AttributeTerm& term : kAttributeTerms)
