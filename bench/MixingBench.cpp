@@ -7,6 +7,8 @@
 // hundred at N = 1000 and one in a thousand at N = 10 000, and a run much shorter than its
 // mixing time overstates its effective size (a series that has hardly moved looks settled).
 //
+// BM_Steps_* time the steps alone on that network (items per second: steps).
+//
 // Counters: ess_*_per_s of each chain, their ratios (tnt_over_single_*), each chain's time per
 // step and their ratio (step_ratio), and each chain's acceptance. N = 100 000 takes a few
 // minutes; it runs only with VELLAMY_BENCH_LARGE=1 in the environment.
@@ -77,16 +79,40 @@ ChainFigures RunChain(ToggleType type, const TStaticSocioNet& start, const Model
     return f;
 }
 
+// The network both chains start from: tie/no-tie steps from the empty network, seed 1.
+TStaticSocioNet EquilibriumNetwork(int n, const ModelTerms& model) {
+    TStaticSocioNet start;
+    start.SizeFor(n, 0);
+    MetropolisSampler burnIn(model);
+    RandomGenerator rng(1);
+    burnIn.TieNoTieSteps(start, rng, 100LL * n);
+    return start;
+}
+
+// Steps alone on the equilibrium network, the triangle count kept as above: the time of one step
+// of each kind.
+void Steps(benchmark::State& state, ToggleType type) {
+    const int n = static_cast<int>(state.range(0));
+    const ModelTerms model = MixingModel(n);
+    TStaticSocioNet net = EquilibriumNetwork(n, model);
+    MetropolisSampler sampler(model);
+    RandomGenerator rng(4);
+    std::int64_t triangles = 0;
+    for (auto _ : state)
+        for (int s = 0; s < 100000; ++s) {
+            sampler.Step(type, net, rng);
+            if (sampler.Toggled) triangles += *sampler.TriangleChange(false);
+        }
+    benchmark::DoNotOptimize(triangles);
+    state.SetItemsProcessed(state.iterations() * 100000);
+}
+void BM_Steps_Single(benchmark::State& state) { Steps(state, ToggleType::Single); }
+void BM_Steps_TieNoTie(benchmark::State& state) { Steps(state, ToggleType::TieNoTie); }
+
 void BM_TieNoTieAgainstSingleToggle(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const ModelTerms model = MixingModel(n);
-    TStaticSocioNet start;
-    start.SizeFor(n, 0);
-    {
-        MetropolisSampler burnIn(model);
-        RandomGenerator rng(1);
-        burnIn.TieNoTieSteps(start, rng, 100LL * n);
-    }
+    const TStaticSocioNet start = EquilibriumNetwork(n, model);
     ChainFigures tnt, single;
     for (auto _ : state) {
         tnt = RunChain(ToggleType::TieNoTie, start, model, n, 2);
@@ -117,7 +143,14 @@ void BM_TieNoTieAgainstSingleToggle(benchmark::State& state) {
 int main(int argc, char** argv) {
     auto* bench = benchmark::RegisterBenchmark("BM_TieNoTieAgainstSingleToggle", vellamy::BM_TieNoTieAgainstSingleToggle);
     bench->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
-    if (const char* large = std::getenv("VELLAMY_BENCH_LARGE"); large && std::string(large) == "1") bench->Arg(100000);
+    const char* large = std::getenv("VELLAMY_BENCH_LARGE");
+    const bool withLarge = large && std::string(large) == "1";
+    if (withLarge) bench->Arg(100000);
+    for (auto* steps : {benchmark::RegisterBenchmark("BM_Steps_Single", vellamy::BM_Steps_Single),
+                        benchmark::RegisterBenchmark("BM_Steps_TieNoTie", vellamy::BM_Steps_TieNoTie)}) {
+        steps->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+        if (withLarge) steps->Arg(100000);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
