@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <filesystem>
 #include <numbers>
 #include <limits>
 
 #include "io/Errors.h"
 #include "io/NumberFormat.h"
 #include "io/TextWriter.h"
+#include "results/TermsSeries.h"
 
 namespace vellamy {
 namespace {
@@ -304,8 +306,13 @@ void WriteDiagnosticsFile(const std::string& path, const std::string& text) {
 }
 
 std::string DiagnoseStatsFile(const std::string& path, const std::string& displayName, std::int64_t firstLine,
-                              std::int32_t chains) {
-    const StatsSeries series = ReadStatsFromLine(path, displayName, firstLine);
+                              std::int32_t chains, const std::string& termsPath, const std::string& termsName) {
+    StatsSeries series = ReadStatsFromLine(path, displayName, firstLine);
+    std::error_code error;
+    if (!termsPath.empty() && std::filesystem::exists(termsPath, error)) {
+        const StatsSeries terms = ReadTermsFile(termsPath, termsName);
+        if (terms.SampleCount() == series.SampleCount()) AppendSeries(series, terms);
+    }
     const auto blocks = ChainBlocks(series.SampleCount(), chains);
     // Whether the run kept its tie count is not known here: a constant tie count counts as kept
     // unless it is 0.

@@ -100,8 +100,11 @@ struct RunDiagnostics {
 RunDiagnostics DiagnoseRun(const StatsSeries& series, std::span<const std::size_t> blocks, const RunShape& shape);
 
 // The table of the statistics lines of `path` from line `firstLine` on, split into `chains`
-// blocks as the simulation splits its samples: for any run, also an earlier one.
+// blocks as the simulation splits its samples: for any run, also an earlier one. With a terms
+// file ("STerms.txt") that exists and holds as many samples as those lines (the run that wrote
+// them), its columns are diagnosed too.
 std::string DiagnoseStatsFile(const std::string& path, const std::string& displayName, std::int64_t firstLine,
-                              std::int32_t chains = 1);
+                              std::int32_t chains = 1, const std::string& termsPath = {},
+                              const std::string& termsName = {});
 
 }  // namespace vellamy

@@ -209,5 +209,20 @@ TEST(ChainDiagnostics, DegenerateChainsAreFlaggedAndTold) {
     EXPECT_EQ(single.Warnings, (std::vector<std::string>{"degenerate: in the chain ties never moved"}));
 }
 
+// The run's "STerms.txt" columns join the statistics when it holds the same samples.
+TEST(ChainDiagnostics, AStatisticsFileIsDiagnosedWithItsRunsTermColumns) {
+    testing::TempFolder folder;
+    folder.Write("SStats.evn", "5 // / \r\n7 // / \r\n6 // / \r\n9 // / \r\n");
+    folder.Write("STerms.txt", "sample edge att1:mixed-dyad\r\n1 5 1\r\n2 7 3\r\n3 6 2\r\n4 9 2\r\n");
+    const std::string text =
+        DiagnoseStatsFile(folder.File("SStats.evn"), "SStats.evn", 1, 2, folder.File("STerms.txt"), "STerms.txt");
+    EXPECT_NE(text.find("\r\n2 att1:mixed-dyad 2 "), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n1 edge 2 "), std::string::npos) << text;
+    // Other lines than the terms' run: the statistics alone.
+    const std::string later =
+        DiagnoseStatsFile(folder.File("SStats.evn"), "SStats.evn", 2, 1, folder.File("STerms.txt"), "STerms.txt");
+    EXPECT_EQ(later.find("edge"), std::string::npos) << later;
+}
+
 }  // namespace
 }  // namespace vellamy
