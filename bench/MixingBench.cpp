@@ -3,9 +3,10 @@
 // N), both chains from one network at its equilibrium (a tie/no-tie burn-in of 100 N steps from
 // the empty network, seed 1), 10 000 samples of ties and triangles each, their effective sizes by
 // the program's own diagnostics (results/ChainDiagnostics.h). Tie/no-tie samples are N steps
-// apart, single-toggle samples 10 N: a single-toggle chain accepts about one proposal in a
-// hundred at N = 1000 and one in a thousand at N = 10 000, and a run much shorter than its
-// mixing time overstates its effective size (a series that has hardly moved looks settled).
+// apart, single-toggle samples 10 N (N at N = 100 000, to keep the run within minutes): a
+// single-toggle chain accepts about one proposal in a hundred at N = 1000 and one in a thousand
+// at N = 10 000, and a run much shorter than its mixing time overstates its effective size (a
+// series that has hardly moved looks settled).
 //
 // BM_Steps_* time the steps alone on that network (items per second: steps).
 //
@@ -116,7 +117,7 @@ void BM_TieNoTieAgainstSingleToggle(benchmark::State& state) {
     ChainFigures tnt, single;
     for (auto _ : state) {
         tnt = RunChain(ToggleType::TieNoTie, start, model, n, 2);
-        single = RunChain(ToggleType::Single, start, model, 10LL * n, 3);
+        single = RunChain(ToggleType::Single, start, model, n <= 10000 ? 10LL * n : n, 3);
     }
     state.counters["mean_degree"] = 2.0 * static_cast<double>(start.Adjacency.TieCount()) / n;
     state.counters["ess_ties_tnt"] = tnt.EssTies;
