@@ -35,6 +35,7 @@ TSSimNet::TSSimNet(const TSSimNet& run)
       StatsFilePath(run.StatsFilePath),
       StatsFileName(run.StatsFileName),
       NetFileFolder(run.NetFileFolder),
+      NetworkSaved(run.NetworkSaved),
       TermsFilePath(run.TermsFilePath),
       StartNetPath(run.StartNetPath),
       StartNetName(run.StartNetName),
