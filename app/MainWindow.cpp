@@ -198,13 +198,16 @@ TForm1::~TForm1() = default;
 void TForm1::BuildControls() {
     // Rectangles and places in client coordinates, as the layout of the groups gives them.
     QFrame* sim = Group("SimulationGroup", this, 12, 9, 273, 216);
-    SimulateButton = Button(sim, "SimulateButton", "Simulate", 67, 19, 163, 53);
-    Label(sim, "from parameter file", 20, 84);
-    SParamFileBox = Field(sim, "SParamFileBox", "SParams.evn", 128, 84, 149);
-    Label(sim, "and attribute file", 20, 111);
-    SAttFileBox = Field(sim, "SAttFileBox", "iduy2-attnull.txt", 128, 111, 149);
-    ToggleType = Put(new RadioGroup("ToggleType", {"Single Toggle", "Double Toggle"}, 0, sim), "ToggleType", 20, 141,
-                     125, 76);
+    // The button as high as the LogReg group's, to make room for the start network's row.
+    SimulateButton = Button(sim, "SimulateButton", "Simulate", 67, 19, 163, 30);
+    Label(sim, "from parameter file", 20, 57);
+    SParamFileBox = Field(sim, "SParamFileBox", "SParams.evn", 128, 57, 149);
+    Label(sim, "and attribute file", 20, 84);
+    SAttFileBox = Field(sim, "SAttFileBox", "iduy2-attnull.txt", 128, 84, 149);
+    Label(sim, "Start network", 20, 111);
+    StartNetBox = Field(sim, "StartNetBox", QString(), 128, 111, 149);
+    ToggleType = Put(new RadioGroup("ToggleType", {"Single Toggle", "Double Toggle", "Tie/No-Tie Toggle"}, 0, sim),
+                     "ToggleType", 20, 141, 125, 76);
     Results = Put(new RadioGroup("Save", {"stats only", "nets and stats"}, 1, sim), "Results", 152, 141, 125, 76);
 
     auto* statusLabel = Label(this, "Status", 366, 6);
@@ -313,6 +316,7 @@ void TForm1::SetTaskRunning(bool running) {
         if (!field->isReadOnly()) field->setEnabled(!running);
     for (RadioGroup* group : findChildren<RadioGroup*>()) group->setEnabled(!running);
     WorkingFolderButton->setEnabled(!running);
+    if (fitWindow_) fitWindow_->SetRunning(running);
     StopButton->setEnabled(running);
     if (running) {
         TaskProgressBar->setValue(0);
@@ -440,7 +444,10 @@ SimulateInputs TForm1::ReadSimulateInputs() const {
     inputs.Folder = WorkingFolder();
     inputs.ParamFile = FileName(SParamFileBox);
     inputs.AttFile = Text(SAttFileBox);
-    inputs.DoubleToggle = ToggleType->ItemIndex() == 1;
+    inputs.Toggle = ToggleType->ItemIndex() == 1   ? vellamy::ToggleType::Double
+                    : ToggleType->ItemIndex() == 2 ? vellamy::ToggleType::TieNoTie
+                                                   : vellamy::ToggleType::Single;
+    inputs.StartNet = Text(StartNetBox);
     inputs.SaveNets = Results->ItemIndex() == 1;
     inputs.StarStop = Integer(StarStopEdit);
     inputs.PathStop = Integer(PathStopEdit);
@@ -510,6 +517,7 @@ FitTaskInputs TForm1::ReadFitInputs() const {
     inputs.ParamFile = Text(SParamFileBox);
     inputs.ParamAttFile = Text(SAttFileBox);
     inputs.DoubleToggle = ToggleType->ItemIndex() == 1;
+    inputs.TermsFromModel = true;
     return inputs;
 }
 
@@ -550,10 +558,26 @@ void TForm1::StatCountButtonClick() {
                               }});
 }
 
-void TForm1::FitButtonClick() {
-    Launch<FitTaskInputs>({kFitTask, drivers_.Fit, [this] { return ReadFitInputs(); },
+void TForm1::FitButtonClick() { LaunchFit(std::nullopt); }
+
+// The Fit button fits the simulation parameter file's terms; the Fit window's "Fit these terms"
+// the terms typed there.
+void TForm1::LaunchFit(const std::optional<std::string>& terms) {
+    Launch<FitTaskInputs>({kFitTask, drivers_.Fit,
+                           [this, terms] {
+                               FitTaskInputs inputs = ReadFitInputs();
+                               if (terms) {
+                                   inputs.TermsFromModel = false;
+                                   inputs.Fit.Terms = *terms;
+                               }
+                               return inputs;
+                           },
                            [this](const FitTaskInputs&, const TaskResult& result) {
-                               if (!fitWindow_) fitWindow_ = new FitWindow(this);
+                               if (!fitWindow_) {
+                                   fitWindow_ = new FitWindow(this);
+                                   connect(fitWindow_, &FitWindow::RefitRequested, this,
+                                           [this](const QString& typed) { LaunchFit(typed.toStdString()); });
+                               }
                                fitWindow_->Show(result);
                            }});
 }

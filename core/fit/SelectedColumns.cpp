@@ -25,9 +25,9 @@ std::vector<std::string> ColumnNamesOf(std::span<const TermId> terms) {
     return names;
 }
 
-SelectedColumns::SelectedColumns(DesignRows& source, const std::vector<std::string>& sourceNames,
-                                 const std::vector<std::string>& wanted, const std::string& fileName)
-    : source_(source) {
+std::vector<std::size_t> PickColumns(const std::vector<std::string>& sourceNames,
+                                     const std::vector<std::string>& wanted, const std::string& fileName) {
+    std::vector<std::size_t> picked;
     for (const std::string& name : wanted) {
         const auto at = std::find(sourceNames.begin(), sourceNames.end(), name);
         if (at == sourceNames.end()) {
@@ -37,10 +37,14 @@ SelectedColumns::SelectedColumns(DesignRows& source, const std::vector<std::stri
                                  (columns.empty() ? std::string("none") : columns) + ")",
                              fileName);
         }
-        picked_.push_back(static_cast<std::size_t>(at - sourceNames.begin()));
+        picked.push_back(static_cast<std::size_t>(at - sourceNames.begin()));
     }
-    values_.resize(picked_.size());
+    return picked;
 }
+
+SelectedColumns::SelectedColumns(DesignRows& source, const std::vector<std::string>& sourceNames,
+                                 const std::vector<std::string>& wanted, const std::string& fileName)
+    : source_(source), picked_(PickColumns(sourceNames, wanted, fileName)), values_(picked_.size()) {}
 
 void SelectedColumns::ForEachRow(const Visit& visit, Progress& progress, bool report) {
     source_.ForEachRow(

@@ -17,6 +17,11 @@ LogRegStops StopsForTerms(std::span<const TermId> terms);
 // The names of the terms other than the edge (the fit's intercept, always fitted).
 std::vector<std::string> ColumnNamesOf(std::span<const TermId> terms);
 
+// The source column of each wanted name; a name that is none of `sourceNames` is refused, naming
+// `fileName` and the columns it has.
+std::vector<std::size_t> PickColumns(const std::vector<std::string>& sourceNames,
+                                     const std::vector<std::string>& wanted, const std::string& fileName);
+
 class SelectedColumns : public DesignRows {
 public:
     // `sourceNames` name the source's columns; a wanted name that is none of them is refused,

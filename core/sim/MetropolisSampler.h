@@ -12,13 +12,11 @@
 #include "net/TStaticSocioNet.h"
 #include "random/Random.h"
 #include "sim/TieMoveLookAhead.h"
+#include "sim/ToggleType.h"
 #include "stats/ChangeKernel.h"
 #include "stats/ModelTerms.h"
 
 namespace vellamy {
-
-// The proposal a chain makes at every step.
-enum class ToggleType : std::uint8_t { Single, Double, TieNoTie };
 
 class MetropolisSampler {
 public:

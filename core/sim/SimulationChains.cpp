@@ -52,6 +52,7 @@ void TSSimNet::RunSimulation(std::uint64_t seed, Progress& progress) {
     CheckJobs(Jobs, "The number of workers");
     if (Chains < 1) throw VellamyError("The number of chains must be at least 1; it is " + std::to_string(Chains));
     Warnings.clear();
+    termsStarted_ = false;
     ReadSimParams();
     ReadStartNetwork();
     CheckBeforeRun();
@@ -66,6 +67,7 @@ void TSSimNet::RunSimulation(std::uint64_t seed, Progress& progress) {
         TermsFile = std::make_unique<TextWriter>(TermsFilePath, kTermsFileName);
         TermsFile->Text(TermTracker(TermTracker::TracedTerms(Model, Toggle()), Toggle()).HeaderLine()).EndLine();
         TermsFile->Commit();
+        termsStarted_ = true;
     }
     InOrder<SampleLines> lines(1, [this](std::int64_t, SampleLines& line) {
         StatsFile->Text(line.Stats).EndLine();

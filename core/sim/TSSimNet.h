@@ -111,6 +111,8 @@ public:
 
     const TStaticSocioNet& CurrentNet() const { return *Current; }
     StopSizes Stops() const { return {StarStop, PathStop, PolyStop}; }
+    // Whether this run made "STerms.txt" afresh (its header is committed).
+    bool TermsStarted() const { return termsStarted_; }
     ToggleType Toggle() const {
         return DoubleToggle ? ToggleType::Double : TieNoTie ? ToggleType::TieNoTie : ToggleType::Single;
     }
@@ -136,6 +138,7 @@ private:
     // Where a chain's lines go: the run's in-order commit, as unit ChainNumber.
     InOrder<SampleLines>* StatsLines = nullptr;
     std::int32_t ChainNumber = 1;
+    bool termsStarted_ = false;
 };
 
 }  // namespace vellamy

@@ -2,11 +2,13 @@
 
 #include <chrono>
 
+#include "io/Errors.h"
 #include "io/WorkingFolder.h"
 #include "logreg/LogRegFile.h"
 #include "net/TStaticSocioNet.h"
 #include "progress/Progress.h"
 #include "sim/TSSimNet.h"
+#include "tasks/PresentFiles.h"
 #include "tasks/WrittenFiles.h"
 
 namespace vellamy {
@@ -18,11 +20,14 @@ constexpr double kCheckShare = 0.05;
 void RunTask(const LogRegInputs& inputs, std::uint64_t, Progress& progress, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
     CheckJobs(inputs.Jobs, "The number of workers");
-    if (inputs.Count <= 0 && !inputs.Units) {
+    const std::int32_t count =
+        inputs.Count ? *inputs.Count : PresentFiles(inputs.Folder, [](std::int64_t k) { return NetworkFileName(k); });
+    if (count <= 0 && !inputs.Units) {
+        if (!inputs.Count) throw InputError("There is no network file to write a LogReg file for", NetworkFileName(1));
         result.Seconds = SecondsSince(start);
         return;
     }
-    const UnitRange units = ChosenUnits(inputs.Units, inputs.Count);
+    const UnitRange units = ChosenUnits(inputs.Units, count);
     LogRegStops stops;
     stops.Star = inputs.StarStop;
     stops.Path = inputs.PathStop;

@@ -8,6 +8,7 @@
 #include "progress/Progress.h"
 #include "results/ChainDiagnostics.h"
 #include "results/StatsSeries.h"
+#include "results/TermsSeries.h"
 #include "sim/TSSimNet.h"
 
 namespace vellamy {
@@ -22,7 +23,13 @@ void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progres
     run.AttFilePath = ResolveIn(inputs.Folder, inputs.AttFile);
     run.StatsFilePath = ResolveIn(inputs.Folder, run.StatsFileName);
     run.NetFileFolder = inputs.Folder.string();
-    run.DoubleToggle = inputs.DoubleToggle;
+    run.DoubleToggle = inputs.Toggle == ToggleType::Double;
+    run.TieNoTie = inputs.Toggle == ToggleType::TieNoTie;
+    run.TermsFilePath = ResolveIn(inputs.Folder, kTermsFileName);
+    if (!inputs.StartNet.empty()) {
+        run.StartNetName = inputs.StartNet;
+        run.StartNetPath = ResolveIn(inputs.Folder, inputs.StartNet);
+    }
     run.SaveNets = inputs.SaveNets;
     run.StarStop = inputs.StarStop;
     run.PathStop = inputs.PathStop;
@@ -39,6 +46,7 @@ void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progres
     const std::uint64_t appendedFrom = AppendOffset(run.StatsFilePath);
     auto listWritten = [&](bool appended) {
         if (appended) result.Wrote(FileKind::Statistics, run.StatsFileName);
+        if (run.TermsStarted()) result.Wrote(FileKind::Terms, kTermsFileName);
         std::lock_guard lock(savedLock);
         for (std::int32_t k : saved) result.Wrote(FileKind::Network, NetworkFileName(k));
     };
@@ -50,17 +58,25 @@ void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progres
         throw;
     }
     listWritten(run.SampleCount > 0);
+    result.Warnings.insert(result.Warnings.end(), run.Warnings.begin(), run.Warnings.end());
     if (run.SampleCount > 0) {
         SimulationFigures figures;
         figures.StatsFile = run.StatsFileName;
         figures.Stats = ReadStatsFromOffset(run.StatsFilePath, run.StatsFileName, appendedFrom);
+        // The terms' columns after the statistics: traced and diagnosed alike.
+        AppendSeries(figures.Stats, ReadTermsFile(run.TermsFilePath, kTermsFileName));
         std::vector<std::size_t> blocks;
         for (std::int32_t c = 1; c <= run.Chains; ++c)
             blocks.push_back(static_cast<std::size_t>(run.ChainSamples(c).second));
-        figures.Diagnostics = DiagnoseChains(figures.Stats, blocks);
+        const std::int64_t nodes = run.NodeCount;
+        const RunDiagnostics diagnosed =
+            DiagnoseRun(figures.Stats, blocks, {run.DoubleToggle, nodes * (nodes - 1) / 2});
+        figures.Diagnostics = diagnosed.Chains;
+        figures.Psrf = diagnosed.Psrf;
+        result.Warnings.insert(result.Warnings.end(), diagnosed.Warnings.begin(), diagnosed.Warnings.end());
         WriteDiagnosticsFile(ResolveIn(inputs.Folder, kDiagnosticsFileName),
                              FormatDiagnostics(figures.Diagnostics, run.StatsFileName, figures.Stats.FirstLine,
-                                               figures.Stats.LastLine));
+                                               figures.Stats.LastLine, diagnosed.Psrf, diagnosed.Warnings));
         result.Wrote(FileKind::Diagnostics, kDiagnosticsFileName);
         result.Simulation = std::move(figures);
     }
