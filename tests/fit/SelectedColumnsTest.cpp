@@ -11,29 +11,15 @@
 #include "fit/LogisticFit.h"
 #include "io/Errors.h"
 #include "progress/Progress.h"
+#include "support/KnownFit.h"
 #include "support/TempFolder.h"
 
 namespace vellamy {
 namespace {
 
-// Dyad d = 0..29: star2 = 7d mod 9, star3 = d mod 5 (not fitted), star4 = 5d mod 4, the tie when
-// 13d mod 7 < 3.
-std::string LogRegFileWithAnExtraColumn() {
-    std::string text;
-    for (int d = 0; d < 30; ++d)
-        text += "1 " + std::to_string(d + 2) + " " + std::to_string((d * 13) % 7 < 3 ? 1 : 0) + " " +
-                std::to_string((d * 7) % 9) + " " + std::to_string(d % 5) + " " + std::to_string((d * 5) % 4) +
-                " \r\n";
-    return text;
-}
-
-// logistic_reference.py's figures for the columns (7d mod 9, 5d mod 4).
-constexpr double kEstimates[] = {-3.28260550727080182660e-1, 4.61602847693610256588e-2, -8.79217115094873505546e-2};
-constexpr double kDeviance = 4.09062706569291359279e+1;
-
 TEST(SelectedColumns, FitsExactlyTheChosenColumns) {
     testing::TempFolder folder;
-    folder.Write("SLogReg1.txt", LogRegFileWithAnExtraColumn());
+    folder.Write("SLogReg1.txt", testing::KnownFitLogRegFileWithAnExtraColumn());
     const LogRegStops stops{4, 0, 0, 0};
     LogRegFileRows file(folder.File("SLogReg1.txt"), "SLogReg1.txt", stops, 0);
     const auto terms = ParseTermList("edge, star2, star4");
@@ -44,8 +30,8 @@ TEST(SelectedColumns, FitsExactlyTheChosenColumns) {
     const NetworkFit fit = FitPseudoLikelihood(rows, names, progress);
     ASSERT_TRUE(fit.Converged);
     ASSERT_EQ(fit.Estimates.size(), 3u);
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(fit.Estimates[c], kEstimates[c], 1e-9 * (1 + std::fabs(kEstimates[c])));
-    EXPECT_NEAR(fit.Deviance, kDeviance, 1e-9 * kDeviance);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(fit.Estimates[c], testing::kKnownFitEstimates[c], 1e-9 * (1 + std::fabs(testing::kKnownFitEstimates[c])));
+    EXPECT_NEAR(fit.Deviance, testing::kKnownFitDeviance, 1e-9 * testing::kKnownFitDeviance);
 
     try {
         SelectedColumns missing(file, LogRegLayout(stops, 0).CountColumnNames(), {"triangle"}, "SLogReg1.txt");

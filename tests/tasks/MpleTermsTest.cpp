@@ -11,6 +11,7 @@
 #include "sim/TSSimNet.h"
 #include "progress/Progress.h"
 #include "stats/FullCount.h"
+#include "support/KnownFit.h"
 #include "support/TempFolder.h"
 #include "tasks/MpleTask.h"
 #include "tasks/SimulateTask.h"
@@ -20,21 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The known solution of tests/fit/logistic_reference.py, its columns (7d mod 9, 5d mod 4) as
-// star2 and star4 with a star3 column (d mod 5) between them that is not fitted.
-std::string LogRegFileWithAnExtraColumn() {
-    std::string text;
-    for (int d = 0; d < 30; ++d)
-        text += "1 " + std::to_string(d + 2) + " " + std::to_string((d * 13) % 7 < 3 ? 1 : 0) + " " +
-                std::to_string((d * 7) % 9) + " " + std::to_string(d % 5) + " " + std::to_string((d * 5) % 4) +
-                " \r\n";
-    return text;
-}
-constexpr double kEstimates[] = {-3.28260550727080182660e-1, 4.61602847693610256588e-2, -8.79217115094873505546e-2};
-
 TEST(MpleTerms, FitExactlyTheNamedColumnsOfTheLogRegFiles) {
     testing::TempFolder folder;
-    folder.Write("SLogReg1.txt", LogRegFileWithAnExtraColumn());
+    folder.Write("SLogReg1.txt", testing::KnownFitLogRegFileWithAnExtraColumn());
     folder.Write("att.txt", "ATTS: 0\r\n");
     MpleInputs inputs;
     inputs.Folder = folder.Path();
@@ -46,7 +35,7 @@ TEST(MpleTerms, FitExactlyTheNamedColumnsOfTheLogRegFiles) {
     const FitTable& fit = *result.Fit;
     EXPECT_EQ(fit.Names, (std::vector<std::string>{"edge", "star2", "star4"}));
     ASSERT_EQ(fit.Summary.Mean.size(), 2 * 3 + 2u);
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(fit.Summary.Mean[c], kEstimates[c], 1e-9 * (1 + std::fabs(kEstimates[c])));
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(fit.Summary.Mean[c], testing::kKnownFitEstimates[c], 1e-9 * (1 + std::fabs(testing::kKnownFitEstimates[c])));
     const std::string header = folder.Read("SMple.txt").substr(0, folder.Read("SMple.txt").find("\r\n"));
     EXPECT_NE(header.find(" edge star2 star4 se:edge se:star2 se:star4 deviance iterations"), std::string::npos)
         << header;
