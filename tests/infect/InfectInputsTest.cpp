@@ -27,6 +27,15 @@ protected:
             EXPECT_EQ(error.Line(), line);
         }
     }
+    // The default inputs with `from` in `file` replaced by `to`.
+    InfectionNet WithReplaced(const std::string& file, const std::string& from, const std::string& to) {
+        InfectionNet net = testing::WriteInputs(folder_, {}, "");
+        std::string text = folder_.Read(file);
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) folder_.Write(file, text.replace(at, from.size(), to));
+        return net;
+    }
     testing::TempFolder folder_;
 };
 
@@ -93,9 +102,9 @@ TEST_F(InfectInputs, RefusesSettingsUnderWhichARunCouldNotEnd) {
         {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 -0.25 0.75 0.25",
          "The base frequency -0.25 must be a finite number not below 0", 2},
         {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 0.25 0.25 0.2", "The base frequencies sum to 0.950000; they must sum to 1", 2},
-        // Off 1 by a little more than the 0.001 allowed.
-        {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 0.25 0.25 0.2511", "The base frequencies sum to 1.001100; they must sum to 1", 2},
-        {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 0.25 0.25 0.2489", "The base frequencies sum to 0.998900; they must sum to 1", 2},
+        // Off 1 by a hundredth more than the 0.001 allowed.
+        {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 0.25 0.25 0.25101", "The base frequencies sum to 1.001010; they must sum to 1", 2},
+        {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 0.25 0.25 0.24899", "The base frequencies sum to 0.998990; they must sum to 1", 2},
         {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 0.25 0.25", "Invalid numeric input", 3},
         // Rates under which the mutation clock could not advance in any time or memory.
         {"mumatrix.txt", "0.01\r\n", "1000\r\n",
@@ -113,11 +122,7 @@ TEST_F(InfectInputs, RefusesSettingsUnderWhichARunCouldNotEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        InfectionNet net = testing::WriteInputs(folder_, {}, "");
-        std::string text = folder_.Read(c.file);
-        const auto at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos);
-        folder_.Write(c.file, text.replace(at, c.from.size(), c.to));
+        InfectionNet net = WithReplaced(c.file, c.from, c.to);
         ExpectError([&] { net.ReadInfectionParams(); }, c.message, c.file, c.line);
     }
     InfectionNet net = testing::WriteInputs(folder_, {}, "");
@@ -141,17 +146,13 @@ TEST_F(InfectInputs, EdgeValuesAreRead) {
         {"mumatrix.txt", "0.01\r\n", "0\r\n"},
         {"mumatrix.txt", "0.01\r\n", "66.6\r\n"},  // 9.99E6 mutations at most
         {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0 0.5 0.25 0.25"},
-        {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 0.25 0.25 0.2509"},
-        {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 0.25 0.25 0.2491"},
+        {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 0.25 0.25 0.25099"},  // a hundredth less off than allowed
+        {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 0.25 0.25 0.24901"},
         {"gammamu.txt", "1\r\n1\r\n1\r\n", "1\r\n1\r\n0\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
-        InfectionNet net = testing::WriteInputs(folder_, {}, "");
-        std::string text = folder_.Read(c.file);
-        const auto at = text.find(c.from);
-        ASSERT_NE(at, std::string::npos);
-        folder_.Write(c.file, text.replace(at, c.from.size(), c.to));
+        InfectionNet net = WithReplaced(c.file, c.from, c.to);
         EXPECT_NO_THROW(net.ReadInfectionParams());
     }
 }
@@ -162,26 +163,26 @@ TEST_F(InfectInputs, LoadsFullPrecisionAndTwoDecimalTimesAndKeepsTheLastRecordOf
                                      " 1.25000000000000E+0001", "1 2  3.33333333333333E-0001  1.25000000000000E+0001",
                                      "3 4  0.00  12.50 rest", "4 1 0.00 5.00", "3 4  0.00   0.10", ""}));
     net.LoadNetFile();
-    EXPECT_EQ(net.PeriodCount, 2);
-    EXPECT_EQ(net.PeriodTimes, (std::vector<double>{0, 0.333333333333333, 12.5}));
-    ASSERT_EQ(net.Ties.size(), 2u);  // "4 1" is never consulted; "3 4" keeps its later line
-    EXPECT_EQ(net.Ties[0].TieStart, 0.333333333333333);
-    EXPECT_EQ(net.Ties[0].TieEnd, 12.5);
-    EXPECT_EQ(net.Ties[1].I, 3);
-    EXPECT_EQ(net.Ties[1].TieEnd, 0.1);
+    EXPECT_EQ(net.Net().PeriodCount, 2);
+    EXPECT_EQ(net.Net().PeriodTimes, (std::vector<double>{0, 0.333333333333333, 12.5}));
+    ASSERT_EQ(net.Net().Ties.size(), 2u);  // "4 1" is never consulted; "3 4" keeps its later line
+    EXPECT_EQ(net.Net().Ties[0].TieStart, 0.333333333333333);
+    EXPECT_EQ(net.Net().Ties[0].TieEnd, 12.5);
+    EXPECT_EQ(net.Net().Ties[1].I, 3);
+    EXPECT_EQ(net.Net().Ties[1].TieEnd, 0.1);
 
     // Equal period times, a tie that starts as it ends, and one at both extreme nodes.
     folder_.Write("CNet1.txt", CrLf({"2", " 0.0", " 1.0", " 1.0", "1 4 1.00 1.00", "2 3 0.00 1.00"}));
     net.LoadNetFile();
-    EXPECT_EQ(net.PeriodTimes, (std::vector<double>{0, 1, 1}));
-    ASSERT_EQ(net.Ties.size(), 2u);
-    EXPECT_EQ(net.Ties[0].TieStart, net.Ties[0].TieEnd);
+    EXPECT_EQ(net.Net().PeriodTimes, (std::vector<double>{0, 1, 1}));
+    ASSERT_EQ(net.Net().Ties.size(), 2u);
+    EXPECT_EQ(net.Net().Ties[0].TieStart, net.Net().Ties[0].TieEnd);
 
     // A second load clears every dyad first.
     folder_.Write("CNet1.txt", CrLf({"0", " 0.0"}));
     net.LoadNetFile();
-    EXPECT_EQ(net.PeriodCount, 0);
-    EXPECT_TRUE(net.Ties.empty());
+    EXPECT_EQ(net.Net().PeriodCount, 0);
+    EXPECT_TRUE(net.Net().Ties.empty());
 }
 
 TEST_F(InfectInputs, RefusesCNetFilesThatWouldIndexOutsideTheNetwork) {
@@ -228,7 +229,7 @@ TEST_F(InfectInputs, ACNetFileCutAnywhereLoadsOrFailsCleanly) {
         folder_.Write("CNet1.txt", text.substr(0, cut));
         try {
             net.LoadNetFile();
-            EXPECT_EQ(net.PeriodTimes.size(), static_cast<std::size_t>(net.PeriodCount) + 1);
+            EXPECT_EQ(net.Net().PeriodTimes.size(), static_cast<std::size_t>(net.Net().PeriodCount) + 1);
         } catch (const VellamyError& error) {
             EXPECT_EQ(error.FileName(), "CNet1.txt");
         }

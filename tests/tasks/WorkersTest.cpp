@@ -201,6 +201,36 @@ TEST_F(Workers, GatherRefusesOverlapsGapsAndOtherBatches) {
               (std::vector<std::string>{"pwmeta.1-2.txt", "pwmeta.2-3.txt", "pwmeta.3-5.txt", "pwmeta.4-5.txt",
                                         "pwmeta.6-6.txt", "pwmeta.7-8.txt", "pwmeta.9-9.txt"}));
 
+    // A header's ranges at their edges: networks 1..N, at least one run, runs in 32 bits.
+    const std::pair<std::string, std::string> headers[] = {
+        {"networks 0-1 of 5, 2 runs each", "The header names networks 0-1 of 5 and 2 runs, which cannot be"},
+        {"networks 2-1 of 5, 2 runs each", "The header names networks 2-1 of 5 and 2 runs, which cannot be"},
+        {"networks 5-6 of 5, 2 runs each", "The header names networks 5-6 of 5 and 2 runs, which cannot be"},
+        {"networks 1-2 of 5, 0 runs each", "The header names networks 1-2 of 5 and 0 runs, which cannot be"},
+        {"networks 1-2 of 5, 2147483648 runs each", "The file is no partial summary of an infection batch"},
+    };
+    for (const auto& [header, message] : headers) {
+        SCOPED_TRACE(header);
+        testing::TempFolder one;
+        one.Write("pwmeta.1-2.txt", "Partial summary of " + header + "\r\n1 0x1p+0 0x1p+0 0x0p+0\r\n");
+        Progress progress;
+        try {
+            RunGather({.Folder = one.Path(), .Files = {"pwmeta.1-2.txt"}}, progress);
+            ADD_FAILURE() << "no error";
+        } catch (const InputError& error) {
+            EXPECT_EQ(error.Message(), message);
+            EXPECT_EQ(error.Line(), 1);
+        }
+    }
+    {
+        testing::TempFolder edges;
+        edges.Write("pwmeta.1-1.txt", "Partial summary of networks 1-1 of 2, 1 runs each\r\n1 0x1p+0 0x1p+0 0x0p+0\r\n");
+        edges.Write("pwmeta.2-2.txt", "Partial summary of networks 2-2 of 2, 1 runs each\r\n2 0x1p+0 0x1p+0 0x0p+0\r\n");
+        Progress progress;
+        EXPECT_NO_THROW(RunGather({.Folder = edges.Path(), .Files = {}}, progress)) << "one network each, one run";
+        EXPECT_TRUE(edges.Exists("pwmeta.txt"));
+    }
+
     Progress progress;
     RunGather({.Folder = folder.Path(), .Files = {"pwmeta.3-5.txt", "pwmeta.1-2.txt"}}, progress);
     EXPECT_EQ(folder.Read("pwmeta.txt"), CrLf({"    2  0.50  0.00", "    2  0.50  0.00", "    2  0.50  0.00",
