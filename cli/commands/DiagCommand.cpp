@@ -4,12 +4,14 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "CommandLine.h"
 #include "tasks/RunLog.h"
 #include "commands/Commands.h"
 #include "io/WorkingFolder.h"
 #include "results/ChainDiagnostics.h"
+#include "sim/TSSimNet.h"
 
 namespace vellamy {
 
@@ -17,6 +19,7 @@ void AddDiagCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     struct Inputs {
         std::string File = "SStats.evn";
         std::int32_t From = 1, Chains = 1;
+        std::optional<std::string> Terms;
     };
     auto inputs = std::make_shared<Inputs>();
     CLI::App* command = app.add_subcommand(
@@ -29,14 +32,25 @@ void AddDiagCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     command->add_option("--chains", inputs->Chains, "Chains the run's samples were split over, chain 1 first")
         ->transform(CountField(1, std::numeric_limits<std::int32_t>::max(), "chains"))
         ->capture_default_str();
+    command->add_option_function<std::string>(
+        "--terms", [inputs](const std::string& file) { inputs->Terms = file; },
+        "Terms file of the run (every model term per sample) whose columns are diagnosed too when it holds as "
+        "many samples; default: STerms.txt for SStats.evn (the last run's)");
     command->callback([&options, &exitStatus, inputs] {
+        // STerms.txt belongs to the last run, whose lines end SStats.evn.
+        const std::string terms = inputs->Terms ? *inputs->Terms
+                                  : inputs->File == kStatsFileName ? std::string(kTermsFileName)
+                                                                   : std::string();
         exitStatus = RunCliCommand(
             options,
-            RunLogEntry{"diag", false, {}, "file=" + inputs->File + " from=" + std::to_string(inputs->From) +
-                                               " chains=" + std::to_string(inputs->Chains)},
+            RunLogEntry{"diag", false, {},
+                        "file=" + inputs->File + " from=" + std::to_string(inputs->From) +
+                            " chains=" + std::to_string(inputs->Chains) + (terms.empty() ? "" : " terms=" + terms)},
             [&](TaskResult& result) {
                 result.Line = DiagnoseStatsFile(ResolveIn(options.Folder(), inputs->File), inputs->File,
-                                                inputs->From, inputs->Chains);
+                                                inputs->From, inputs->Chains,
+                                                terms.empty() ? std::string() : ResolveIn(options.Folder(), terms),
+                                                terms);
             },
             [](const TaskResult& result) {
                 for (char c : result.Line)

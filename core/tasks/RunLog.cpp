@@ -72,14 +72,18 @@ std::string LogOption(const std::string& name, const std::string& value) {
 RunLogEntry DescribeRun(const SimulateInputs& in) {
     return Entry("simulate", true,
                  LogOption("param", in.ParamFile) + LogOption("att", in.AttFile) +
-                     LogOption("toggle", in.DoubleToggle ? "double" : "single") +
+                     LogOption("toggle", in.Toggle == ToggleType::Double     ? "double"
+                                         : in.Toggle == ToggleType::TieNoTie ? "tnt"
+                                                                             : "single") +
                      LogOption("save", in.SaveNets ? "nets" : "stats") + Stops(in.StarStop, in.PathStop, in.PolyStop) +
-                     LogOption("chains", Integer(in.Chains)) + LogOption("jobs", Integer(in.Jobs)));
+                     LogOption("chains", Integer(in.Chains)) +
+                     (in.StartNet.empty() ? std::string() : LogOption("start-net", in.StartNet)) +
+                     LogOption("jobs", Integer(in.Jobs)));
 }
 
 RunLogEntry DescribeRun(const LogRegInputs& in) {
     return Entry("logreg", false,
-                 LogOption("count", Integer(in.Count)) + LogOption("att", in.AttFile) +
+                 LogOption("count", in.Count ? Integer(*in.Count) : "present") + LogOption("att", in.AttFile) +
                      Stops(in.StarStop, in.PathStop, in.PolyStop) +
                      LogOption("nested-star-stop", Integer(in.NestedStarStop)) + Units(in.Units) +
                      LogOption("jobs", Integer(in.Jobs)));
@@ -87,13 +91,19 @@ RunLogEntry DescribeRun(const LogRegInputs& in) {
 
 RunLogEntry DescribeRun(const MpleInputs& in) {
     return Entry("mple", false,
-                 LogOption("count", Integer(in.Count)) + LogOption("att", in.AttFile) +
+                 LogOption("count", in.Count ? Integer(*in.Count) : "present") + LogOption("att", in.AttFile) +
                      Stops(in.StarStop, in.PathStop, in.PolyStop) +
                      LogOption("nested-star-stop", Integer(in.NestedStarStop)) +
-                     LogOption("from", in.FromNetworks ? "networks" : "logreg") + LogOption("jobs", Integer(in.Jobs)));
+                     LogOption("from", in.FromNetworks ? "networks" : "logreg") +
+                     (in.Terms.empty() ? std::string() : LogOption("terms", in.Terms)) +
+                     LogOption("jobs", Integer(in.Jobs)));
 }
 
-RunLogEntry DescribeRun(const FitTaskInputs& in) { return DescribeRun(in.Fit); }
+RunLogEntry DescribeRun(const FitTaskInputs& in) {
+    RunLogEntry entry = DescribeRun(in.Fit);
+    if (in.TermsFromModel) entry.Inputs += LogOption("terms", "of " + in.ParamFile);
+    return entry;
+}
 
 RunLogEntry DescribeRun(const CNetInputs& in) {
     return Entry("cnet", true,

@@ -224,7 +224,8 @@ TEST_F(CommandLine, MpleFitsTheNetworksFromEitherSource) {
     std::vector<std::string> fromNetworks{"mple", "--from", "networks"};
     fromNetworks.insert(fromNetworks.end(), sizes.begin(), sizes.end());
     const Outcome run = Done(folder, fromNetworks);
-    EXPECT_EQ(run.out.rfind("Done in ", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("3 networks: ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\nDone in "), std::string::npos) << run.out;
     const std::string fitted = ReadFile(folder / "SMple.txt");
     EXPECT_EQ(fitted.rfind("vellamy-", 0), 0u);
     EXPECT_FALSE(fs::exists(folder / "SLogReg1.txt"));
@@ -234,6 +235,30 @@ TEST_F(CommandLine, MpleFitsTheNetworksFromEitherSource) {
     Done(folder, logReg);
     Done(folder, fromFiles);
     EXPECT_EQ(ReadFile(folder / "SMple.txt"), fitted);
+}
+
+// Tie/no-tie toggles from a start network, every model term traced, and a fit of those terms
+// that ends with its summary.
+TEST_F(CommandLine, TieNoTieFromAStartNetworkThenAFitOfTheModelsTerms) {
+    const fs::path folder = Examples("tnt");
+    Done(folder, {"simulate", "--param", "SSmall.evn", "--toggle", "tnt"}, "5");
+    fs::copy_file(folder / "SNet3.txt", folder / "start.txt");
+    Done(folder, {"simulate", "--param", "SSmall.evn", "--toggle", "tnt", "--start-net", "start.txt"}, "6");
+    const std::string terms = ReadFile(folder / "STerms.txt");
+    EXPECT_EQ(terms.rfind("sample edge star2 triangle\r\n1 ", 0), 0u) << terms;
+    EXPECT_EQ(std::count(terms.begin(), terms.end(), '\n'), 4);
+    EXPECT_NE(ReadFile(folder / "SDiag.txt").find("\r\n1 triangle 3 "), std::string::npos);
+    EXPECT_EQ(In(folder, {"simulate", "--toggle", "sideways"}).status, 2);
+    const Outcome refused = In(folder, {"simulate", "--start-net", "start.txt"});  // SParams.evn has 60 nodes
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("start.txt, line 1: The start network has 12 nodes"), std::string::npos) << refused.err;
+
+    const Outcome fit = Done(folder, {"mple", "--from", "networks", "--terms", "edge,star2,triangle"});
+    EXPECT_EQ(fit.out.rfind("3 networks: ", 0), 0u) << fit.out;
+    EXPECT_NE(fit.out.find(" entered the fit, "), std::string::npos) << fit.out;
+    const std::string fitted = ReadFile(folder / "SMple.txt");
+    EXPECT_NE(fitted.substr(0, fitted.find('\r')).find(" edge star2 triangle se:edge "), std::string::npos) << fitted;
+    EXPECT_EQ(In(folder, {"mple", "--terms", "edge,ties"}).status, 1);
 }
 
 // Ctrl-C during the full count of a complete 200-node network up to size 8 (minutes of work):
@@ -303,7 +328,7 @@ TEST_F(CommandLine, TheHelpShowsNumbersAsNumbers) {
     EXPECT_NE(program.out.find("--seed UINT"), std::string::npos) << program.out;
     EXPECT_NE(program.out.find("--jobs INT"), std::string::npos) << program.out;
     const Outcome logReg = In(folder, {"logreg", "--help"});
-    for (const char* option : {"--count INT=200", "--star-stop INT=0", "--nested-star-stop INT=0", "--jobs INT"})
+    for (const char* option : {"--count INT", "--star-stop INT=0", "--nested-star-stop INT=0", "--jobs INT"})
         EXPECT_NE(logReg.out.find(option), std::string::npos) << option << "\n" << logReg.out;
     const Outcome simulate = In(folder, {"simulate", "--help"});
     EXPECT_NE(simulate.out.find("--chains INT=1"), std::string::npos) << simulate.out;
@@ -458,6 +483,7 @@ TEST_F(CommandLine, DiagPrintsTheChainDiagnosticsOfAnyRun) {
     const fs::path folder = Examples("diag");
     Done(folder, kPipeline[0], "11");
     const std::string firstRun = ReadFile(folder / "SDiag.txt");
+    fs::copy_file(folder / "STerms.txt", folder / "first-terms.txt");
     Done(folder, kPipeline[0], "12");
     const std::string secondRun = ReadFile(folder / "SDiag.txt");
     auto lf = [](std::string text) {
@@ -474,12 +500,14 @@ TEST_F(CommandLine, DiagPrintsTheChainDiagnosticsOfAnyRun) {
     std::ofstream(folder / "first.evn", std::ios::binary) << stats.substr(0, third);
     std::string expected = lf(firstRun);
     expected.replace(expected.find("SStats.evn"), 10, "first.evn");
-    EXPECT_EQ(Done(folder, {"diag", "first.evn"}).out, expected);
+    EXPECT_EQ(Done(folder, {"diag", "first.evn", "--terms", "first-terms.txt"}).out, expected);
+    EXPECT_EQ(Done(folder, {"diag", "first.evn"}).out.find(" edge "), std::string::npos) << "no terms of its run";
     // Two chains of three samples each.
     const std::string chains = Done(folder, {"diag", "--chains", "2"}).out;
     EXPECT_NE(chains.find("lines 1-6\n"), std::string::npos) << chains;
     EXPECT_NE(chains.find("\n1 ties 3 "), std::string::npos) << chains;
     EXPECT_NE(chains.find("\n2 poly3 3 "), std::string::npos) << chains;
+    EXPECT_EQ(chains.find(" edge "), std::string::npos) << "the terms hold the last run's samples only";
     // A simulation of two chains writes a block for each.
     Done(folder, {"simulate", "--param", "SSmall.evn", "--star-stop", "3", "--path-stop", "3", "--poly-stop", "3",
                   "--chains", "2"},
