@@ -54,7 +54,15 @@ public:
         expected = i_ == 0 ? Dyad(1, 2) : j_ < nodes ? Dyad(i_, j_ + 1) : Dyad(i_ + 1, i_ + 2);
         return false;
     }
-    static std::string Dyad(std::int64_t i, std::int64_t j) { return "(" + std::to_string(i) + "," + std::to_string(j) + ")"; }
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary string.
+    static std::string Dyad(std::int64_t i, std::int64_t j) {
+        std::string text = "(";
+        text += std::to_string(i);
+        text += ',';
+        text += std::to_string(j);
+        text += ')';
+        return text;
+    }
 
 private:
     std::int64_t i_ = 0, j_ = 0;  // the last dyad read

@@ -773,7 +773,7 @@ TEST_F(CommandLine, MisreadsAreRefused) {
         std::string error;
     };
     std::ofstream(folder / "SInf.evn", std::ios::binary)
-        << CrLf({"NODES 12", "BURN  500", "STEPS 50", "SAMPL 3", "ATTRS 0", "EDGE:      1e400", "STARS:     ",
+        << CrLf({"NODES 12", "BURN  700", "STEPS 50", "SAMPL 3", "ATTRS 0", "EDGE:      1e400", "STARS:     ",
                  "PATHS:     ", "POLYS:     "});
     std::ofstream(folder / "SNetCut.txt", std::ios::binary) << "NONO\r\n1 2\r\n";
     for (const Case& c : std::vector<Case>{
