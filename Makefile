@@ -1,7 +1,8 @@
 # Front door: `make run` opens the window on the example folder, `make test` runs every test.
 BUILD      ?= build
-# One clang-14 tree under ASan and UBSan holds both the tests and the readers' fuzz targets.
-SAN_BUILD  ?= build-sanitize
+# One clang-14 tree under ASan and UBSan holds both the tests and the readers' fuzz targets (named
+# for its compiler: CMake cannot switch a configured folder to another one).
+SAN_BUILD  ?= build-clang
 FUZZ_SECONDS ?= 60
 # Deterministic replay: a fixed seed and a fixed number of runs over the seeds and regressions.
 FUZZ_RUNS  ?= 20000
