@@ -2,6 +2,7 @@
 # Fails when a file of the core includes a header of an area above its own: the areas form
 # layers (see core/CMakeLists.txt), and an upward include would tie a lower one to a higher.
 set -euo pipefail
+shopt -s nullglob
 core="$(cd "$(dirname "$0")/../core" && pwd)"
 
 declare -A allowed=(
@@ -24,19 +25,33 @@ declare -A allowed=(
 
 status=0
 for dir in "$core"/*/; do
-  area=$(basename "$dir")
+  area=${dir%/}
+  area=${area##*/}
   if [ -z "${allowed[$area]+x}" ]; then
     echo "core/$area: an area without a layer in scripts/check-layers.sh"
     status=1
-    continue
   fi
-  while IFS= read -r hit; do
-    file=${hit%%:*}
-    included=$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"$hit")
-    [[ " ${allowed[$area]} " == *" $included "* ]] && continue
-    echo "core/$area/$(basename "$file") includes from $included/, above its layer"
-    status=1
-  done < <(grep -HE '^\s*#include "[^/"]+/' "$dir"*.h "$dir"*.cpp 2>/dev/null || true)
 done
+
+# One awk over every file (a process per include line took seconds): each `#include "area/..."`
+# must name an area that the including file's own area may use.
+pairs=
+for area in "${!allowed[@]}"; do
+  for below in ${allowed[$area]}; do pairs+="$area:$below "; done
+done
+awk -v pairs="$pairs" '
+  BEGIN { n = split(pairs, list, " "); for (i = 1; i <= n; i++) ok[list[i]] = 1 }
+  match($0, /^[ \t]*#include "[^\/"]+\//) {
+    included = substr($0, RSTART, RLENGTH)
+    sub(/^[ \t]*#include "/, "", included)
+    sub(/\/$/, "", included)
+    depth = split(FILENAME, path, "/")
+    area = path[depth - 1]
+    if (!((area ":" included) in ok)) {
+      print "core/" area "/" path[depth] " includes from " included "/, above its layer"
+      bad = 1
+    }
+  }
+  END { exit bad }' "$core"/*/*.h "$core"/*/*.cpp || status=1
 [ $status -eq 0 ] && echo "layers: every include points down"
 exit $status

@@ -82,15 +82,19 @@ public:
     // Makes every step compute the 3-path and triangle changes, for a caller that keeps those
     // counts current: the chain stays the same.
     void ComputeSizeThreeChanges(bool on) { changes_.AlwaysSizeThree = on; }
-    // The latest step's change of the 3-path and of the triangle count, where the step computed
-    // them (asked to, a term of that size, or the recount of larger ones); null otherwise.
+    // Whether each step computes the change of the 3-path and of the triangle count: asked to, a
+    // term of that size, or the recount of larger ones.
+    bool ComputesThreePathChange() const { return changes_.AlwaysSizeThree || Model.MaxPath >= 3 || Model.MaxPoly > 3; }
+    bool ComputesTriangleChange() const { return changes_.AlwaysSizeThree || Model.MaxPoly >= 3 || Model.MaxPath > 3; }
+    // The latest step's change of the 3-path and of the triangle count where the step computed
+    // them, null otherwise. Only after a step: before it the kernel holds no changes to point at.
     const std::int64_t* ThreePathChange(bool doubleToggle) const {
-        const bool computed = changes_.AlwaysSizeThree || Model.MaxPath >= 3 || Model.MaxPoly > 3;
-        return computed ? &(doubleToggle ? changes_.PathChangeDouble : changes_.PathChange)[3] : nullptr;
+        if (!ComputesThreePathChange()) return nullptr;
+        return &(doubleToggle ? changes_.PathChangeDouble : changes_.PathChange)[3];
     }
     const std::int64_t* TriangleChange(bool doubleToggle) const {
-        const bool computed = changes_.AlwaysSizeThree || Model.MaxPoly >= 3 || Model.MaxPath > 3;
-        return computed ? &(doubleToggle ? changes_.PolyChangeDouble : changes_.PolyChange)[3] : nullptr;
+        if (!ComputesTriangleChange()) return nullptr;
+        return &(doubleToggle ? changes_.PolyChangeDouble : changes_.PolyChange)[3];
     }
 
 private:

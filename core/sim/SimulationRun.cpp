@@ -155,8 +155,7 @@ void TSSimNet::RunChain(std::int32_t firstSample, std::int32_t samples, RandomGe
         Tracked.reset();
         if (TrackStatistics && TrackedCounts::CanTrack(Stops())) {
             Tracked = std::make_unique<TrackedCounts>();
-            const bool stepComputesThem =
-                Sampler.ThreePathChange(DoubleToggle) != nullptr && Sampler.TriangleChange(DoubleToggle) != nullptr;
+            const bool stepComputesThem = Sampler.ComputesThreePathChange() && Sampler.ComputesTriangleChange();
             const bool perStep = TrackedCounts::SizeThreePerStep(stepComputesThem, SampleSteps,
                                                                  std::max<std::int64_t>(Current->Adjacency.TieCount(),
                                                                                         NodeCount));

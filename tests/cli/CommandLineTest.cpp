@@ -1,5 +1,6 @@
 // The built `vellamy` as a user runs it: exit statuses, -C, and runs repeated from a seed.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,10 +46,11 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // Starts the binary in `cwd` with `args`, without the variables `unset`; its standard output and
-// error go to the files "stdout" and "stderr" in `scratch`. Returns the child's id.
+// error go to the files "stdout" and "stderr" in `scratch` (standard error to `errTo` instead, when
+// given). Returns the child's id.
 pid_t Start(const fs::path& cwd, const std::vector<std::string>& args, const fs::path& scratch,
-            const std::vector<std::string>& unset = {}) {
-    const fs::path out = scratch / "stdout", err = scratch / "stderr";
+            const std::vector<std::string>& unset = {}, const fs::path& errTo = {}) {
+    const fs::path out = scratch / "stdout", err = errTo.empty() ? scratch / "stderr" : errTo;
     std::vector<char*> argv{const_cast<char*>(VELLAMY_BINARY)};
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -272,28 +274,52 @@ TEST_F(CommandLine, CtrlCStopsALongCountWithStatus130) {
             for (int j = i + 1; j <= 200; ++j) net << i << ' ' << j << "\r\n";
         net << "\r\n";
     }
-    const fs::path out = scratch_ / "stdout", err = scratch_ / "stderr";
+    // Standard error on a terminal, where the program shows its progress once it runs with its Ctrl-C
+    // handler in place: that line, not a time, says when to press Ctrl-C.
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    // Held open here too, so that the terminal reads as quiet, not closed, before the program opens it.
+    const int held = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
     const pid_t child = Start(folder, {"count", "K200.txt", "--star-stop", "8", "--path-stop", "8", "--poly-stop", "8"},
-                              scratch_);
+                              scratch_, {}, ptsname(terminal));
     ASSERT_GT(child, 0);
-    // Long enough for the program to read the file and start counting.
-    usleep(1'500'000);
-    kill(child, SIGINT);
+    std::string err;
+    // Adds what the terminal shows within `ms` milliseconds; false when it showed nothing.
+    auto take = [&](int ms) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (poll(&ready, 1, ms) <= 0) return false;
+        char buffer[512];
+        const ssize_t got = ::read(terminal, buffer, sizeof buffer);
+        if (got <= 0) return false;
+        err.append(buffer, static_cast<std::size_t>(got));
+        return true;
+    };
+    for (int waited = 0; waited < 600 && err.empty(); ++waited) take(100);  // up to 60 s
+    if (!err.empty()) kill(child, SIGINT);
     int status = 0;
     pid_t done = 0;
     for (int waited = 0; waited < 200 && done == 0; ++waited) {  // up to 20 s
         done = waitpid(child, &status, WNOHANG);
-        if (done == 0) usleep(100'000);
+        if (done == 0) take(100);
     }
     if (done == 0) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
-        FAIL() << "the count ran on after Ctrl-C";
+        close(held);
+        close(terminal);
+        FAIL() << (err.empty() ? "the count showed no progress" : "the count ran on after Ctrl-C");
     }
+    while (take(100)) {
+    }
+    close(held);
+    close(terminal);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 130);
-    EXPECT_NE(ReadFile(err).find("Stopped"), std::string::npos) << ReadFile(err);
-    EXPECT_EQ(ReadFile(out), "");
+    EXPECT_NE(err.find("Stopped"), std::string::npos) << err;
+    EXPECT_EQ(ReadFile(scratch_ / "stdout"), "");
 }
 
 // A run killed outright (out of memory, power, kill -9) keeps every statistics line it had

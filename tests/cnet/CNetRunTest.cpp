@@ -56,7 +56,7 @@ std::string Model(int n, int endTime, const std::string& rate, const std::string
 
 class CNetRunTest : public ::testing::Test {
 protected:
-    void Setup(const std::string& model, const std::string& network) {
+    void Load(const std::string& model, const std::string& network) {
         folder_.Write("CParams.evn", model);
         folder_.Write("SNet.txt", network);
         run_.ParamFilePath = folder_.File("CParams.evn");
@@ -102,7 +102,7 @@ TEST_F(CNetRunTest, FileLayoutAtTheDeterministicLimits) {
         {7, "0", "NONODE 4", CrLf({"1", T(0), T(7)})},
     };
     for (const auto& c : cases) {
-        Setup(Model(4, c.endTime, c.rate, "0"), c.network);
+        Load(Model(4, c.endTime, c.rate, "0"), c.network);
         EXPECT_EQ(Run(1), c.expected) << c.endTime << " " << c.rate;
     }
     EXPECT_EQ(T(7), " 7.00000000000000E+0000");
@@ -111,7 +111,7 @@ TEST_F(CNetRunTest, FileLayoutAtTheDeterministicLimits) {
 TEST_F(CNetRunTest, OneDyadEndsItsEpisodeAndTheRunFreezes) {
     // Every proposal accepted on the only dyad: the start tie ends at the first arrival;
     // after that each step could only re-form it, which the plain loop would redraw forever.
-    Setup(Model(2, 50, "1", "0"), CrLf({"NONODE 2", "1 2", ""}));
+    Load(Model(2, 50, "1", "0"), CrLf({"NONODE 2", "1 2", ""}));
     // The time of the first arrival, through the default real form as every time of the file.
     RandomGenerator mirror(7);
     const double first =
@@ -126,7 +126,7 @@ TEST_F(CNetRunTest, OneDyadEndsItsEpisodeAndTheRunFreezes) {
     EXPECT_EQ(file.Records.at({1, 2}), std::pair(0.0, first));
 
     // From no tie: one formation, one ending, then frozen.
-    Setup(Model(2, 1000, "1", "0"), CrLf({"NONODE 2", ""}));
+    Load(Model(2, 1000, "1", "0"), CrLf({"NONODE 2", ""}));
     file = ParseCNet(Run(8));
     EXPECT_EQ(file.PeriodCount, 3);
     ASSERT_EQ(file.Records.size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(CNetRunTest, OneDyadEndsItsEpisodeAndTheRunFreezes) {
     EXPECT_EQ(file.PeriodTimes[3], 1000);
 
     // A model that never forms a tie keeps the dyad empty without freezing.
-    Setup(Model(2, 1000, "1", "-1E999"), CrLf({"NONODE 2", ""}));
+    Load(Model(2, 1000, "1", "-1E999"), CrLf({"NONODE 2", ""}));
     file = ParseCNet(Run(9));
     EXPECT_FALSE(run_.Frozen);
     EXPECT_EQ(file.PeriodCount, 1);
@@ -222,7 +222,7 @@ TEST_F(CNetRunTest, RecordsMatchThePeriodTimesAndThePlainRun) {
     };
     std::uint64_t seed = 100;
     for (const auto& c : cases) {
-        Setup(Model(12, c.endTime, c.rate, c.edge, c.stars, c.polys), kStartNet);
+        Load(Model(12, c.endTime, c.rate, c.edge, c.stars, c.polys), kStartNet);
         for (int repeat = 0; repeat < 5; ++repeat, ++seed) {
             SCOPED_TRACE("edge " + c.edge + " seed " + std::to_string(seed));
             const std::string text = Run(seed);
@@ -243,7 +243,7 @@ TEST_F(CNetRunTest, WithEveryProposalAcceptedTheChangesArePoisson) {
     // Edge parameter 0 and no other term: every arrival records one change, so T - 1 counts
     // the arrivals in [0, EndTime): Poisson with mean EventRate x EndTime = 30, 4 % of the 780
     // dyads, far from the one-episode limit.
-    Setup(Model(40, 10, "3", "0"), CrLf({"NONODE 40", "1 2", "2 3", "3 4", "10 20", "30 40", ""}));
+    Load(Model(40, 10, "3", "0"), CrLf({"NONODE 40", "1 2", "2 3", "3 4", "10 20", "30 40", ""}));
     const double mean = 30;
     const int runs = 2000;
     std::vector<int> counts(200, 0);
@@ -291,7 +291,7 @@ TEST_F(CNetRunTest, WithEveryProposalAcceptedTheChangesArePoisson) {
 TEST_F(CNetRunTest, StopWorksInsideTheRedrawsOfOneArrival) {
     // 500 nodes, one tie, every other dyad already used: an arrival redraws about 125 000
     // times before it meets the one tie, far past the first poll.
-    Setup(Model(500, 1, "3", "0"), CrLf({"NONODE 500", "1 2", ""}));
+    Load(Model(500, 1, "3", "0"), CrLf({"NONODE 500", "1 2", ""}));
     run_.LoadStartNetwork();
     for (NodeId i = 1; i < 500; ++i)
         for (NodeId j = i + 1; j <= 500; ++j)
@@ -305,7 +305,7 @@ TEST_F(CNetRunTest, StopWorksInsideTheRedrawsOfOneArrival) {
 }
 
 TEST_F(CNetRunTest, AStopLeavesTheRunsFileUnwrittenAndProgressFollowsTheClock) {
-    Setup(Model(200, 20, "1000", "-3"), CrLf({"NONODE 200", "1 2", ""}));
+    Load(Model(200, 20, "1000", "-3"), CrLf({"NONODE 200", "1 2", ""}));
     progress_.RequestStop();
     EXPECT_THROW(Run(5), TaskStopped);
     EXPECT_FALSE(folder_.Exists("CNet1.txt"));

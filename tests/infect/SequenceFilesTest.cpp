@@ -88,7 +88,10 @@ std::string WriteNewick(const NewickNode& node) {
     std::string text;
     if (!node.Children.empty()) {
         text += '(';
-        for (std::size_t i = 0; i < node.Children.size(); ++i) text += (i ? "," : "") + WriteNewick(*node.Children[i]);
+        for (std::size_t i = 0; i < node.Children.size(); ++i) {
+            if (i) text += ',';
+            text += WriteNewick(*node.Children[i]);
+        }
         text += ')';
     }
     text += node.Name;

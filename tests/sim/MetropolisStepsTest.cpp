@@ -72,6 +72,9 @@ struct LawCase {
     int startTies;
 };
 
+// Shown by its name, not as a dump of its bytes, where GoogleTest names the parameter.
+void PrintTo(const LawCase& c, std::ostream* out) { *out << c.name; }
+
 class StepLaw : public ::testing::TestWithParam<LawCase> {};
 
 TEST_P(StepLaw, MatchesTheExactDistributionAndRejectsAMutant) {
