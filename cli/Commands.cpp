@@ -20,6 +20,7 @@ void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     AddPlotCommand(app, options, exitStatus);
 #endif
     AddExportCommand(app, options, exitStatus);
+    AddImportCommand(app, options, exitStatus);
 }
 
 }  // namespace vellamy

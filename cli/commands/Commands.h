@@ -18,4 +18,5 @@ void AddDiagCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 // Only with the window's libraries: the plots are drawn by Qt Charts.
 void AddPlotCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddExportCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
+void AddImportCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 }  // namespace vellamy
