@@ -1,10 +1,11 @@
 #pragma once
-// The ERGM sampler: the model's parameters, the change-statistic kernel, and the two
+// The ERGM sampler: the model's parameters, the change-statistic kernel, and the three
 // Metropolis steps over a network it is handed, drawing from a generator it is handed.
 //
-// Both steps accept a proposal with probability min(1, exp(S)), S the change in the model's
-// weighted statistics summed in extended precision. One uniform draw per step, always made,
-// so a seed fixes the whole chain.
+// The single and double toggles accept a proposal with probability min(1, exp(S)), S the
+// change in the model's weighted statistics summed in extended precision; the tie/no-tie step
+// multiplies exp(S) by the ratio of its reverse proposal's probability to its own. One uniform
+// acceptance draw per step, always made, so a seed fixes the whole chain.
 #include <cstdint>
 
 #include "net/TStaticSocioNet.h"
@@ -14,6 +15,9 @@
 #include "stats/ModelTerms.h"
 
 namespace vellamy {
+
+// The proposal a chain makes at every step.
+enum class ToggleType : std::uint8_t { Single, Double, TieNoTie };
 
 class MetropolisSampler {
 public:
@@ -38,6 +42,40 @@ public:
     void SingleToggleStep(TStaticSocioNet& net, RandomGenerator& rng);
     // Moves one tie to an empty dyad when accepted; with no tie or no empty dyad, nothing.
     void DoubleToggleStep(TStaticSocioNet& net, RandomGenerator& rng);
+    // Tie/no-tie: when the network has ties, a fair coin (the top bit of one draw) chooses
+    // between a tie drawn uniformly from the tie index, proposed for removal, and a uniform
+    // dyad, toggled; without ties always the dyad. The single toggle's change statistics, and
+    // the exact proposal ratio in the acceptance, so the chain has the single toggle's law but
+    // proposes a removal half the time: on a sparse network nearly every step is accepted,
+    // where a uniform dyad is nearly always empty and its addition refused. Turns the network's
+    // tie index on (kept current by every change of the ties).
+    void TieNoTieStep(TStaticSocioNet& net, RandomGenerator& rng);
+    // `count` tie/no-tie steps, calling after(sampler) after each accepted one (the toggled
+    // dyad in DyadI, DyadJ, its changes in Changes(), as the network was before it).
+    template <class AfterToggle>
+    void TieNoTieSteps(TStaticSocioNet& net, RandomGenerator& rng, std::int64_t count, AfterToggle&& after) {
+        for (std::int64_t s = 0; s < count; ++s) {
+            TieNoTieStep(net, rng);
+            if (Toggled) after(*this);
+        }
+    }
+    void TieNoTieSteps(TStaticSocioNet& net, RandomGenerator& rng, std::int64_t count) {
+        TieNoTieSteps(net, rng, count, [](const MetropolisSampler&) {});
+    }
+    // One step of the given type.
+    void Step(ToggleType type, TStaticSocioNet& net, RandomGenerator& rng) {
+        switch (type) {
+            case ToggleType::Single: SingleToggleStep(net, rng); break;
+            case ToggleType::Double: DoubleToggleStep(net, rng); break;
+            case ToggleType::TieNoTie: TieNoTieStep(net, rng); break;
+        }
+    }
+
+    // The logarithm of the tie/no-tie proposal ratio q(reverse) / q(move) for toggling a dyad
+    // of a network with `ties` of its `dyads` dyads tied: an addition when `adding`, else a
+    // removal. A removal is proposed through both routes (1/(2E) + 1/(2D)); an addition through
+    // the dyad alone (1/(2D), or 1/D without ties, when there is no coin).
+    static double TieNoTieLogRatio(bool adding, std::int64_t ties, std::int64_t dyads);
 
     // The change statistics of the latest step.
     const ChangeKernel& Changes() const { return changes_; }
@@ -56,6 +94,10 @@ public:
     }
 
 private:
+    // The common tail of the single and tie/no-tie steps: the changes of (i, j), the weighted
+    // sum, plus `logRatio`, and the acceptance draw.
+    void ToggleDyad(TStaticSocioNet& net, RandomGenerator& rng, std::int32_t i, std::int32_t j, bool tieNoTie);
+
     ChangeKernel changes_;
     TieMoveLookAhead lookAhead_;  // the double toggle's coming moves, on large networks
 };

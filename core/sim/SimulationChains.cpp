@@ -20,6 +20,7 @@ TSSimNet::TSSimNet(const TSSimNet& run)
       Model(run.Model),
       Attributes(run.Attributes),
       DoubleToggle(run.DoubleToggle),
+      TieNoTie(run.TieNoTie),
       SaveNets(run.SaveNets),
       StarStop(run.StarStop),
       PathStop(run.PathStop),

@@ -69,18 +69,26 @@ void TSSimNet::RunSteps(std::int64_t count, RandomGenerator& rng, ProgressCounte
     constexpr std::int64_t chunk = 1 << 14;
     for (std::int64_t done = 0; done < count;) {
         const std::int64_t n = std::min(chunk, count - done);
+        const ToggleType type = Toggle();
         if (!Tracked) {
-            if (DoubleToggle)
+            if (type == ToggleType::Double)
                 for (std::int64_t s = 0; s < n; ++s) Sampler.DoubleToggleStep(net, rng);
+            else if (type == ToggleType::TieNoTie)
+                Sampler.TieNoTieSteps(net, rng, n);
             else
                 for (std::int64_t s = 0; s < n; ++s) Sampler.SingleToggleStep(net, rng);
-        } else if (DoubleToggle) {
+        } else if (type == ToggleType::Double) {
             for (std::int64_t s = 0; s < n; ++s) {
                 Sampler.DoubleToggleStep(net, rng);
                 if (Sampler.Toggled)
                     Tracked->AfterMove(net, Sampler.DyadI, Sampler.DyadJ, Sampler.AddedI, Sampler.AddedJ,
                                        Sampler.ThreePathChange(true), Sampler.TriangleChange(true));
             }
+        } else if (type == ToggleType::TieNoTie) {
+            Sampler.TieNoTieSteps(net, rng, n, [&](const MetropolisSampler& sampler) {
+                Tracked->AfterToggle(net, sampler.DyadI, sampler.DyadJ, sampler.ThreePathChange(false),
+                                     sampler.TriangleChange(false));
+            });
         } else {
             for (std::int64_t s = 0; s < n; ++s) {
                 Sampler.SingleToggleStep(net, rng);

@@ -42,8 +42,10 @@ public:
     ModelTerms Model;
     std::vector<std::vector<std::uint8_t>> Attributes;  // rows 1..A of the attribute file
 
-    // The window's choices.
+    // The window's choices. Double toggles read line 6 as the start network's tie count;
+    // tie/no-tie steps (TieNoTie, with DoubleToggle unset) read the edge parameter there.
     bool DoubleToggle = false;
+    bool TieNoTie = false;
     bool SaveNets = true;
     std::int32_t StarStop = 0;
     std::int32_t PathStop = 0;
@@ -90,6 +92,9 @@ public:
 
     const TStaticSocioNet& CurrentNet() const { return *Current; }
     StopSizes Stops() const { return {StarStop, PathStop, PolyStop}; }
+    ToggleType Toggle() const {
+        return DoubleToggle ? ToggleType::Double : TieNoTie ? ToggleType::TieNoTie : ToggleType::Single;
+    }
 
 private:
     void CheckBeforeRun() const;
