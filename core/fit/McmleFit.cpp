@@ -15,7 +15,6 @@ using Eigen::Index;
 using Eigen::MatrixXd;
 using Eigen::VectorXd;
 
-constexpr std::int32_t kMaxBoost = 4;
 constexpr std::int64_t kMinInterval = 64;
 constexpr std::int64_t kBurnInIntervals = 16;
 
@@ -94,14 +93,30 @@ McmleFit FitMaximumLikelihood(const TStaticSocioNet& observed, const McmleModel&
     McmleSampling sampling;
     sampling.Chains = settings.Chains;
     sampling.Proposal = settings.Proposal;
-    sampling.Interval = settings.FirstInterval > 0 ? settings.FirstInterval
-                                                   : std::max<std::int64_t>(1024, observed.Adjacency.TieCount());
-    std::int32_t boost = 1;
+    // The effective size at which a sample drawn at the estimate itself passes the test nine
+    // times in ten: the Mahalanobis length of its mean's error is below the 90 % point of its
+    // chi distribution, and the confidence radius adds the 99 % point.
+    const double target =
+        settings.TargetEffectiveSize > 0
+            ? settings.TargetEffectiveSize
+            : std::pow((std::sqrt(ChiSquareQuantile(0.9, static_cast<int>(p))) + std::sqrt(quantile)) /
+                           settings.Tolerance,
+                       2);
+    const std::int64_t samples =
+        std::max<std::int64_t>(settings.SampleSize, static_cast<std::int64_t>(std::ceil(2 * target)));
+    // A tie/no-tie chain on a sparse network renews its ties in about 2E steps (E the ties), and
+    // samples some 4E steps apart are nearly independent.
+    sampling.Interval =
+        settings.FirstInterval > 0
+            ? settings.FirstInterval
+            : std::max<std::int64_t>(kMinInterval, static_cast<std::int64_t>(std::ceil(
+                                                       4.0 * static_cast<double>(observed.Adjacency.TieCount()) *
+                                                       target / static_cast<double>(samples))));
     for (std::int32_t iteration = 1; iteration <= settings.MaxIterations; ++iteration) {
         progress.CheckStop();
         fit.Iterations = iteration;
         sampling.BurnIn = kBurnInIntervals * sampling.Interval;
-        sampling.SamplesPerChain = std::max<std::int64_t>(2, settings.SampleSize * boost / settings.Chains);
+        sampling.SamplesPerChain = std::max<std::int64_t>(2, (samples + settings.Chains - 1) / settings.Chains);
         ProgressShare share(progress, 0);
         const McmleSample sample = DrawMcmleSample(observed, statistics, model, theta, sampling,
                                                    UnitSeed(seed, static_cast<std::uint64_t>(iteration)),
@@ -184,13 +199,13 @@ McmleFit FitMaximumLikelihood(const TStaticSocioNet& observed, const McmleModel&
                                        " iterations: the last estimates are kept");
             break;
         }
-        // The next interval aims at the target effective size; a sample near the goal but too
-        // noisy to decide is drawn larger.
-        const double factor = times.maxCoeff() * settings.TargetEffectiveSize / (m / boost);
+        // The next interval aims at the target from this sample's autocorrelation, within half
+        // and twice the last: the estimate of a time is itself noisy.
+        const double stepsPerIndependent = times.maxCoeff() * static_cast<double>(sampling.Interval);
+        const double next = stepsPerIndependent * target / static_cast<double>(samples);
         sampling.Interval = std::max<std::int64_t>(
-            kMinInterval, static_cast<std::int64_t>(std::ceil(static_cast<double>(sampling.Interval) *
-                                                              std::clamp(factor, 0.5, 8.0))));
-        if (distance <= settings.Tolerance && length == 1) boost = std::min(kMaxBoost, boost * 2);
+            kMinInterval, static_cast<std::int64_t>(std::ceil(std::clamp(next, 0.5 * static_cast<double>(sampling.Interval),
+                                                                        2.0 * static_cast<double>(sampling.Interval)))));
         progress.Set(std::min(0.95, static_cast<double>(iteration) / 10));
     }
     progress.Set(1);

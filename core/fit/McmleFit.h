@@ -11,9 +11,8 @@
 //   statistics' own covariance) of the observed statistics with Confidence: the confidence
 //   region of the mean, from the Monte Carlo variance of the sample's mean, lies wholly inside
 //   that tolerance region (a Hotelling-type test, as ergm's "confidence" termination);
-//   the interval between samples follows the sample's effective size, the burn-in is 16
-//   intervals (as ergm's defaults), and a sample that is close but too noisy to decide is drawn
-//   twice as large next time (up to four times).
+//   the interval between samples follows the sample's effective size, and the burn-in is 16
+//   intervals (as ergm's defaults).
 // The standard errors are the inverse of the sampled statistics' covariance at the estimate
 // (importance-weighted from the last sample) plus the Monte Carlo variance of the estimate
 // (the inverse covariance around the variance of the sample's mean), as ergm's MCMC.addto.se.
@@ -33,9 +32,11 @@ struct McmleSettings {
     std::int32_t MaxIterations = 60;
     std::int32_t Chains = 8;            // per iteration; the sample does not depend on the workers
     std::int64_t SampleSize = 1024;     // networks per iteration, before a boost
-    double TargetEffectiveSize = 512;   // of a sample (its least effective column)
+    // Of a sample (its least effective column); 0: the size at which a sample drawn at the
+    // estimate passes the test nine times in ten (383 for three parameters).
+    double TargetEffectiveSize = 0;
     double Confidence = 0.99;
-    double Tolerance = 0.25;
+    double Tolerance = 0.3;
     double HullMargin = 0.05;
     std::int64_t FirstInterval = 0;     // 0: the observed tie count, at least 1024
     ToggleType Proposal = ToggleType::TieNoTie;
