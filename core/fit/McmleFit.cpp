@@ -17,6 +17,7 @@ using Eigen::VectorXd;
 
 constexpr std::int64_t kMinInterval = 64;
 constexpr std::int64_t kBurnInIntervals = 16;
+constexpr std::int64_t kMaxIntervalGrowth = 64;
 
 // The maximiser of eta . target - log mean exp(eta . z_m) by Newton's method with backtracking:
 // concave, and bounded above when the target lies inside the hull of the rows. Leaves the
@@ -70,13 +71,13 @@ std::string MleDoesNotExist(const std::vector<std::int64_t>& observed, const std
     const std::int64_t dyads = static_cast<std::int64_t>(nodeCount) * (nodeCount - 1) / 2;
     if (!observed.empty() && observed[0] == dyads)
         return "The maximum-likelihood estimate does not exist: the network is complete, every statistic at its "
-               "most, so the estimates run off to infinity";
+               "most, so the estimates would run off to infinity";
     std::string zero;
     for (std::size_t k = 0; k < observed.size(); ++k)
         if (observed[k] == 0) zero += (zero.empty() ? "" : ", ") + names[k];
     if (zero.empty()) return {};
     return "The maximum-likelihood estimate does not exist: the network has no " + zero +
-           ", the least any network can have, so the estimate of each runs off to minus infinity";
+           ", the least any network can have, so the estimate of " + zero + " would run off to minus infinity";
 }
 
 McmleFit FitMaximumLikelihood(const TStaticSocioNet& observed, const McmleModel& model,
@@ -112,6 +113,8 @@ McmleFit FitMaximumLikelihood(const TStaticSocioNet& observed, const McmleModel&
             : std::max<std::int64_t>(kMinInterval, static_cast<std::int64_t>(std::ceil(
                                                        4.0 * static_cast<double>(observed.Adjacency.TieCount()) *
                                                        target / static_cast<double>(samples))));
+    // A chain near a degenerate model mixes ever slower; its interval stops growing here.
+    const std::int64_t firstInterval = sampling.Interval;
     for (std::int32_t iteration = 1; iteration <= settings.MaxIterations; ++iteration) {
         progress.CheckStop();
         fit.Iterations = iteration;
@@ -203,9 +206,10 @@ McmleFit FitMaximumLikelihood(const TStaticSocioNet& observed, const McmleModel&
         // and twice the last: the estimate of a time is itself noisy.
         const double stepsPerIndependent = times.maxCoeff() * static_cast<double>(sampling.Interval);
         const double next = stepsPerIndependent * target / static_cast<double>(samples);
-        sampling.Interval = std::max<std::int64_t>(
-            kMinInterval, static_cast<std::int64_t>(std::ceil(std::clamp(next, 0.5 * static_cast<double>(sampling.Interval),
-                                                                        2.0 * static_cast<double>(sampling.Interval)))));
+        sampling.Interval = std::clamp<std::int64_t>(
+            static_cast<std::int64_t>(std::ceil(std::clamp(next, 0.5 * static_cast<double>(sampling.Interval),
+                                                           2.0 * static_cast<double>(sampling.Interval)))),
+            kMinInterval, kMaxIntervalGrowth * firstInterval);
         progress.Set(std::min(0.95, static_cast<double>(iteration) / 10));
     }
     progress.Set(1);

@@ -80,7 +80,8 @@ FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& pr
                                  " nodes is above " + std::to_string(kMaxRecountFitNodes),
                              name);
         McmleFit fit;
-        {
+        fit.NotFitted = MleDoesNotExist(model.Count(net), model.Names(), net.NodeCount);
+        if (fit.NotFitted.empty()) {
             ProgressShare mpleShare(share, 0.05);
             NetworkRows rows(net, stops);
             const std::vector<double> begin = StartOf(FitPseudoLikelihood(rows, columns, mpleShare), fit.NotFitted);
