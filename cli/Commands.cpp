@@ -12,6 +12,7 @@ void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     AddLogRegCommand(app, options, exitStatus);
     AddMpleCommand(app, options, exitStatus);
     AddFitCommand(app, options, exitStatus);
+    AddGofCommand(app, options, exitStatus);
     AddCNetCommand(app, options, exitStatus);
     AddInfectCommand(app, options, exitStatus);
     AddGatherCommand(app, options, exitStatus);

@@ -11,6 +11,7 @@ void AddSimulateCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddLogRegCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddMpleCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddFitCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
+void AddGofCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddInfectCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddCountCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddCNetCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);

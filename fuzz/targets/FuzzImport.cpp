@@ -6,7 +6,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vellamy;
     if (size == 0) return 0;
-    const auto [first, second] = fuzz::SplitAtNul(fuzz::Text(data + 1, size - 1));
+    const auto parts = fuzz::SplitAtNul(fuzz::Text(data + 1, size - 1));
+    const std::string& first = parts.first;
+    const std::string& second = parts.second;
     fuzz::Expect([&] {
         switch (data[0] % 4) {
             case 0: ReadEdgeListText(first, "ties.edges"); break;

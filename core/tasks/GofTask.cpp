@@ -1,0 +1,120 @@
+#include "tasks/GofTask.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "io/Errors.h"
+#include "io/NumberFormat.h"
+#include "io/TextReader.h"
+#include "io/TextWriter.h"
+#include "io/WorkingFolder.h"
+#include "logreg/LogRegFile.h"
+#include "parallel/UnitRunner.h"
+#include "progress/Progress.h"
+
+namespace vellamy {
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+}  // namespace
+
+std::vector<double> ReadFitEstimates(const std::string& path, const std::string& name, std::int32_t network,
+                                     const std::vector<std::string>& names, std::vector<std::string>& warnings) {
+    RequireReadable(path, name);
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    int number = 0;
+    const std::size_t p = names.size();
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::vector<std::string> words = Words(line);
+        if (number == 1) {
+            const std::vector<std::string> header(words.begin() + (words.empty() ? 0 : 1),
+                                                  words.begin() + std::min(words.size(), p + 1));
+            if (header != names) {
+                std::string terms;
+                for (const auto& term : names) terms += " " + term;
+                throw InputError("The fit's terms are not the model's:" + terms, name, 1);
+            }
+            continue;
+        }
+        if (words.empty() || words[0] != std::to_string(network)) continue;
+        if (words.size() != 3 * p + 3 && words.size() != 3 * p + 4)
+            throw InputError("A fit line needs " + std::to_string(3 * p + 3) + " values", name, number);
+        const std::string outcome = words.size() == 3 * p + 4 ? words[3 * p + 2] + " " + words[3 * p + 3] : words.back();
+        if (outcome == "not fitted")
+            throw InputError("Network " + std::to_string(network) + " was not fitted: no estimate to check", name, number);
+        if (outcome == "not converged")
+            warnings.push_back(name + ": the fit of network " + std::to_string(network) +
+                               " did not converge; its last estimates are checked");
+        std::vector<double> estimates;
+        for (std::size_t k = 1; k <= p; ++k) {
+            const auto value = ParseReal(words[k]);
+            if (!value) throw FileError(106, name, number);
+            estimates.push_back(*value);
+        }
+        return estimates;
+    }
+    throw InputError("No line for network " + std::to_string(network), name);
+}
+
+GofOutcome CheckGoodnessOfFit(const GofInputs& inputs, std::uint64_t seed, Progress& progress) {
+    const auto start = std::chrono::steady_clock::now();
+    GofOutcome outcome;
+    outcome.Result.Seed = seed;
+    CheckJobs(inputs.Jobs, "The number of workers");
+    if (inputs.Networks < 2) throw InputError("The simulated networks must number at least 2");
+    LogRegStops stops;
+    stops.Star = inputs.StarStop, stops.Path = inputs.PathStop, stops.Poly = inputs.PolyStop;
+    const std::string attPath = ResolveIn(inputs.Folder, inputs.AttFile);
+    const McmleModel model(stops, ReadAttributeCount(attPath, inputs.AttFile));
+    const std::vector<double> theta = ReadFitEstimates(ResolveIn(inputs.Folder, inputs.FitFile), inputs.FitFile,
+                                                       inputs.Network, model.Names(), outcome.Result.Warnings);
+    const std::string name = inputs.Net.empty() ? BatchFileName("SNet", inputs.Network) : inputs.Net;
+    TStaticSocioNet net;
+    LogRegFiles files;
+    files.NetPath = ResolveIn(inputs.Folder, name), files.NetName = name;
+    files.AttPath = attPath, files.AttName = inputs.AttFile;
+    LoadLogRegInputs(files, stops, net);
+
+    GofSettings settings;
+    settings.Networks = inputs.Networks;
+    settings.Jobs = inputs.Jobs;
+    outcome.Gof = GoodnessOfFit(net, model, theta, seed, settings, progress);
+    TextWriter out(ResolveIn(inputs.Folder, kGofFileName), kGofFileName);
+    WriteGofFile(out, outcome.Gof,
+                 name + ": " + std::to_string(inputs.Networks) + " networks simulated from the estimates of network " +
+                     std::to_string(inputs.Network) + " in " + inputs.FitFile + ", from the observed network");
+    out.Close();
+    outcome.Result.Files = {kGofFileName};
+    outcome.Result.Seconds = SecondsSince(start);
+    return outcome;
+}
+
+TaskResult RunGof(const GofInputs& inputs, std::uint64_t seed, Progress& progress) {
+    return CheckGoodnessOfFit(inputs, seed, progress).Result;
+}
+
+RunLogEntry DescribeRun(const GofInputs& in) {
+    RunLogEntry entry;
+    entry.Task = "gof";
+    entry.Draws = true;
+    entry.Inputs = (in.Net.empty() ? std::string() : LogOption("net", in.Net)) +
+                   LogOption("network", std::to_string(in.Network)) + LogOption("fit", in.FitFile) +
+                   LogOption("att", in.AttFile) + LogOption("star-stop", std::to_string(in.StarStop)) +
+                   LogOption("path-stop", std::to_string(in.PathStop)) +
+                   LogOption("poly-stop", std::to_string(in.PolyStop)) +
+                   LogOption("networks", std::to_string(in.Networks)) + LogOption("jobs", std::to_string(in.Jobs));
+    entry.Inputs.erase(0, 1);
+    return entry;
+}
+
+}  // namespace vellamy
