@@ -6,8 +6,17 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include <string>
+#include <utility>
+
 #include "MainWindow.h"
 #include "RadioGroup.h"
+#include "cnet/CNetFile.h"
+#include "fit/MpleFile.h"
+#include "infect/DistanceFiles.h"
+#include "infect/SequenceFiles.h"
+#include "logreg/LogRegFile.h"
+#include "sim/TSSimNet.h"
 
 namespace vellamy {
 namespace {
@@ -21,8 +30,8 @@ struct ControlGuide {
 // In Tab order: the simulation group, the stop sizes, the LogReg group, the count group, the CNet
 // group, the infection group, then the strip row by row. StatusBox only shows results and is not in it.
 const ControlGuide kGuide[] = {
-    {"SimulateButton", "", "Run the Metropolis chain: append each sample's statistics to SStats.evn (and write "
-                           "SNet1.txt, SNet2.txt, … with nets and stats)"},
+    {"SimulateButton", "", "Run the Metropolis chain: append each sample's statistics to {stats} (and write "
+                           "{net1}, {net2}, … with nets and stats)"},
     {"SParamFileBox", "Simulation parameter file",
      "Simulation parameter file: N, burn-in, steps between samples, samples, attributes; then the edge (double "
      "toggles: the start ties), star, path, poly and attribute parameters"},
@@ -31,8 +40,8 @@ const ControlGuide kGuide[] = {
      "parameter file has attributes)"},
     {"ToggleType", "", "Single toggles add or remove one tie a step; double toggles move a tie and keep the tie "
                        "count (line 6 then holds the start ties: see SParamsDouble.evn)"},
-    {"Results", "", "stats only: append the samples' statistics to SStats.evn; nets and stats: also write sample k "
-                    "as SNet<k>.txt"},
+    {"Results", "", "stats only: append the samples' statistics to {stats}; nets and stats: also write sample k "
+                    "as {net}"},
     {"StarStopEdit", "Save star stats up to size",
      "Largest star size counted per sample and written to the LogReg files (0 or 1: none)"},
     {"PathStopEdit", "Save path stats up to size",
@@ -41,14 +50,14 @@ const ControlGuide kGuide[] = {
      "Largest poly (cycle) size counted per sample and written to the LogReg files (below 3: none)"},
     {"NestedStarStopEdit", "Save nested star stats up to size",
      "Largest nested-star size written to the LogReg files (0 or 1: none)"},
-    {"LogRegButton", "", "Write SLogReg<k>.txt for SNet<k>.txt: one line per dyad with the tie and its change "
+    {"LogRegButton", "", "Write {logreg} for {net}: one line per dyad with the tie and its change "
                          "statistics, for a pseudo-likelihood fit"},
-    {"SNetCountBox", "SNet files", "How many network files SNet1.txt, SNet2.txt, … to prepare"},
+    {"SNetCountBox", "SNet files", "How many network files {net1}, {net2}, … to prepare"},
     {"LogRegAttFileBox", "LogReg attribute file",
      "Attribute file of the LogReg files' attribute columns, the same for every network"},
     {"StatCountButton", "", "Count the ties, stars, paths and polys of the network file up to the stop sizes"},
     {"CountStatFileBox", "Count stats in", "Network file to count: a NONODE line, then one tie \"i j\" per line"},
-    {"SimCNetButton", "", "Evolve each start network in continuous time and write CNet1.txt, CNet2.txt, …"},
+    {"SimCNetButton", "", "Evolve each start network in continuous time and write {cnet1}, {cnet2}, …"},
     {"CParamFileBox", "CNet parameter file",
      "CNet parameter file: N, runs, attributes, end time, event rate, then the model's parameters"},
     {"CAttFileBox", "CNet attribute file",
@@ -56,18 +65,18 @@ const ControlGuide kGuide[] = {
     {"RadioGroup1", "", "Start every run from one network file, or run k from the stem's file k"},
     {"CNetFileBox1", "CNet single start net", "The start network file of every run (with a single net)"},
     {"CNetFileBox2", "CNet start nets stem", "Stem of the start network files: run k starts from stem + k + .txt"},
-    {"InfectEvolButton", "", "Spread an infection over each CNet file and evolve sequences: writes PWDist<k>.txt, "
-                             "pwmeta.txt and the sequence files"},
+    {"InfectEvolButton", "", "Spread an infection over each CNet file and evolve sequences: writes {distances}, "
+                             "{summary} and the sequence files"},
     {"InfectFileBox", "Infection CNet stem", "Stem of the CNet files: network k is stem + k + .txt"},
     {"IParamFileBox", "Infection parameter file",
      "Infection parameter file: N, networks, runs a network, sampling time, infection rate, within-host "
      "population, index case"},
-    {"format", "", "Layout of the sequence files IOut<k>-<m>.txt: PHYLIP or MEGA"},
+    {"format", "", "Layout of the sequence files ({sequences}, …): PHYLIP or MEGA"},
     {"WorkingFolderBox", "Working folder", "Every file name above is read and written in this folder"},
     {"WorkingFolderButton", "", "Choose the working folder"},
     {"WorkersEdit", "Workers", "How many networks, runs or chains a task works on at a time; 1 runs on one core"},
     {"SeedEdit", "Seed", "Empty: a seed of the window's own; a whole number repeats the run that started from it"},
-    {"FitButton", "", "Fit the LogReg group's SNet files by maximum pseudo-likelihood into SMple.txt"},
+    {"FitButton", "", "Fit the LogReg group's network files by maximum pseudo-likelihood into {fit}"},
     {"StopButton", "", "Stop the running task at its next step; its files keep every line completed"},
     {"SeedBox", "", "The seed the last run started from: select and copy it to repeat that run"},
 };
@@ -79,8 +88,28 @@ const ControlGuide kShownOnly[] = {
     {"TaskMessageBox", "", "How the last task ended: done in how many seconds and the files it wrote, stopped, or its error"},
 };
 
+// A tip names the files a task writes as the core names them.
+QString Tip(const char* tip) {
+    const std::pair<const char*, std::string> names[] = {
+        {"{stats}", kStatsFileName},
+        {"{net1}", NetworkFileName(1)},
+        {"{net2}", NetworkFileName(2)},
+        {"{net}", std::string(kNetworkFileStem) + "<k>.txt"},
+        {"{logreg}", std::string(kLogRegFileStem) + "<k>.txt"},
+        {"{cnet1}", CNetFileName(1)},
+        {"{cnet2}", CNetFileName(2)},
+        {"{distances}", std::string(kDistanceFileStem) + "<k>.txt"},
+        {"{summary}", kSummaryFileName},
+        {"{sequences}", SequenceFileName(1, 1)},
+        {"{fit}", kMpleFileName},
+    };
+    QString text(tip);
+    for (const auto& [mark, name] : names) text.replace(mark, QString::fromStdString(name));
+    return text;
+}
+
 void Describe(QWidget* control, const ControlGuide& guide) {
-    control->setToolTip(guide.tip);
+    control->setToolTip(Tip(guide.tip));
     if (*guide.caption) control->setAccessibleName(guide.caption);
 }
 

@@ -36,20 +36,21 @@ FitWindow::FitWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     resize(560, 360);
 }
 
-void FitWindow::Show(const FitReport& report) {
-    QString note = QString("%1 networks fitted in %2 s; SMple.txt holds every fit.")
-                       .arg(report.Networks)
-                       .arg(QString::fromStdString(FormatGeneral4(report.Result.Seconds)));
-    if (!report.Note.empty()) note += "\n" + QString::fromStdString(report.Note);
+void FitWindow::Show(const TaskResult& result) {
+    const FitTable fit = result.Fit.value_or(FitTable{});
+    QString note = QString("%1 networks fitted in %2 s").arg(fit.Networks).arg(QString::fromStdString(FormatGeneral4(result.Seconds)));
+    const std::vector<std::string> files = result.FileNames(FileKind::Fit);
+    note += files.empty() ? QString(".") : "; " + QString::fromStdString(files.front()) + " holds every fit.";
+    if (!fit.Note.empty()) note += "\n" + QString::fromStdString(fit.Note);
     note_->setText(note);
-    table_->setRowCount(static_cast<int>(report.Rows.size()));
+    table_->setRowCount(static_cast<int>(fit.Rows.size()));
     for (int r = 0; r < table_->rowCount(); ++r) {
-        const MpleComparisonRow& row = report.Rows[static_cast<std::size_t>(r)];
+        const FitRow& row = fit.Rows[static_cast<std::size_t>(r)];
         const QString cells[] = {QString::fromStdString(row.Term), row.Parameter ? Number(*row.Parameter) : QString(),
                                  Number(row.Mean), Number(row.StandardDeviation), QString::number(row.Networks)};
         for (int c = 0; c < 5; ++c) table_->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
-    table_->setColumnHidden(1, !report.Matched);
+    table_->setColumnHidden(1, !fit.Matched);
     table_->resizeColumnsToContents();
     show();
     raise();

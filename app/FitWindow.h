@@ -3,7 +3,7 @@
 // when the terms match, the parameters the networks were simulated from.
 #include <QWidget>
 
-#include "TaskDrivers.h"
+#include "tasks/TaskResult.h"
 
 class QLabel;
 class QTableWidget;
@@ -15,7 +15,8 @@ class FitWindow : public QWidget {
 
 public:
     explicit FitWindow(QWidget* parent = nullptr);
-    void Show(const FitReport& report);
+    // The fit table of a fit's result.
+    void Show(const TaskResult& result);
 
 private:
     QLabel* note_;

@@ -19,7 +19,6 @@
 
 #include "FitWindow.h"
 #include "RadioGroup.h"
-#include "ResultsData.h"
 #include "ResultsWindow.h"
 #include "io/Errors.h"
 #include "io/NumberFormat.h"
@@ -27,7 +26,6 @@
 #include "parallel/UnitRunner.h"
 #include "progress/Progress.h"
 #include "progress/ProgressText.h"
-#include "results/StatsSeries.h"
 #include "tasks/TaskMessage.h"
 
 namespace vellamy {
@@ -144,6 +142,7 @@ const QString kLogRegTask = "LogReg";
 const QString kCNetTask = "CNet";
 const QString kInfectTask = "Infect/Evolve";
 const QString kCountTask = "Count stats";
+const QString kFitTask = "Fit";
 
 }  // namespace
 
@@ -325,17 +324,11 @@ void TForm1::SetTaskRunning(bool running) {
     }
 }
 
-bool TForm1::StartTask(std::function<TaskResult(Progress&)> work,
-                       std::function<void(const TaskResult&)> onSuccess) {
-    return StartTask(QString(), std::move(work), std::move(onSuccess));
-}
-
-bool TForm1::StartTask(const QString& name, std::function<TaskResult(Progress&)> work,
-                       std::function<void(const TaskResult&)> onSuccess) {
+bool TForm1::StartTask(const QString& name, TaskRunner::Work work, TaskEnds ends) {
     if (runner_->IsRunning()) return false;
-    onSuccess_ = std::move(onSuccess);
+    ends_ = std::move(ends);
     taskName_ = name;
-    if (!name.isEmpty()) TaskMessageBox->setText(name + " running");
+    TaskMessageBox->setText(name + " running");
     // The seed shown is always that of the last task, never of one before it.
     ShowSeed(std::nullopt);
     SetTaskRunning(true);
@@ -343,35 +336,76 @@ bool TForm1::StartTask(const QString& name, std::function<TaskResult(Progress&)>
     return true;
 }
 
+// Every task of the window starts here: its fields are read, a seed is taken only once they are
+// (a refused click uses none) and only by a task that draws, and its question is asked first.
+template <class Inputs>
+void TForm1::Launch(const WindowTask<Inputs>& task) {
+    if (!task.Work || TaskRunning()) return;
+    Inputs inputs;
+    std::optional<std::uint64_t> typed;
+    bool draws = false;
+    try {
+        inputs = task.Read();
+        draws = DescribeRun(inputs).Draws;
+        if (draws) typed = ReadSeedField();
+    } catch (const VellamyError& error) {
+        ShowError(QString::fromStdString(error.DisplayText()));
+        return;
+    }
+    if (task.Work.Ask)
+        if (const std::optional<TaskQuestion> question = task.Work.Ask(inputs); question && !Asks(*question)) return;
+    const std::uint64_t seed = draws ? TaskSeed(typed) : 0;
+    TaskEnds ends;
+    if (task.Done) ends.Done = [done = task.Done, inputs](const TaskResult& result) { done(inputs, result); };
+    ends.Stopped = task.Stopped;
+    StartTask(
+        task.Name,
+        [run = task.Work.Run, inputs, seed](Progress& progress, TaskResult& result) {
+            run(inputs, seed, progress, result);
+        },
+        std::move(ends));
+}
+
+bool TForm1::Asks(const TaskQuestion& question) {
+    QStringList text;
+    for (const std::string& fact : question.Facts) text << QString::fromStdString(fact);
+    text << QString::fromStdString(question.Question);
+    return QMessageBox::question(this, "Vellamy", text.join("\n"), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 void TForm1::TaskFinished(TaskRunner::Outcome outcome, const QString& text, const TaskResult& result) {
-    auto onSuccess = std::move(onSuccess_);
-    onSuccess_ = nullptr;
+    const TaskEnds ends = std::exchange(ends_, TaskEnds{});
     const QString name = std::exchange(taskName_, QString());
     SetTaskRunning(false);
+    // A failed or stopped run's seed repeats it as well.
+    ShowSeed(result.Seed);
+    const int shownBefore = resultsWindow_->ShownCount();
     switch (outcome) {
         case TaskRunner::Outcome::Done:
             TaskProgressBar->setValue(kProgressSteps);
             TaskProgressBar->setFormat(QString::fromStdString(ProgressText(1, 0)));
-            ShowSeed(result.Seed);
-            if (!name.isEmpty())
-                TaskMessageBox->setText(
-                    QString::fromStdString(TaskDoneMessage(name.toStdString(), result.Seconds, result.Files, LocalePoint())));
-            if (onSuccess) onSuccess(result);
+            TaskMessageBox->setText(QString::fromStdString(TaskDoneMessage(name.toStdString(), result, LocalePoint())));
+            resultsWindow_->ShowResults(result, folder_);
+            if (ends.Done) ends.Done(result);
             break;
         case TaskRunner::Outcome::Stopped:
             TaskProgressBar->setValue(0);
-            // StatusBox belongs to the simulation (and the count): another task's stop leaves it.
-            if (name.isEmpty() || name == kSimulationTask) StatusBox->setText("Stopped");
-            if (!name.isEmpty()) TaskMessageBox->setText(name + " stopped");
+            TaskMessageBox->setText(QString::fromStdString(TaskStoppedMessage(name.toStdString(), result)));
+            if (ends.Stopped) ends.Stopped();
             break;
         case TaskRunner::Outcome::Failed:
             TaskProgressBar->setValue(0);
-            if (!name.isEmpty()) TaskMessageBox->setText(name + ": " + QString(text).replace('\n', ", "));
-            ShowError(text);
+            TaskMessageBox->setText(name + ": " + QString(text).replace('\n', ", "));
             break;
     }
     TaskMessageBox->setCursorPosition(0);
     if (!TaskMessageBox->text().isEmpty()) TaskMessageBox->setToolTip(TaskMessageBox->text());
+    // The warnings go below this task's results, or alone when it showed none.
+    if (!result.Warnings.empty() && resultsWindow_->ShownCount() == shownBefore)
+        resultsWindow_->ShowText(name + ": " + QString::fromStdString(WarningCount(result.Warnings.size())));
+    resultsWindow_->ShowWarnings(result.Warnings);
+    if (outcome == TaskRunner::Outcome::Failed) ShowError(text);
     emit TaskEnded();
 }
 
@@ -388,30 +422,6 @@ void TForm1::ShowSeed(const std::optional<std::uint64_t>& seed) {
 
 void TForm1::ShowError(const QString& text) { QMessageBox::critical(this, "Vellamy", text); }
 
-bool TForm1::ReadFields(const std::function<void()>& read) {
-    try {
-        read();
-        return true;
-    } catch (const VellamyError& error) {
-        ShowError(QString::fromStdString(error.DisplayText()));
-        return false;
-    }
-}
-
-SimulateFields TForm1::ReadSimulateFields() const {
-    SimulateFields fields;
-    fields.Folder = WorkingFolder();
-    fields.ParamFile = FileName(SParamFileBox);
-    fields.AttFile = Text(SAttFileBox);
-    fields.DoubleToggle = ToggleType->ItemIndex() == 1;
-    fields.SaveNets = Results->ItemIndex() == 1;
-    fields.StarStop = Integer(StarStopEdit);
-    fields.PathStop = Integer(PathStopEdit);
-    fields.PolyStop = Integer(PolyStopEdit);
-    fields.Jobs = ReadWorkers();
-    return fields;
-}
-
 std::optional<std::uint64_t> TForm1::ReadSeedField() const {
     if (SeedEdit->text().trimmed().isEmpty()) return std::nullopt;
     return Converted(SeedEdit, [](const std::string& text) { return ConvertSeedField(text); });
@@ -419,180 +429,133 @@ std::optional<std::uint64_t> TForm1::ReadSeedField() const {
 
 std::uint64_t TForm1::TaskSeed(const std::optional<std::uint64_t>& typed) { return typed ? *typed : seeds_.Next(); }
 
-void TForm1::ShowResults(const ResultsData& data) {
-    if (data.Shown != ResultsData::Kind::None) resultsWindow_->ShowResults(data, folder_);
-}
-
 std::int32_t TForm1::ReadWorkers() const {
     const std::int32_t workers = Integer(WorkersEdit);
     CheckJobs(workers, "The number of workers");
     return workers;
 }
 
-LogRegFields TForm1::ReadLogRegFields() const {
-    LogRegFields fields;
-    fields.Folder = WorkingFolder();
-    fields.NetCount = Integer(SNetCountBox);
-    fields.AttFile = FileName(LogRegAttFileBox);
-    fields.StarStop = Integer(StarStopEdit);
-    fields.PathStop = Integer(PathStopEdit);
-    fields.PolyStop = Integer(PolyStopEdit);
-    fields.NestedStarStop = Integer(NestedStarStopEdit);
-    fields.Jobs = ReadWorkers();
-    return fields;
+SimulateInputs TForm1::ReadSimulateInputs() const {
+    SimulateInputs inputs;
+    inputs.Folder = WorkingFolder();
+    inputs.ParamFile = FileName(SParamFileBox);
+    inputs.AttFile = Text(SAttFileBox);
+    inputs.DoubleToggle = ToggleType->ItemIndex() == 1;
+    inputs.SaveNets = Results->ItemIndex() == 1;
+    inputs.StarStop = Integer(StarStopEdit);
+    inputs.PathStop = Integer(PathStopEdit);
+    inputs.PolyStop = Integer(PolyStopEdit);
+    inputs.Jobs = ReadWorkers();
+    return inputs;
 }
 
-CNetFields TForm1::ReadCNetFields() const {
-    CNetFields fields;
-    fields.Folder = WorkingFolder();
-    fields.ParamFile = FileName(CParamFileBox);
-    fields.AttFile = Text(CAttFileBox);
-    fields.ConsecNets = RadioGroup1->ItemIndex() == 1;
+LogRegInputs TForm1::ReadLogRegInputs() const {
+    LogRegInputs inputs;
+    inputs.Folder = WorkingFolder();
+    inputs.Count = Integer(SNetCountBox);
+    inputs.AttFile = FileName(LogRegAttFileBox);
+    inputs.StarStop = Integer(StarStopEdit);
+    inputs.PathStop = Integer(PathStopEdit);
+    inputs.PolyStop = Integer(PolyStopEdit);
+    inputs.NestedStarStop = Integer(NestedStarStopEdit);
+    inputs.Jobs = ReadWorkers();
+    return inputs;
+}
+
+CNetInputs TForm1::ReadCNetInputs() const {
+    CNetInputs inputs;
+    inputs.Folder = WorkingFolder();
+    inputs.ParamFile = FileName(CParamFileBox);
+    inputs.AttFile = Text(CAttFileBox);
+    inputs.ConsecutiveNets = RadioGroup1->ItemIndex() == 1;
     // Only the start file (or stem) of the chosen way is opened.
-    fields.SingleFile = fields.ConsecNets ? Text(CNetFileBox1) : FileName(CNetFileBox1);
-    fields.Stem = fields.ConsecNets ? FileName(CNetFileBox2) : Text(CNetFileBox2);
-    fields.Jobs = ReadWorkers();
-    return fields;
+    inputs.SingleFile = inputs.ConsecutiveNets ? Text(CNetFileBox1) : FileName(CNetFileBox1);
+    inputs.Stem = inputs.ConsecutiveNets ? FileName(CNetFileBox2) : Text(CNetFileBox2);
+    inputs.Jobs = ReadWorkers();
+    return inputs;
 }
 
-InfectFields TForm1::ReadInfectFields() const {
-    InfectFields fields;
-    fields.Folder = WorkingFolder();
-    fields.Stem = FileName(InfectFileBox);
-    fields.ParamFile = FileName(IParamFileBox);
-    fields.Mega = format->ItemIndex() == 1;
-    fields.Jobs = ReadWorkers();
-    return fields;
+InfectInputs TForm1::ReadInfectInputs() const {
+    InfectInputs inputs;
+    inputs.Folder = WorkingFolder();
+    inputs.Stem = FileName(InfectFileBox);
+    inputs.ParamFile = FileName(IParamFileBox);
+    inputs.Format = format->ItemIndex() == 1 ? SequenceFormat::Mega : SequenceFormat::Phylip;
+    inputs.Jobs = ReadWorkers();
+    return inputs;
 }
 
-CountFields TForm1::ReadCountFields() const {
-    CountFields fields;
-    fields.Folder = WorkingFolder();
-    fields.File = FileName(CountStatFileBox);
-    fields.StarStop = Integer(StarStopEdit);
-    fields.PathStop = Integer(PathStopEdit);
-    fields.PolyStop = Integer(PolyStopEdit);
-    return fields;
+CountStatsInputs TForm1::ReadCountInputs() const {
+    CountStatsInputs inputs;
+    inputs.Folder = WorkingFolder();
+    inputs.FileName = FileName(CountStatFileBox);
+    inputs.StarStop = Integer(StarStopEdit);
+    inputs.PathStop = Integer(PathStopEdit);
+    inputs.PolyStop = Integer(PolyStopEdit);
+    return inputs;
 }
 
-// A seed is taken only once the fields are read, so that a refused click uses none.
+// The LogReg group's networks and stop sizes, fitted from the networks themselves, and the
+// simulation's parameter file to set the means beside.
+FitTaskInputs TForm1::ReadFitInputs() const {
+    FitTaskInputs inputs;
+    inputs.Fit.Folder = WorkingFolder();
+    inputs.Fit.Count = Integer(SNetCountBox);
+    inputs.Fit.AttFile = Text(LogRegAttFileBox);
+    inputs.Fit.StarStop = Integer(StarStopEdit);
+    inputs.Fit.PathStop = Integer(PathStopEdit);
+    inputs.Fit.PolyStop = Integer(PolyStopEdit);
+    inputs.Fit.FromNetworks = true;
+    inputs.Fit.Jobs = ReadWorkers();
+    inputs.ParamFile = Text(SParamFileBox);
+    inputs.ParamAttFile = Text(SAttFileBox);
+    inputs.DoubleToggle = ToggleType->ItemIndex() == 1;
+    return inputs;
+}
+
 void TForm1::SimulateButtonClick() {
-    if (!drivers_.Simulate || TaskRunning()) return;
-    // A refused field leaves StatusBox empty.
-    StatusBox->clear();
-    SimulateFields fields;
-    std::optional<std::uint64_t> typed;
-    if (!ReadFields([&] {
-            fields = ReadSimulateFields();
-            typed = ReadSeedField();
-        }))
-        return;
-    auto results = std::make_shared<ResultsData>();
-    StartTask(
-        kSimulationTask,
-        [driver = drivers_.Simulate, fields, seed = TaskSeed(typed), results](Progress& progress) {
-            const std::uint64_t appendedFrom = AppendOffset(ResolveIn(fields.Folder, "SStats.evn"));
-            TaskResult result = driver(fields, seed, progress);
-            *results = SimulationResults(fields.Folder, appendedFrom, result);
-            return result;
-        },
-        [this, results](const TaskResult& result) {
-            StatusBox->setText(ElapsedTimeMessage(result.Seconds));
-            ShowResults(*results);
-        });
+    Launch<SimulateInputs>({kSimulationTask, drivers_.Simulate,
+                            [this] {
+                                // A refused field leaves StatusBox empty.
+                                StatusBox->clear();
+                                return ReadSimulateInputs();
+                            },
+                            [this](const SimulateInputs&, const TaskResult& result) {
+                                StatusBox->setText(ElapsedTimeMessage(result.Seconds));
+                            },
+                            // StatusBox belongs to the simulation (and the count): only its stop shows there.
+                            [this] { StatusBox->setText("Stopped"); }});
 }
 
 void TForm1::LogRegButtonClick() {
-    if (!drivers_.LogReg || TaskRunning()) return;
-    LogRegFields fields;
-    if (!ReadFields([&] { fields = ReadLogRegFields(); })) return;
-    StartTask(kLogRegTask, [driver = drivers_.LogReg, fields](Progress& progress) { return driver(fields, progress); });
+    Launch<LogRegInputs>({kLogRegTask, drivers_.LogReg, [this] { return ReadLogRegInputs(); }});
 }
 
 void TForm1::SimCNetButtonClick() {
-    if (!drivers_.CNet || TaskRunning()) return;
-    CNetFields fields;
-    std::optional<std::uint64_t> typed;
-    if (!ReadFields([&] {
-            fields = ReadCNetFields();
-            typed = ReadSeedField();
-        }))
-        return;
-    auto results = std::make_shared<ResultsData>();
-    StartTask(
-        kCNetTask,
-        [driver = drivers_.CNet, fields, seed = TaskSeed(typed), results](Progress& progress) {
-            TaskResult result = driver(fields, seed, progress);
-            *results = CNetResults(fields.Folder, result);
-            return result;
-        },
-        [this, results](const TaskResult&) { ShowResults(*results); });
+    Launch<CNetInputs>({kCNetTask, drivers_.CNet, [this] { return ReadCNetInputs(); }});
 }
 
 void TForm1::InfectEvolButtonClick() {
-    if (!drivers_.Infect || TaskRunning()) return;
-    InfectFields fields;
-    std::optional<std::uint64_t> typed;
-    if (!ReadFields([&] {
-            fields = ReadInfectFields();
-            typed = ReadSeedField();
-        }))
-        return;
-    auto results = std::make_shared<ResultsData>();
-    StartTask(
-        kInfectTask,
-        [driver = drivers_.Infect, fields, seed = TaskSeed(typed), results](Progress& progress) {
-            TaskResult result = driver(fields, seed, progress);
-            *results = InfectionResults(fields.Folder, result);
-            return result;
-        },
-        [this, results](const TaskResult&) { ShowResults(*results); });
+    Launch<InfectInputs>({kInfectTask, drivers_.Infect, [this] { return ReadInfectInputs(); }});
 }
 
 void TForm1::StatCountButtonClick() {
-    if (!drivers_.Count || TaskRunning()) return;
-    CountFields fields;
-    if (!ReadFields([&] { fields = ReadCountFields(); })) return;
-    StartTask(kCountTask, [driver = drivers_.Count, fields](Progress& progress) { return driver(fields, progress); },
-              [this, file = QString::fromStdString(fields.File)](const TaskResult& result) {
-                  StatusBox->setText(QString::fromStdString(result.Line));
-                  // StatusBox holds the line as the file has it; with large stop sizes only its tail
-                  // shows there, so the results window gives it whole, every value named.
-                  resultsWindow_->ShowText("Count stats in " + file + ":\n" +
-                                           QString::fromStdString(result.LabelledLine));
-              });
+    Launch<CountStatsInputs>({kCountTask, drivers_.Count, [this] { return ReadCountInputs(); },
+                              [this](const CountStatsInputs& inputs, const TaskResult& result) {
+                                  StatusBox->setText(QString::fromStdString(result.Line));
+                                  // StatusBox holds the line as the file has it; with large stop sizes only
+                                  // its tail shows there, so the results window gives it whole, every value named.
+                                  resultsWindow_->ShowText("Count stats in " + QString::fromStdString(inputs.FileName) +
+                                                           ":\n" + QString::fromStdString(result.LabelledLine));
+                              }});
 }
 
-FitFields TForm1::ReadFitFields() const {
-    FitFields fields;
-    fields.Folder = WorkingFolder();
-    fields.NetCount = Integer(SNetCountBox);
-    fields.AttFile = Text(LogRegAttFileBox);
-    fields.StarStop = Integer(StarStopEdit);
-    fields.PathStop = Integer(PathStopEdit);
-    fields.PolyStop = Integer(PolyStopEdit);
-    fields.ParamFile = Text(SParamFileBox);
-    fields.ParamAttFile = Text(SAttFileBox);
-    fields.DoubleToggle = ToggleType->ItemIndex() == 1;
-    fields.Jobs = ReadWorkers();
-    return fields;
-}
-
-// The report is filled on the worker and read here only once the worker has ended.
 void TForm1::FitButtonClick() {
-    if (!drivers_.Fit || TaskRunning()) return;
-    FitFields fields;
-    if (!ReadFields([&] { fields = ReadFitFields(); })) return;
-    auto report = std::make_shared<FitReport>();
-    StartTask(
-        [driver = drivers_.Fit, fields, report](Progress& progress) {
-            *report = driver(fields, progress);
-            return report->Result;
-        },
-        [this, report](const TaskResult&) {
-            if (!fitWindow_) fitWindow_ = new FitWindow(this);
-            fitWindow_->Show(*report);
-        });
+    Launch<FitTaskInputs>({kFitTask, drivers_.Fit, [this] { return ReadFitInputs(); },
+                           [this](const FitTaskInputs&, const TaskResult& result) {
+                               if (!fitWindow_) fitWindow_ = new FitWindow(this);
+                               fitWindow_->Show(result);
+                           }});
 }
 
 void TForm1::StopButtonClick() { runner_->RequestStop(); }

@@ -3,12 +3,13 @@
 // below them a strip with the task's progress, Stop, the working folder, the last run's seed, the
 // number of workers, a seed to repeat a run with, and what the last task did.
 //
-// A button handler reads the fields it needs into a snapshot (integer fields converted there,
-// so a bad one is refused before anything starts) and hands the core driver to StartTask,
-// which runs it on a worker thread while every control is locked. A task that draws gets the
-// next seed of the window's SeedSource, so that no two tasks of one window share their draws,
-// unless the "Seed" field holds a whole number: then it draws from that one, and repeats a run.
-// After "Simulate", "Infect/Evolve" and the CNet "Simulate" the results window shows their plots.
+// Each button handler launches one WindowTask: its reader fills the core's inputs from the fields
+// at the click (integer fields converted there, so a bad one is refused before anything starts),
+// the task may ask first, and StartTask runs its driver on a worker thread while every control
+// is locked. A task that draws gets the next seed of the window's SeedSource, so that no two
+// tasks of one window share their draws, unless the "Seed" field holds a whole number: then it
+// draws from that one, and repeats a run. When a task ends, the strip says so, the results
+// window shows the figures its result carries and lists its warnings.
 #include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
@@ -21,6 +22,7 @@
 
 #include "TaskDrivers.h"
 #include "TaskRunner.h"
+#include "WindowTask.h"
 #include "random/Random.h"
 #include "random/SeedSource.h"
 
@@ -36,7 +38,6 @@ class FitWindow;
 class Progress;
 class RadioGroup;
 class ResultsWindow;
-struct ResultsData;
 
 // "Done in " + seconds + " seconds" with the decimal separator of the user's locale.
 QString ElapsedTimeMessage(double seconds);
@@ -50,14 +51,16 @@ public:
                     QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Runs `work` on the worker thread; `onSuccess` gets its result on the GUI thread when it
-    // completes, and the seed box shows the result's seed. A stop shows "Stopped" in StatusBox,
-    // an error the error box. Returns false (and starts nothing) while another task runs.
-    bool StartTask(std::function<TaskResult(Progress&)> work,
-                   std::function<void(const TaskResult&)> onSuccess = {});
-    // The same for a task of the window: when it ends, the strip says so under `name`.
-    bool StartTask(const QString& name, std::function<TaskResult(Progress&)> work,
-                   std::function<void(const TaskResult&)> onSuccess = {});
+    // What a task shows of its end beyond the strip, on the GUI thread.
+    struct TaskEnds {
+        std::function<void(const TaskResult&)> Done;
+        std::function<void()> Stopped;
+    };
+    // Runs `work` on the worker thread; when it ends the strip says so under `name`, the seed box
+    // shows the result's seed, the results window its figures and warnings, an error the error
+    // box, and `ends` what the task shows. Returns false (and starts nothing) while another
+    // task runs.
+    bool StartTask(const QString& name, TaskRunner::Work work, TaskEnds ends = {});
     bool TaskRunning() const { return runner_->IsRunning(); }
 
     // The folder every file name of a task is resolved against.
@@ -98,29 +101,31 @@ private:
     void ShowSeed(const std::optional<std::uint64_t>& seed);
     void ShowProgress();
 
-    // Calls `read` (which fills a snapshot); a field that does not convert shows the error
-    // box and gives false.
-    bool ReadFields(const std::function<void()>& read);
-    SimulateFields ReadSimulateFields() const;
-    LogRegFields ReadLogRegFields() const;
-    CNetFields ReadCNetFields() const;
-    InfectFields ReadInfectFields() const;
-    CountFields ReadCountFields() const;
-    FitFields ReadFitFields() const;
+    // Reads the task's inputs, takes its seed, asks its question and starts it.
+    template <class Inputs>
+    void Launch(const WindowTask<Inputs>& task);
+    // A yes/no box: true for yes.
+    bool Asks(const TaskQuestion& question);
+    // Each task's inputs from the fields; a field that does not convert throws.
+    SimulateInputs ReadSimulateInputs() const;
+    LogRegInputs ReadLogRegInputs() const;
+    CNetInputs ReadCNetInputs() const;
+    InfectInputs ReadInfectInputs() const;
+    CountStatsInputs ReadCountInputs() const;
+    FitTaskInputs ReadFitInputs() const;
     std::int32_t ReadWorkers() const;
     // The "Seed" field: empty when the window's own seeds are to be used.
     std::optional<std::uint64_t> ReadSeedField() const;
     // The typed seed, else the window's next one.
     std::uint64_t TaskSeed(const std::optional<std::uint64_t>& typed);
-    void ShowResults(const ResultsData& data);
 
     TaskDrivers drivers_;
     SeedSource seeds_;
     TaskRunner* runner_;
     QTimer* progressTimer_;
     QElapsedTimer taskClock_;  // since the running task started: the time left is estimated from it
-    std::function<void(const TaskResult&)> onSuccess_;
-    QString taskName_;  // of the running task; empty for one started without a name
+    TaskEnds ends_;     // of the running task
+    QString taskName_;  // of the running task
     QString folder_;
     // A window of its own, not a child widget: the form's widgets stay the form's.
     std::unique_ptr<ResultsWindow> resultsWindow_;

@@ -40,6 +40,12 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     heading_->setObjectName("ResultsHeading");
     heading_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     heading_->setWordWrap(true);
+    warnings_ = new QLabel(this);
+    warnings_->setObjectName("ResultsWarnings");
+    warnings_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    warnings_->setWordWrap(true);
+    warnings_->setStyleSheet("color: #8a4b00");
+    warnings_->hide();
 
     charts_ = new QWidget;
     grid_ = new QGridLayout(charts_);
@@ -63,6 +69,7 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading_, 0, Qt::AlignTop);
+    layout->addWidget(warnings_, 0, Qt::AlignTop);
     layout->addWidget(body_, 1);
 }
 
@@ -73,6 +80,7 @@ QChart* ResultsWindow::Chart(int index) const {
 QString ResultsWindow::Heading() const { return heading_->text(); }
 
 void ResultsWindow::Clear() {
+    ShowWarnings({});
     while (QLayoutItem* item = grid_->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -99,52 +107,58 @@ void ResultsWindow::AddChart(QChart* chart) {
     views_.push_back(view);
 }
 
+void ResultsWindow::ShowWarnings(const std::vector<std::string>& warnings) {
+    warningLines_.clear();
+    for (const std::string& warning : warnings) warningLines_ << QString::fromStdString(warning);
+    warnings_->setText((warningLines_.size() == 1 ? "Warning: " : "Warnings:\n") + warningLines_.join("\n"));
+    warnings_->setVisible(!warningLines_.isEmpty());
+    if (warningLines_.isEmpty()) return;
+    show();
+    raise();
+}
+
 void ResultsWindow::ShowText(const QString& text) {
     Clear();
+    ++shown_;
     body_->setVisible(false);
     heading_->setText(text);
     show();
     raise();
 }
 
-void ResultsWindow::ShowResults(const ResultsData& data, const QString& folder) {
+bool ResultsWindow::ShowResults(const TaskResult& result, const QString& folder) {
+    if (!result.Simulation && !result.Batch && !result.Ties) return false;
     Clear();
+    ++shown_;
     body_->setVisible(true);
     folder_ = folder;
     plots::Charts charts;
     columns_ = 2;
     QString heading;
-    switch (data.Shown) {
-        case ResultsData::Kind::None:
-            return;
-        case ResultsData::Kind::Simulation:
-            heading = QString("Simulation: SStats.evn lines %1-%2, %3 samples; a flagged statistic has |z| > 2 or an "
-                              "effective sample size below 10 % of the samples")
-                          .arg(data.Stats.FirstLine)
-                          .arg(data.Stats.LastLine)
-                          .arg(data.Stats.SampleCount());
-            charts = plots::StatsCharts(data.Stats);
-            FillDiagnostics(data.Diagnostics);
-            break;
-        case ResultsData::Kind::Infection:
-            heading = QString("Infect/Evolve: %1 runs").arg(data.Distances.Runs.size());
-            charts = plots::DistanceCharts(data.Distances);
-            break;
-        case ResultsData::Kind::CNet:
-            heading = "CNet: ties over time in " + QString::fromStdString(data.TiesFile);
-            columns_ = 1;
-            charts.push_back(plots::TiesChart(data.Ties, QString::fromStdString(data.TiesFile)));
-            break;
+    if (const auto& simulation = result.Simulation) {
+        heading = QString("Simulation: %1 lines %2-%3, %4 samples; a flagged statistic has |z| > 2 or an "
+                          "effective sample size below 10 % of the samples")
+                      .arg(QString::fromStdString(simulation->StatsFile))
+                      .arg(simulation->Stats.FirstLine)
+                      .arg(simulation->Stats.LastLine)
+                      .arg(simulation->Stats.SampleCount());
+        charts = plots::StatsCharts(simulation->Stats);
+        FillDiagnostics(simulation->Diagnostics);
+    } else if (const auto& batch = result.Batch) {
+        heading = QString("Infect/Evolve: %1 runs").arg(batch->Runs.size());
+        charts = plots::DistanceCharts(*batch);
+    } else {
+        const QString file = QString::fromStdString(result.Ties->File);
+        heading = "CNet: ties over time in " + file;
+        columns_ = 1;
+        charts.push_back(plots::TiesChart(result.Ties->Ties, file));
     }
-    table_->setVisible(data.Shown == ResultsData::Kind::Simulation);
-    if (!data.Error.empty()) {
-        heading += "\nThe files could not be read back: " + QString::fromStdString(data.Error).replace('\n', ", ");
-        charts.clear();
-    }
+    table_->setVisible(result.Simulation.has_value());
     heading_->setText(heading);
     for (auto& chart : charts) AddChart(chart.release());
     show();
     raise();
+    return true;
 }
 
 void ResultsWindow::FillDiagnostics(const std::vector<ChainDiagnostics>& chains) {

@@ -1,42 +1,51 @@
 #pragma once
-// The core task behind each button of the window. An empty entry means the task does not
-// exist yet: its button stays disabled. Tests hand in their own drivers.
+// The core task behind each button of the window, by the core's inputs. An empty driver means
+// the task does not exist yet: its button stays disabled. Tests hand in their own drivers.
 //
-// A task that draws takes the seed the window gives it; every driver returns the task's result,
-// which is all the window shows of a finished run.
+// A driver fills the task's result as it runs: the window shows it, and only it, however the
+// run ends.
 #include <cstdint>
 #include <functional>
-#include <string>
-#include <vector>
+#include <optional>
 
-#include "WindowSnapshot.h"
-#include "tasks/MpleTask.h"
 #include "tasks/TaskResult.h"
+#include "tasks/Tasks.h"
 
 namespace vellamy {
 
 class Progress;
 
-// What the fit window shows: the mean estimates, with the parameters when the terms match.
-struct FitReport {
-    TaskResult Result;
-    std::vector<MpleComparisonRow> Rows;
-    bool Matched = false;
-    std::string Note;           // why no parameters are shown, when they are not
-    std::int64_t Networks = 0;  // networks fitted
+template <class Inputs>
+struct Driver {
+    // What the task asks before it starts, on the window's thread; empty: it asks nothing.
+    std::function<std::optional<TaskQuestion>(const Inputs&)> Ask;
+    // The run on the worker; a task that draws nothing is given a seed it does not use.
+    std::function<void(const Inputs&, std::uint64_t seed, Progress&, TaskResult&)> Run;
+    explicit operator bool() const { return bool(Run); }
 };
+
+// The core's task of `Inputs`, with its run log line in the working folder.
+template <class Inputs>
+Driver<Inputs> CoreDriver() {
+    return {[](const Inputs& inputs) { return AskBefore(inputs); },
+            [](const Inputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
+                RunLoggedTask(inputs, seed, progress, result);
+            }};
+}
 
 struct TaskDrivers {
-    std::function<TaskResult(const SimulateFields&, std::uint64_t seed, Progress&)> Simulate;
-    std::function<TaskResult(const LogRegFields&, Progress&)> LogReg;
-    std::function<TaskResult(const CNetFields&, std::uint64_t seed, Progress&)> CNet;
-    std::function<TaskResult(const InfectFields&, std::uint64_t seed, Progress&)> Infect;
-    // Its result's Line is the statistics line the window shows in StatusBox.
-    std::function<TaskResult(const CountFields&, Progress&)> Count;
-    std::function<FitReport(const FitFields&, Progress&)> Fit;
+    Driver<SimulateInputs> Simulate;
+    Driver<LogRegInputs> LogReg;
+    Driver<CNetInputs> CNet;
+    Driver<InfectInputs> Infect;
+    Driver<CountStatsInputs> Count;  // its result's Line is the statistics line StatusBox shows
+    Driver<FitTaskInputs> Fit;
 };
 
-// The drivers the core offers today.
-TaskDrivers CoreDrivers();
+// The drivers the core offers.
+inline TaskDrivers CoreDrivers() {
+    return {CoreDriver<SimulateInputs>(),   CoreDriver<LogRegInputs>(),     CoreDriver<CNetInputs>(),
+            CoreDriver<InfectInputs>(),     CoreDriver<CountStatsInputs>(), CoreDriver<FitTaskInputs>()};
+}
 
 }  // namespace vellamy

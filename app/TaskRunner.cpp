@@ -33,7 +33,7 @@ bool TaskRunner::Start(Work work) {
         QString text;
         TaskResult result;
         try {
-            result = work(progress);
+            work(progress, result);
         } catch (const TaskStopped&) {
             outcome = Outcome::Stopped;
         } catch (const VellamyError& error) {

@@ -24,7 +24,8 @@ class TaskRunner : public QObject {
 public:
     enum class Outcome { Done, Stopped, Failed };
     Q_ENUM(Outcome)
-    using Work = std::function<TaskResult(Progress&)>;
+    // Fills the result as it runs: what it holds when the work ends, however it ends, is the result.
+    using Work = std::function<void(Progress&, TaskResult&)>;
 
     explicit TaskRunner(QObject* parent = nullptr);
     // Asks a running task to stop and waits for it: the worker must not outlive its Progress.
@@ -38,7 +39,7 @@ public:
 
 signals:
     // `text` is the error box's text when the task failed: DisplayText() of a VellamyError,
-    // what() of any other exception. `result` is what the task returned when it was Done.
+    // what() of any other exception. `result` is what the work filled in, for every outcome.
     void Finished(vellamy::TaskRunner::Outcome outcome, const QString& text, const vellamy::TaskResult& result);
 
 private:

@@ -173,11 +173,20 @@ void AddUnitsOption(CLI::App& command, std::optional<UnitRange>& units) {
             "A-B"));
 }
 
-int RunCliTask(const GlobalOptions& options, RunLogEntry log, const CliTask& task,
-               const std::function<void(const TaskResult&)>& show) {
+int RunCliTask(const GlobalOptions& options, const std::optional<TaskQuestion>& question, const CliTask& task,
+               const CliShow& show) {
+    if (question)
+        for (const std::string& fact : question->Facts) std::cerr << "vellamy: " << fact << "\n";
+    TaskResult result;
+    struct Warn {
+        const TaskResult& result;
+        ~Warn() {
+            for (const std::string& warning : result.Warnings) std::cerr << "vellamy: warning: " << warning << "\n";
+        }
+    };
     try {
-        TaskResult result;
         {
+            const Warn warn{result};
             Progress progress;
             gRunning = &progress;
             std::signal(SIGINT, OnInterrupt);
@@ -189,10 +198,7 @@ int RunCliTask(const GlobalOptions& options, RunLogEntry log, const CliTask& tas
             } reset;
             TerminalProgress printer(progress);
             const std::uint64_t seed = options.seed ? *options.seed : ClockSeed();
-            log.Seed = seed;
-            result = RunLogged(
-                options.Folder(), log, [&] { return task(seed, progress); },
-                [](const std::string& warning) { std::cerr << "vellamy: warning: " << warning << "\n"; });
+            task(seed, progress, result);
         }
         if (result.Seed) std::cerr << "seed: " << *result.Seed << "\n";
         if (show) show(result);
@@ -208,6 +214,13 @@ int RunCliTask(const GlobalOptions& options, RunLogEntry log, const CliTask& tas
         std::cerr << "vellamy: " << error.what() << "\n";
         return 1;
     }
+}
+
+int RunCliCommand(const GlobalOptions& options, const RunLogEntry& log, const std::function<void(TaskResult&)>& run,
+                  const CliShow& show) {
+    return RunCliTask(
+        options, std::nullopt,
+        [&](std::uint64_t, Progress&, TaskResult& result) { RunLogged(options.Folder(), log, run, result); }, show);
 }
 
 int RunCommandLine(int argc, char** argv) {

@@ -9,6 +9,7 @@
 #include "parallel/UnitRunner.h"
 #include "tasks/RunLog.h"
 #include "tasks/TaskResult.h"
+#include "tasks/Tasks.h"
 
 namespace CLI {
 class App;
@@ -48,17 +49,31 @@ CLI::Validator StopSizeField();
 // The exit status of a task stopped by Ctrl-C: 128 + SIGINT, as the shell gives.
 inline constexpr int kExitInterrupted = 130;
 
-// The task's run from a seed; a task that draws nothing ignores it.
-using CliTask = std::function<TaskResult(std::uint64_t seed, Progress& progress)>;
+// The task's run from a seed into its result; a task that draws nothing ignores the seed.
+using CliTask = std::function<void(std::uint64_t seed, Progress& progress, TaskResult& result)>;
+using CliShow = std::function<void(const TaskResult&)>;
 
-// Runs one task from --seed, or from a clock seed: shows progress on standard error when it is
-// a terminal, turns Ctrl-C into a stop, prints errors. When the task is done, `show` prints its
-// result on standard output and, for a task that drew, "seed: N" goes to standard error.
-// Every run appends its line to the working folder's run log (`log`, with the seed); a log that
-// cannot be written is a warning on standard error. Returns the exit status (0 done, 1 error,
-// kExitInterrupted stopped by Ctrl-C).
-int RunCliTask(const GlobalOptions& options, RunLogEntry log, const CliTask& task,
-               const std::function<void(const TaskResult&)>& show = {});
+// Runs one task from --seed, or from a clock seed: prints the facts of its question (it goes on
+// without an answer), shows progress on standard error when it is a terminal, turns Ctrl-C into
+// a stop, prints errors. When the task is done, `show` prints its result on standard output
+// and, for a task that drew, "seed: N" goes to standard error. However it ends, each of the
+// result's warnings goes to standard error as "vellamy: warning: ...". Returns the exit status
+// (0 done, 1 error, kExitInterrupted stopped by Ctrl-C).
+int RunCliTask(const GlobalOptions& options, const std::optional<TaskQuestion>& question, const CliTask& task,
+               const CliShow& show = {});
+
+// The task of `inputs`, with its run log line in the working folder.
+template <class Inputs>
+int RunCliTask(const GlobalOptions& options, const Inputs& inputs, const CliShow& show = {}) {
+    return RunCliTask(
+        options, AskBefore(inputs),
+        [&](std::uint64_t seed, Progress& progress, TaskResult& result) { RunLoggedTask(inputs, seed, progress, result); },
+        show);
+}
+
+// A command that is no task of the core: `run` fills the result, logged under `log`.
+int RunCliCommand(const GlobalOptions& options, const RunLogEntry& log, const std::function<void(TaskResult&)>& run,
+                  const CliShow& show = {});
 
 // Adds the subcommand of every task (Commands.cpp); a subcommand's callback sets the exit status.
 void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus);

@@ -33,9 +33,7 @@ void AddCNetCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         settings->Inputs.Folder = options.Folder();
         settings->Inputs.Jobs = options.Jobs(settings->Jobs);
         settings->Inputs.ConsecutiveNets = settings->Start == "consec";
-        exitStatus = RunCliTask(options, DescribeRun(settings->Inputs), [&](std::uint64_t seed, Progress& progress) {
-            return RunCNetTask(settings->Inputs, seed, progress);
-        });
+        exitStatus = RunCliTask(options, settings->Inputs);
     });
 }
 

@@ -25,9 +25,8 @@ void AddCountCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         ->capture_default_str();
     command->callback([&options, &exitStatus, inputs] {
         inputs->Folder = options.Folder();
-        exitStatus = RunCliTask(
-            options, DescribeRun(*inputs), [&](std::uint64_t, Progress& progress) { return RunCountStats(*inputs, progress); },
-            [](const TaskResult& result) { std::cout << result.Line << "\n" << std::flush; });
+        exitStatus = RunCliTask(options, *inputs,
+                                [](const TaskResult& result) { std::cout << result.Line << "\n" << std::flush; });
     });
 }
 

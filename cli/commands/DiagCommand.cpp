@@ -30,15 +30,13 @@ void AddDiagCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         ->transform(CountField(1, std::numeric_limits<std::int32_t>::max(), "chains"))
         ->capture_default_str();
     command->callback([&options, &exitStatus, inputs] {
-        exitStatus = RunCliTask(
+        exitStatus = RunCliCommand(
             options,
             RunLogEntry{"diag", false, {}, "file=" + inputs->File + " from=" + std::to_string(inputs->From) +
                                                " chains=" + std::to_string(inputs->Chains)},
-            [&](std::uint64_t, Progress&) {
-                TaskResult result;
+            [&](TaskResult& result) {
                 result.Line = DiagnoseStatsFile(ResolveIn(options.Folder(), inputs->File), inputs->File,
                                                 inputs->From, inputs->Chains);
-                return result;
             },
             [](const TaskResult& result) {
                 for (char c : result.Line)

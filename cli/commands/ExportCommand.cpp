@@ -42,8 +42,7 @@ void AddExportCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
                                                          : ExportFormat::GraphML;
         if (!settings->At.empty()) inputs.At = *ParseReal(settings->At);
         if (!settings->AttFile.empty()) inputs.AttFile = settings->AttFile;
-        exitStatus = RunCliTask(options, DescribeRun(inputs),
-                                [&](std::uint64_t, Progress& progress) { return RunExport(inputs, progress); });
+        exitStatus = RunCliTask(options, inputs);
     });
 }
 

@@ -16,8 +16,7 @@ void AddGatherCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
                         "Partial summaries (default: every pwmeta.A-B.txt of the folder, in network order)");
     command->callback([&options, &exitStatus, inputs] {
         inputs->Folder = options.Folder();
-        exitStatus = RunCliTask(options, DescribeRun(*inputs),
-                                [&](std::uint64_t, Progress& progress) { return RunGather(*inputs, progress); });
+        exitStatus = RunCliTask(options, *inputs);
     });
 }
 

@@ -39,9 +39,7 @@ void AddInfectCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         settings->Inputs.Sequences = settings->Sequences == "none"       ? SequenceOutput::None
                                      : settings->Sequences == "extended" ? SequenceOutput::Extended
                                                                          : SequenceOutput::All;
-        exitStatus = RunCliTask(options, DescribeRun(settings->Inputs), [&](std::uint64_t seed, Progress& progress) {
-            return RunInfect(settings->Inputs, seed, progress);
-        });
+        exitStatus = RunCliTask(options, settings->Inputs);
     });
 }
 

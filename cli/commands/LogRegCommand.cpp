@@ -33,8 +33,7 @@ void AddLogRegCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     command->callback([&options, &exitStatus, inputs, jobs] {
         inputs->Folder = options.Folder();
         inputs->Jobs = options.Jobs(*jobs);
-        exitStatus = RunCliTask(options, DescribeRun(*inputs),
-                                [&](std::uint64_t, Progress& progress) { return RunLogReg(*inputs, progress); });
+        exitStatus = RunCliTask(options, *inputs);
     });
 }
 

@@ -42,9 +42,8 @@ void AddMpleCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         inputs->Folder = options.Folder();
         inputs->Jobs = options.Jobs(*jobs);
         inputs->FromNetworks = *from == "networks";
-        exitStatus = RunCliTask(
-            options, DescribeRun(*inputs), [&](std::uint64_t, Progress& progress) { return RunMple(*inputs, progress); },
-            [](const TaskResult& result) { std::cout << DoneMessage(result.Seconds) << "\n"; });
+        exitStatus = RunCliTask(options, *inputs,
+                                [](const TaskResult& result) { std::cout << DoneMessage(result.Seconds) << "\n"; });
     });
 }
 

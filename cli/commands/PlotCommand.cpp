@@ -26,7 +26,7 @@ struct PlotInputs {
     std::int32_t From = 1;
 };
 
-TaskResult DrawPlots(const PlotInputs& inputs, const std::filesystem::path& folder) {
+void DrawPlots(const PlotInputs& inputs, const std::filesystem::path& folder, TaskResult& result) {
     // Charts are widgets of a scene: an application on the offscreen platform draws them with no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -52,9 +52,7 @@ TaskResult DrawPlots(const PlotInputs& inputs, const std::filesystem::path& fold
     if (!plots::WriteSvg(std::move(charts), columns, QString::fromStdString(ResolveIn(folder, inputs.Out)),
                          QString::fromStdString(inputs.Kind)))
         throw FileError(5, inputs.Out);
-    TaskResult result;
-    result.Files.push_back(inputs.Out);
-    return result;
+    result.Wrote(FileKind::Plot, inputs.Out);
 }
 
 }  // namespace
@@ -75,8 +73,8 @@ void AddPlotCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     command->callback([&options, &exitStatus, inputs] {
         std::string files;
         for (const auto& file : inputs->Files) files += " " + file;
-        exitStatus = RunCliTask(options, RunLogEntry{"plot", false, {}, inputs->Kind + files + " -o " + inputs->Out},
-                                [&](std::uint64_t, Progress&) { return DrawPlots(*inputs, options.Folder()); });
+        exitStatus = RunCliCommand(options, RunLogEntry{"plot", false, {}, inputs->Kind + files + " -o " + inputs->Out},
+                                   [&](TaskResult& result) { DrawPlots(*inputs, options.Folder(), result); });
     });
 }
 

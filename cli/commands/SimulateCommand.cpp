@@ -42,9 +42,8 @@ void AddSimulateCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) 
         inputs->Jobs = options.Jobs(*jobs);
         inputs->DoubleToggle = *toggle == "double";
         inputs->SaveNets = *save == "nets";
-        exitStatus = RunCliTask(
-            options, DescribeRun(*inputs), [&](std::uint64_t seed, Progress& progress) { return RunSimulate(*inputs, seed, progress); },
-            [](const TaskResult& result) { std::cout << DoneMessage(result.Seconds) << "\n"; });
+        exitStatus = RunCliTask(options, *inputs,
+                                [](const TaskResult& result) { std::cout << DoneMessage(result.Seconds) << "\n"; });
     });
 }
 

@@ -15,6 +15,10 @@ namespace vellamy {
 class TextReader;
 class TextWriter;
 
+inline constexpr const char* kCNetFileStem = "CNet";
+// kCNetFileStem + k + ".txt": run k's CNet file.
+inline std::string CNetFileName(std::int64_t k) { return kCNetFileStem + std::to_string(k) + ".txt"; }
+
 // One tie episode of dyad I < J, from TieStart to TieEnd.
 struct TieRecord {
     NodeId I = 0, J = 0;

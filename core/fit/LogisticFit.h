@@ -3,16 +3,17 @@
 // statistic columns and an intercept (the edge term, whose change is always 1), by Newton's
 // method (for the logit link the same as IRLS).
 //
-// Memory does not grow with the dyads: a first pass merges identical rows into one row with
-// its dyad count and tie count; the Newton passes then run over the merged rows. When the
-// distinct rows would take more than kMergedRowBytes (about 90 000 rows of a dozen columns), the
-// table is dropped and every pass reads the source anew. The Fisher information and the score are accumulated row by row.
-//
-// Before the fit, a column that is constant over the dyads, or a combination of the edge and
-// the columns before it, is left out with a warning. Complete or quasi-complete separation
-// (the likelihood rises without bound along a direction, so estimates run off to infinity) is
-// found from the Newton step: a step along which every dyad's fitted value moves toward its
-// own tie value, or not at all, is such a direction.
+// In phases, each in a file of its own:
+// - the rows merged (WeightedRows): a first pass merges identical rows into one row with its
+//   dyad count and tie count, so memory does not grow with the dyads; when the distinct rows
+//   would take more than kMergedRowBytes (about 90 000 rows of a dozen columns), every pass
+//   reads the source anew;
+// - the columns chosen (FitColumns): a column that is constant over the dyads, or a
+//   combination of the edge and the columns before it, is left out with a warning;
+// - Newton's method with step halving and a watch for separation (LogisticNewton), on the
+//   kept columns centred and scaled (ScaledColumns), accumulating the Fisher information and
+//   the score row by row;
+// - the estimates and standard errors back on the columns as they are (ScaledColumns).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,11 +24,7 @@ namespace vellamy {
 class DesignRows;
 class Progress;
 
-// Converged when, from one step to the next, the deviance changes by less than kFitTolerance
-// of itself and each estimate (on its column scaled to unit standard deviation) by less than
-// kFitTolerance of 1 + its size.
-inline constexpr double kFitTolerance = 1e-10;
-inline constexpr std::int32_t kMaxFitIterations = 100;
+// The bound of the merged rows' table (WeightedRows).
 inline constexpr std::size_t kMergedRowBytes = std::size_t(6) << 20;
 
 struct NetworkFit {

@@ -24,7 +24,7 @@ void WriteSummaryLine(TextWriter& file, std::span<const long double> x) {
 
 }  // namespace
 
-std::string DistanceFileName(std::int32_t network) { return BatchFileName("PWDist", network); }
+std::string DistanceFileName(std::int32_t network) { return BatchFileName(kDistanceFileStem, network); }
 
 NetworkAverages AveragesOf(const NetworkSums& sums, std::int32_t runs) {
     // The infected count is averaged in double, the distances in extended precision.

@@ -12,7 +12,8 @@ class TextWriter;
 
 inline constexpr const char* kSummaryFileName = "pwmeta.txt";
 
-// "PWDist" + network + ".txt".
+inline constexpr const char* kDistanceFileStem = "PWDist";
+// kDistanceFileStem + network + ".txt".
 std::string DistanceFileName(std::int32_t network);
 
 // The sums over the runs of one network, run 1 first, from which its summary line comes:

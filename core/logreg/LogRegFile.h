@@ -13,6 +13,10 @@ class Progress;
 class TextWriter;
 class TStaticSocioNet;
 
+inline constexpr const char* kLogRegFileStem = "SLogReg";
+// kLogRegFileStem + k + ".txt": network k's LogReg file.
+inline std::string LogRegFileName(std::int64_t k) { return kLogRegFileStem + std::to_string(k) + ".txt"; }
+
 struct LogRegStops {
     std::int32_t Star = 0, Path = 0, Poly = 0, NestedStar = 0;
 };

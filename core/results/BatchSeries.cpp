@@ -63,27 +63,38 @@ void AddDistanceFile(DistanceSeries& series, const std::string& path, const std:
             counts.push_back(count);
             pairs += count;
         }
-        const std::int64_t infected = InfectedFromPairs(pairs);
-        if (infected < 0)
-            throw InputError("The pair counts add up to " + std::to_string(pairs) +
-                                 ", which is n(n - 1) / 2 for no infected count n",
-                             displayName, number);
-        if (counts.size() > series.PairCounts.size()) series.PairCounts.resize(counts.size(), 0);
-        for (std::size_t d = 0; d < counts.size(); ++d) {
-            if (series.PairCounts[d] > std::numeric_limits<std::int64_t>::max() - counts[d])
-                throw InputError("The pair counts of the batch exceed the largest count", displayName, number);
-            series.PairCounts[d] += counts[d];
-        }
-        series.Runs.push_back({displayName, ++run, infected});
+        AddDistanceRun(series, displayName, ++run, counts, number);
     }
+}
+
+void AddDistanceRun(DistanceSeries& series, const std::string& file, std::int32_t run,
+                    std::span<const std::int64_t> counts, std::int64_t line) {
+    std::int64_t pairs = 0;
+    for (std::int64_t count : counts) pairs += count;
+    const std::int64_t infected = InfectedFromPairs(pairs);
+    if (infected < 0)
+        throw InputError("The pair counts add up to " + std::to_string(pairs) +
+                             ", which is n(n - 1) / 2 for no infected count n",
+                         file, line);
+    if (counts.size() > series.PairCounts.size()) series.PairCounts.resize(counts.size(), 0);
+    for (std::size_t d = 0; d < counts.size(); ++d) {
+        if (series.PairCounts[d] > std::numeric_limits<std::int64_t>::max() - counts[d])
+            throw InputError("The pair counts of the batch exceed the largest count", file, line);
+        series.PairCounts[d] += counts[d];
+    }
+    series.Runs.push_back({file, run, infected});
+}
+
+void EndDistanceSeries(DistanceSeries& series) {
+    // The largest distance with a pair ends the histogram.
+    while (series.PairCounts.size() > 1 && series.PairCounts.back() == 0) series.PairCounts.pop_back();
 }
 
 DistanceSeries ReadDistanceFiles(std::span<const std::string> paths, std::span<const std::string> displayNames) {
     DistanceSeries series;
     for (std::size_t f = 0; f < paths.size(); ++f)
         AddDistanceFile(series, paths[f], f < displayNames.size() ? displayNames[f] : paths[f]);
-    // The largest distance with a pair ends the histogram.
-    while (series.PairCounts.size() > 1 && series.PairCounts.back() == 0) series.PairCounts.pop_back();
+    EndDistanceSeries(series);
     return series;
 }
 

@@ -35,6 +35,11 @@ struct DistanceSeries {
 // n that gives it (a run whose pairs sum to 0 had its index case alone). A line whose counts
 // are not that sum for any n, or are no counts, is refused with the file and the line.
 void AddDistanceFile(DistanceSeries& series, const std::string& path, const std::string& displayName);
+// One run's pair counts, as line `line` of `file` holds them (the same checks).
+void AddDistanceRun(DistanceSeries& series, const std::string& file, std::int32_t run,
+                    std::span<const std::int64_t> counts, std::int64_t line);
+// Once every run is added: the histogram ends at the largest distance with a pair.
+void EndDistanceSeries(DistanceSeries& series);
 DistanceSeries ReadDistanceFiles(std::span<const std::string> paths, std::span<const std::string> displayNames);
 
 // The number of ties in each period of a CNet file: Ties[p] throughout

@@ -33,7 +33,8 @@ TSSimNet::TSSimNet(const TSSimNet& run)
       AttFileName(run.AttFileName),
       StatsFilePath(run.StatsFilePath),
       StatsFileName(run.StatsFileName),
-      NetFileFolder(run.NetFileFolder) {}
+      NetFileFolder(run.NetFileFolder),
+      NetworkSaved(run.NetworkSaved) {}
 
 std::pair<std::int32_t, std::int32_t> TSSimNet::ChainSamples(std::int32_t chain) const {
     const std::int32_t samples = std::max(SampleCount, 0);

@@ -110,6 +110,7 @@ void TSSimNet::WriteSampleOutputs([[maybe_unused]] std::int32_t k, const std::st
                        TextWriter::Keep::WholeFile);
         WriteNetworkFile(out, net);
         out.Close();
+        if (NetworkSaved) NetworkSaved(k);
     }
     StatsLines->Add(ChainNumber, FormatStatisticsLine(counts, Stops()));
 }
@@ -138,7 +139,7 @@ void TSSimNet::RunChain(std::int32_t firstSample, std::int32_t samples, RandomGe
             RunSteps(sampleSteps, rng, counter);
             const NetworkCounts counts =
                 Tracked ? Tracked->Counts(*Current) : CountStatistics(*Current, Stops(), &progress);
-            WriteSampleOutputs(k, BatchFileName("SNet", k), counts);
+            WriteSampleOutputs(k, NetworkFileName(k), counts);
             counter.Advance(1);
         }
     } catch (const VellamyError& error) {

@@ -2,6 +2,7 @@
 // One simulation run: its settings, read from the parameter and attribute files, and the
 // window's choices (toggle type, save choice, stop sizes).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <utility>
@@ -24,6 +25,12 @@ class TextWriter;
 struct NetworkCounts;
 template <class Item>
 class InOrder;
+
+// The simulation's output names.
+inline constexpr const char* kStatsFileName = "SStats.evn";
+inline constexpr const char* kNetworkFileStem = "SNet";
+// kNetworkFileStem + k + ".txt": sample k's network, as the LogReg, fit and CNet tasks read it.
+inline std::string NetworkFileName(std::int64_t k) { return kNetworkFileStem + std::to_string(k) + ".txt"; }
 
 class TSSimNet {
 public:
@@ -61,8 +68,11 @@ public:
     // Files: full paths to open, and the names as the user typed them (shown in errors).
     std::string ParamFilePath, ParamFileName;
     std::string AttFilePath, AttFileName;
-    std::string StatsFilePath, StatsFileName = "SStats.evn";
-    std::string NetFileFolder;  // where "SNet" + k + ".txt" go
+    std::string StatsFilePath, StatsFileName = kStatsFileName;
+    std::string NetFileFolder;  // where NetworkFileName(k) go
+    // Called on the chain's worker once sample k's network file is whole (a stopped run's
+    // result names the files it did write); shared by every chain of the run.
+    std::function<void(std::int32_t k)> NetworkSaved;
 
     // Reads the parameter file and, when it names attributes, the attribute file.
     // Refuses settings outside the model's limits before any network is made.

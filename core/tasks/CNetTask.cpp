@@ -8,16 +8,17 @@
 #include "io/WorkingFolder.h"
 #include "progress/Progress.h"
 #include "random/Random.h"
+#include "results/BatchSeries.h"
+#include "tasks/WrittenFiles.h"
 
 namespace vellamy {
 namespace {
 constexpr double kCheckShare = 0.02;  // of the progress: reading every start network once first
 }  // namespace
 
-TaskResult RunCNetTask(const CNetInputs& inputs, std::uint64_t seed, Progress& progress) {
+void RunTask(const CNetInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
     CheckJobs(inputs.Jobs, "The number of workers");
-    TaskResult result;
     result.Seed = seed;
     CNetRun batch;
     batch.ParamFilePath = ResolveIn(inputs.Folder, inputs.ParamFile);
@@ -29,7 +30,7 @@ TaskResult RunCNetTask(const CNetInputs& inputs, std::uint64_t seed, Progress& p
     if (batch.NetCount <= 0 && !inputs.Units) {
         progress.Set(1);
         result.Seconds = SecondsSince(start);
-        return result;
+        return;
     }
     const UnitRange units = ChosenUnits(inputs.Units, batch.NetCount, inputs.ParamFile, 2);
 
@@ -41,7 +42,7 @@ TaskResult RunCNetTask(const CNetInputs& inputs, std::uint64_t seed, Progress& p
     auto name = [&](CNetRun& run, std::int64_t k) {
         run.StartNetName = inputs.ConsecutiveNets ? BatchFileName(inputs.Stem, k) : inputs.SingleFile;
         run.StartNetPath = ResolveIn(inputs.Folder, run.StartNetName);
-        run.CNetFileName = BatchFileName("CNet", k);
+        run.CNetFileName = CNetFileName(k);
         run.CNetFilePath = ResolveIn(inputs.Folder, run.CNetFileName);
     };
     {
@@ -54,7 +55,8 @@ TaskResult RunCNetTask(const CNetInputs& inputs, std::uint64_t seed, Progress& p
             runs[w]->LoadStartNetwork();
         });
     }
-    {
+    WrittenFiles written;
+    written.Listing(result, [&] {
         ProgressShare running(progress, 1 - kCheckShare);
         RunUnits(units, inputs.Jobs, running, [&](std::int64_t k, std::int32_t w, Progress& share) {
             share.CheckStop();
@@ -62,12 +64,15 @@ TaskResult RunCNetTask(const CNetInputs& inputs, std::uint64_t seed, Progress& p
             name(run, k);
             RandomGenerator rng(UnitSeed(seed, static_cast<std::uint64_t>(k)));
             run.RunCNet(rng, share);
+            written.Add(k, FileKind::CNet, run.CNetFileName);
+            // Only one worker runs the first network.
+            if (k == units.First)
+                result.Ties = TieFigures{run.CNetFileName,
+                                         TiesOverTime(CNetContents{run.PeriodCount, run.PeriodTimes, run.TieRecords})};
         });
-    }
-    for (std::int64_t k = units.First; k <= units.Last; ++k) result.Files.push_back(BatchFileName("CNet", k));
+    });
     progress.Set(1);
     result.Seconds = SecondsSince(start);
-    return result;
 }
 
 }  // namespace vellamy

@@ -26,7 +26,13 @@ struct CNetInputs {
 // Reads the parameters and checks every start network, then makes the NetCount runs (or the
 // chosen units) on the workers, run k drawing from UnitSeed(seed, k) and writing
 // "CNet" + k + ".txt" as soon as it ends. Progress runs over the runs and, inside each, over
-// its clock; a stop or an error keeps the CNet files of the finished runs.
-TaskResult RunCNetTask(const CNetInputs& inputs, std::uint64_t seed, Progress& progress);
+// its clock; a stop or an error keeps the CNet files of the finished runs. The result carries
+// the first network's ties against time.
+void RunTask(const CNetInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
+inline TaskResult RunCNetTask(const CNetInputs& inputs, std::uint64_t seed, Progress& progress) {
+    TaskResult result;
+    RunTask(inputs, seed, progress, result);
+    return result;
+}
 
 }  // namespace vellamy

@@ -12,10 +12,9 @@
 
 namespace vellamy {
 
-TaskResult RunCountStats(const CountStatsInputs& inputs, Progress& progress) {
+void RunTask(const CountStatsInputs& inputs, std::uint64_t, Progress& progress, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
     progress.Set(0);
-    TaskResult result;
     {
         TStaticSocioNet net;
         Adjacency ties;
@@ -31,7 +30,6 @@ TaskResult RunCountStats(const CountStatsInputs& inputs, Progress& progress) {
     }
     progress.Set(1);
     result.Seconds = SecondsSince(start);
-    return result;
 }
 
 }  // namespace vellamy

@@ -20,6 +20,11 @@ struct CountStatsInputs {
 // Reads the network file and counts ties, stars, paths and polys up to the stop sizes; the
 // result's Line is the statistics line without its CR LF. It draws nothing and writes nothing.
 // A stop size above the network's node count, or a fault of the file, is an error naming the file.
-TaskResult RunCountStats(const CountStatsInputs& inputs, Progress& progress);
+void RunTask(const CountStatsInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
+inline TaskResult RunCountStats(const CountStatsInputs& inputs, Progress& progress) {
+    TaskResult result;
+    RunTask(inputs, 0, progress, result);
+    return result;
+}
 
 }  // namespace vellamy

@@ -31,7 +31,7 @@ void WriteFile(const ExportInputs& inputs, const std::string& name, TaskResult& 
     TextWriter file(ResolveIn(inputs.Folder, name), name);
     write(file);
     file.Close();
-    result.Files.push_back(name);
+    result.Wrote(FileKind::Export, name);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ std::string DefaultExportName(const ExportInputs& inputs) {
     return name + Extension(inputs.Format);
 }
 
-TaskResult RunExport(const ExportInputs& inputs, Progress& progress) {
+void RunTask(const ExportInputs& inputs, std::uint64_t, Progress& progress, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
     progress.CheckStop();
     const std::string path = ResolveIn(inputs.Folder, inputs.File);
@@ -59,7 +59,6 @@ TaskResult RunExport(const ExportInputs& inputs, Progress& progress) {
     }
     if (inputs.AttFile) ReadExportAttributes(ResolveIn(inputs.Folder, *inputs.AttFile), *inputs.AttFile, network);
 
-    TaskResult result;
     const std::string out = inputs.Out.empty() ? DefaultExportName(inputs) : inputs.Out;
     switch (inputs.Format) {
         case ExportFormat::GraphML:
@@ -80,7 +79,6 @@ TaskResult RunExport(const ExportInputs& inputs, Progress& progress) {
     }
     progress.Set(1.0);
     result.Seconds = SecondsSince(start);
-    return result;
 }
 
 }  // namespace vellamy

@@ -28,6 +28,11 @@ std::string DefaultExportName(const ExportInputs& inputs);
 
 // Writes Out and, with attributes, the Pajek partitions Out's stem + "-att" + a + ".clu" or the
 // edge list's node table Out's stem + "-nodes.txt".
-TaskResult RunExport(const ExportInputs& inputs, Progress& progress);
+void RunTask(const ExportInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
+inline TaskResult RunExport(const ExportInputs& inputs, Progress& progress) {
+    TaskResult result;
+    RunTask(inputs, 0, progress, result);
+    return result;
+}
 
 }  // namespace vellamy

@@ -41,7 +41,7 @@ std::vector<std::string> PartialSummariesIn(const std::filesystem::path& folder)
     return names;
 }
 
-TaskResult RunGather(const GatherInputs& inputs, Progress& progress) {
+void RunTask(const GatherInputs& inputs, std::uint64_t, Progress& progress, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
     progress.Set(0);
     const std::vector<std::string> names = inputs.Files.empty() ? PartialSummariesIn(inputs.Folder) : inputs.Files;
@@ -87,6 +87,7 @@ TaskResult RunGather(const GatherInputs& inputs, Progress& progress) {
 
     std::vector<NetworkAverages> averages;
     TextWriter summary(ResolveIn(inputs.Folder, kSummaryFileName), kSummaryFileName);
+    result.Wrote(FileKind::Summary, kSummaryFileName);
     for (const Part& part : parts)
         for (const NetworkSums& sums : part.Summary.Sums) {
             averages.push_back(AveragesOf(sums, batch.Runs));
@@ -94,11 +95,8 @@ TaskResult RunGather(const GatherInputs& inputs, Progress& progress) {
         }
     WriteSummaryBlock(summary, averages);
     summary.Close();
-    TaskResult result;
-    result.Files.push_back(kSummaryFileName);
     progress.Set(1);
     result.Seconds = SecondsSince(start);
-    return result;
 }
 
 }  // namespace vellamy

@@ -18,7 +18,12 @@ struct GatherInputs {
 
 // Refuses, before writing anything, files of different batches, networks held twice and
 // networks held by none, naming the files concerned.
-TaskResult RunGather(const GatherInputs& inputs, Progress& progress);
+void RunTask(const GatherInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
+inline TaskResult RunGather(const GatherInputs& inputs, Progress& progress) {
+    TaskResult result;
+    RunTask(inputs, 0, progress, result);
+    return result;
+}
 
 // The partial summaries of a folder, "pwmeta." + A + "-" + B + ".txt", by A and then B.
 std::vector<std::string> PartialSummariesIn(const std::filesystem::path& folder);

@@ -15,6 +15,8 @@
 #include "parallel/InOrder.h"
 #include "progress/Progress.h"
 #include "random/Random.h"
+#include "results/BatchSeries.h"
+#include "tasks/WrittenFiles.h"
 
 namespace vellamy {
 namespace {
@@ -24,6 +26,7 @@ constexpr double kCheckShare = 0.02;  // of the progress: loading every network 
 // What one run hands on to the files.
 struct RunOutcome {
     std::string DistanceLine;
+    std::vector<std::int64_t> DistanceCounts;
     std::int32_t Infected = 0;
     long double MeanDistance = 0, DistanceVariance = 0;
 };
@@ -41,10 +44,9 @@ std::string FreshFile(const std::filesystem::path& folder, const std::string& na
 
 }  // namespace
 
-TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& progress) {
+void RunTask(const InfectInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
     CheckJobs(inputs.Jobs, "The number of workers");
-    TaskResult result;
     result.Seed = seed;
     const auto& folder = inputs.Folder;
     InfectionNet batch;
@@ -106,16 +108,29 @@ TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& p
     std::vector<NetworkAverages> averages;
     std::unique_ptr<TextWriter> distances;
     NetworkSums sums;
+    DistanceSeries batchSeries;
+    // What a stopped or failed batch has written: the distance files it opened, the whole
+    // sequence and chain files, and the summary.
+    std::vector<OutputFile> distanceFiles;
+    WrittenFiles sequenceFiles, chainFiles;
+    auto listWritten = [&] {
+        for (OutputFile& file : distanceFiles) result.Files.push_back(std::move(file));
+        sequenceFiles.ListIn(result);
+        chainFiles.ListIn(result);
+        result.Wrote(FileKind::Summary, summaryName);
+    };
     // Under the lock, in run order: the run's line, and after a network's last run its line
     // of the summary.
     InOrder<RunOutcome> files(runs.First, [&](std::int64_t u, RunOutcome& run) {
         const std::int64_t k = networkOf(u);
         const std::int32_t m = runOf(u);
+        const std::string name = DistanceFileName(static_cast<std::int32_t>(k));
         if (m == 1) {
-            const std::string name = DistanceFileName(static_cast<std::int32_t>(k));
             distances = std::make_unique<TextWriter>(ResolveIn(folder, name), name);
+            distanceFiles.push_back({FileKind::Distances, name});
             sums = NetworkSums();
         }
+        AddDistanceRun(batchSeries, name, m, run.DistanceCounts, m);
         distances->Text(run.DistanceLine);
         distances->EndLine();
         distances->Commit();
@@ -132,7 +147,7 @@ TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& p
         summary.Commit();
     });
 
-    {
+    try {
         ProgressShare running(progress, 1 - kCheckShare);
         RunUnits(runs, inputs.Jobs, running, [&](std::int64_t u, std::int32_t w, Progress& share) {
             share.CheckStop();
@@ -149,30 +164,30 @@ TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& p
                 TextWriter file(FreshFile(folder, name), name, TextWriter::Mode::Create, TextWriter::Keep::WholeFile);
                 WriteSequenceFile(file, net, inputs.Format, k, m);
                 file.Close();
+                sequenceFiles.Add(u, FileKind::Sequences, name);
             }
             if (writesChain(k, m)) {
                 const std::string name = ChainFileName(k, m);
                 TextWriter file(FreshFile(folder, name), name, TextWriter::Mode::Create, TextWriter::Keep::WholeFile);
                 WriteChainFile(file, net);
                 file.Close();
+                chainFiles.Add(u, FileKind::Chain, name);
             }
             files.Add(u, {FormatDistanceLine(net.MeanDistance, net.DistanceVariance, net.DistanceCounts),
-                          net.InfectedCount, net.MeanDistance, net.DistanceVariance});
+                          net.DistanceCounts, net.InfectedCount, net.MeanDistance, net.DistanceVariance});
             files.Finish(u);
         });
+        if (!partial) WriteSummaryBlock(summary, averages);
+        summary.Close();
+    } catch (...) {
+        listWritten();
+        throw;
     }
-    if (!partial) WriteSummaryBlock(summary, averages);
-    summary.Close();
-    for (std::int64_t k = networks.First; k <= networks.Last; ++k)
-        result.Files.push_back(DistanceFileName(static_cast<std::int32_t>(k)));
-    for (std::int64_t u = runs.First; u <= runs.Last; ++u)
-        if (writesSequences(networkOf(u), runOf(u))) result.Files.push_back(SequenceFileName(networkOf(u), runOf(u)));
-    for (std::int64_t u = runs.First; u <= runs.Last; ++u)
-        if (writesChain(networkOf(u), runOf(u))) result.Files.push_back(ChainFileName(networkOf(u), runOf(u)));
-    result.Files.push_back(summaryName);
+    listWritten();
+    EndDistanceSeries(batchSeries);
+    result.Batch = std::move(batchSeries);
     progress.Set(1.0);
     result.Seconds = SecondsSince(start);
-    return result;
 }
 
 }  // namespace vellamy

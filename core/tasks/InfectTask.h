@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cnet/CNetFile.h"
 #include "infect/SequenceFiles.h"
 #include "parallel/UnitRunner.h"
 #include "tasks/TaskResult.h"
@@ -15,7 +16,7 @@ class Progress;
 
 struct InfectInputs {
     std::filesystem::path Folder;  // every file name is resolved against it
-    std::string Stem = "CNet";     // network files: Stem + k + ".txt"
+    std::string Stem = kCNetFileStem;  // network files: Stem + k + ".txt"
     std::string ParamFile = "IParams.evn";
     SequenceFormat Format = SequenceFormat::Phylip;   // layout of the "IOut" files
     SequenceOutput Sequences = SequenceOutput::All;  // which runs write sequence files
@@ -38,7 +39,13 @@ struct InfectInputs {
 // the partial summary "pwmeta." + A + "-" + B + ".txt" holds their exact sums (RunGather joins
 // them). Every input, "InfNodeConverter.txt" and each CNet file included, is checked before
 // the first run. Progress goes from 0 to 1 over the runs; a stop ends it between runs or inside
-// a long run, the files keeping their finished lines.
-TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& progress);
+// a long run, the files keeping their finished lines. The result carries every run's pair
+// counts and infected count.
+void RunTask(const InfectInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
+inline TaskResult RunInfect(const InfectInputs& inputs, std::uint64_t seed, Progress& progress) {
+    TaskResult result;
+    RunTask(inputs, seed, progress, result);
+    return result;
+}
 
 }  // namespace vellamy

@@ -6,6 +6,8 @@
 #include "logreg/LogRegFile.h"
 #include "net/TStaticSocioNet.h"
 #include "progress/Progress.h"
+#include "sim/TSSimNet.h"
+#include "tasks/WrittenFiles.h"
 
 namespace vellamy {
 namespace {
@@ -13,13 +15,12 @@ namespace {
 constexpr double kCheckShare = 0.05;
 }  // namespace
 
-TaskResult RunLogReg(const LogRegInputs& inputs, Progress& progress) {
+void RunTask(const LogRegInputs& inputs, std::uint64_t, Progress& progress, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
-    TaskResult result;
     CheckJobs(inputs.Jobs, "The number of workers");
     if (inputs.Count <= 0 && !inputs.Units) {
         result.Seconds = SecondsSince(start);
-        return result;
+        return;
     }
     const UnitRange units = ChosenUnits(inputs.Units, inputs.Count);
     LogRegStops stops;
@@ -29,11 +30,11 @@ TaskResult RunLogReg(const LogRegInputs& inputs, Progress& progress) {
     stops.NestedStar = inputs.NestedStarStop;
     auto filesOf = [&](std::int64_t k) {
         LogRegFiles files;
-        files.NetName = BatchFileName("SNet", k);
+        files.NetName = NetworkFileName(k);
         files.NetPath = ResolveIn(inputs.Folder, files.NetName);
         files.AttName = inputs.AttFile;
         files.AttPath = ResolveIn(inputs.Folder, inputs.AttFile);
-        files.LogRegName = BatchFileName("SLogReg", k);
+        files.LogRegName = LogRegFileName(k);
         files.LogRegPath = ResolveIn(inputs.Folder, files.LogRegName);
         return files;
     };
@@ -45,17 +46,18 @@ TaskResult RunLogReg(const LogRegInputs& inputs, Progress& progress) {
             LoadLogRegInputs(filesOf(k), stops, net);
         });
     }
-    {
+    WrittenFiles written;
+    written.Listing(result, [&] {
         ProgressShare writing(progress, 1 - kCheckShare);
         RunUnits(units, inputs.Jobs, writing, [&](std::int64_t k, std::int32_t, Progress& share) {
             share.CheckStop();
-            WriteLogRegFile(filesOf(k), stops, share);
+            const LogRegFiles files = filesOf(k);
+            WriteLogRegFile(files, stops, share);
+            written.Add(k, FileKind::LogReg, files.LogRegName);
         });
-    }
-    for (std::int64_t k = units.First; k <= units.Last; ++k) result.Files.push_back(BatchFileName("SLogReg", k));
+    });
     progress.Set(1);
     result.Seconds = SecondsSince(start);
-    return result;
 }
 
 }  // namespace vellamy

@@ -24,7 +24,12 @@ struct LogRegInputs {
 // Writes "SLogReg" + k + ".txt" for "SNet" + k + ".txt", k = 1..Count (or the chosen units).
 // Every network and the attribute file are read and checked before the first LogReg file is
 // written; then the networks go to the workers, each file written whole as soon as it is
-// done. It draws nothing: the result has no seed.
-TaskResult RunLogReg(const LogRegInputs& inputs, Progress& progress);
+// done. It draws nothing: the seed is not used and the result has none.
+void RunTask(const LogRegInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
+inline TaskResult RunLogReg(const LogRegInputs& inputs, Progress& progress) {
+    TaskResult result;
+    RunTask(inputs, 0, progress, result);
+    return result;
+}
 
 }  // namespace vellamy

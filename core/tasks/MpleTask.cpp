@@ -24,13 +24,13 @@ constexpr double kCheckShare = 0.01;  // of the progress: that every input file 
 
 }  // namespace
 
-MpleOutcome FitMple(const MpleInputs& inputs, Progress& progress) {
+void RunTask(const MpleInputs& inputs, std::uint64_t, Progress& progress, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
-    MpleOutcome outcome;
+    FitTable& outcome = result.Fit.emplace();
     CheckJobs(inputs.Jobs, "The number of workers");
     if (inputs.Count <= 0) {
-        outcome.Result.Seconds = SecondsSince(start);
-        return outcome;
+        result.Seconds = SecondsSince(start);
+        return;
     }
     const UnitRange units = ChosenUnits(std::nullopt, inputs.Count);
     LogRegStops stops;
@@ -38,14 +38,14 @@ MpleOutcome FitMple(const MpleInputs& inputs, Progress& progress) {
     stops.Path = inputs.PathStop;
     stops.Poly = inputs.PolyStop;
     stops.NestedStar = inputs.NestedStarStop;
-    const std::string stem = inputs.FromNetworks ? "SNet" : "SLogReg";
+    auto inputName = [&](std::int64_t k) { return inputs.FromNetworks ? NetworkFileName(k) : LogRegFileName(k); };
     const std::string attPath = ResolveIn(inputs.Folder, inputs.AttFile);
     const std::int32_t attributeCount = ReadAttributeCount(attPath, inputs.AttFile);
     {
         ProgressShare checking(progress, kCheckShare);
         for (std::int64_t k = units.First; k <= units.Last; ++k) {
             checking.CheckStop();
-            RequireReadable(ResolveIn(inputs.Folder, BatchFileName(stem, k)), BatchFileName(stem, k));
+            RequireReadable(ResolveIn(inputs.Folder, inputName(k)), inputName(k));
         }
     }
     const LogRegLayout layout(stops, attributeCount);
@@ -54,6 +54,7 @@ MpleOutcome FitMple(const MpleInputs& inputs, Progress& progress) {
     outcome.Names.insert(outcome.Names.end(), names.begin(), names.end());
 
     TextWriter out(ResolveIn(inputs.Folder, kMpleFileName), kMpleFileName);
+    result.Wrote(FileKind::Fit, kMpleFileName);
     WriteMpleHeader(out, names);
     out.Commit();
     std::vector<NetworkFit> fits(static_cast<std::size_t>(units.Count()));
@@ -65,7 +66,7 @@ MpleOutcome FitMple(const MpleInputs& inputs, Progress& progress) {
         ProgressShare fitting(progress, 1 - kCheckShare);
         RunUnits(units, inputs.Jobs, fitting, [&](std::int64_t k, std::int32_t, Progress& share) {
             share.CheckStop();
-            const std::string name = BatchFileName(stem, k);
+            const std::string name = inputName(k);
             const std::string path = ResolveIn(inputs.Folder, name);
             NetworkFit fit;
             if (inputs.FromNetworks) {
@@ -94,21 +95,26 @@ MpleOutcome FitMple(const MpleInputs& inputs, Progress& progress) {
     out.Close();
     outcome.Summary = SummariseFits(fits);
     outcome.Networks = units.Count();
-    outcome.Result.Files = {kMpleFileName};
     progress.Set(1);
-    outcome.Result.Seconds = SecondsSince(start);
-    return outcome;
+    result.Seconds = SecondsSince(start);
 }
 
-TaskResult RunMple(const MpleInputs& inputs, Progress& progress) { return FitMple(inputs, progress).Result; }
+void RunTask(const FitTaskInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
+    RunTask(inputs.Fit, seed, progress, result);
+    FitTable& fit = *result.Fit;
+    const auto& folder = inputs.Fit.Folder;
+    fit.Rows = CompareWithParameters(fit, ResolveIn(folder, inputs.ParamFile), inputs.ParamFile,
+                                     ResolveIn(folder, inputs.ParamAttFile), inputs.ParamAttFile, inputs.DoubleToggle,
+                                     fit.Matched, fit.Note);
+}
 
-std::vector<MpleComparisonRow> CompareWithParameters(const MpleOutcome& outcome, const std::string& paramPath,
-                                                     const std::string& paramName, const std::string& attPath,
-                                                     const std::string& attName, bool doubleToggle, bool& matched,
-                                                     std::string& note) {
-    std::vector<MpleComparisonRow> rows;
+std::vector<FitRow> CompareWithParameters(const FitTable& outcome, const std::string& paramPath,
+                                          const std::string& paramName, const std::string& attPath,
+                                          const std::string& attName, bool doubleToggle, bool& matched,
+                                          std::string& note) {
+    std::vector<FitRow> rows;
     for (std::size_t c = 0; c < outcome.Names.size(); ++c) {
-        MpleComparisonRow row;
+        FitRow row;
         row.Term = outcome.Names[c];
         if (c < outcome.Summary.Mean.size()) {
             row.Mean = outcome.Summary.Mean[c];

@@ -30,36 +30,38 @@ struct MpleInputs {
 // this node count.
 inline constexpr std::int32_t kMaxRecountFitNodes = 500;
 
-// What the window shows of a fit beyond the task's result.
-struct MpleOutcome {
-    TaskResult Result;
-    std::vector<std::string> Names;  // the estimates' columns: "edge" and the statistic columns
-    MpleSummary Summary;             // by the columns of "SMple.txt"; empty when no fit converged
-    std::int64_t Networks = 0;       // networks fitted, converged or not
-};
-
 // Fits networks 1..Count on the workers and writes "SMple.txt", its lines in network order as
-// they are done and the summary after the last. Every input file is checked to exist first.
-// Count 0 or less writes nothing. It draws nothing: the result has no seed.
-MpleOutcome FitMple(const MpleInputs& inputs, Progress& progress);
-TaskResult RunMple(const MpleInputs& inputs, Progress& progress);
+// they are done and the summary after the last; the result's Fit holds the summary by column.
+// Every input file is checked to exist first. Count 0 or less writes nothing. It draws nothing:
+// the seed is not used and the result has none.
+void RunTask(const MpleInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
+inline TaskResult RunMple(const MpleInputs& inputs, Progress& progress) {
+    TaskResult result;
+    RunTask(inputs, 0, progress, result);
+    return result;
+}
+// The fit's table alone.
+inline FitTable FitMple(const MpleInputs& inputs, Progress& progress) { return *RunMple(inputs, progress).Fit; }
 
-// One row of the window's comparison of the mean estimates with a simulation's parameters.
-struct MpleComparisonRow {
-    std::string Term;
-    std::optional<double> Parameter;  // when the terms match and the file gives one
-    double Mean = 0, StandardDeviation = 0;
-    std::int64_t Networks = 0;
+// The window's "Fit": the fit of the networks themselves, its means set beside the parameters of
+// a simulation parameter file.
+struct FitTaskInputs {
+    MpleInputs Fit;
+    std::string ParamFile = "SParams.evn";
+    std::string ParamAttFile = "iduy2-attnull.txt";  // the attribute file the parameter file's attribute rows name
+    bool DoubleToggle = false;                       // line 6 holds no edge parameter
 };
+// RunTask of inputs.Fit, its table's rows filled by CompareWithParameters.
+void RunTask(const FitTaskInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
 
 // The mean estimates beside the parameters of a simulation parameter file. The parameters are
 // shown when the file's terms (edge, its stars, paths, polys and attribute rows, named as the
 // LogReg columns name them) are the fitted columns; `matched` tells whether they were. In
 // double-toggle mode line 6 is no edge parameter. An unreadable file gives no parameters and its
 // message in `note`.
-std::vector<MpleComparisonRow> CompareWithParameters(const MpleOutcome& outcome, const std::string& paramPath,
-                                                     const std::string& paramName, const std::string& attPath,
-                                                     const std::string& attName, bool doubleToggle, bool& matched,
-                                                     std::string& note);
+std::vector<FitRow> CompareWithParameters(const FitTable& fit, const std::string& paramPath,
+                                          const std::string& paramName, const std::string& attPath,
+                                          const std::string& attName, bool doubleToggle, bool& matched,
+                                          std::string& note);
 
 }  // namespace vellamy

@@ -92,6 +92,8 @@ RunLogEntry DescribeRun(const MpleInputs& in) {
                      LogOption("from", in.FromNetworks ? "networks" : "logreg") + LogOption("jobs", Integer(in.Jobs)));
 }
 
+RunLogEntry DescribeRun(const FitTaskInputs& in) { return DescribeRun(in.Fit); }
+
 RunLogEntry DescribeRun(const CNetInputs& in) {
     return Entry("cnet", true,
                  LogOption("param", in.ParamFile) + LogOption("att", in.AttFile) +
@@ -187,31 +189,35 @@ std::optional<std::string> AppendRunLog(const std::filesystem::path& folder, con
     return std::nullopt;
 }
 
-TaskResult RunLogged(const std::filesystem::path& folder, const RunLogEntry& entry,
-                     const std::function<TaskResult()>& run, const RunLogWarning& warn) {
-    auto log = [&](const std::vector<std::string>& files, const std::string& outcome) {
+void RunLogged(const std::filesystem::path& folder, const RunLogEntry& entry,
+               const std::function<void(TaskResult&)>& run, TaskResult& result) {
+    const auto start = std::chrono::steady_clock::now();
+    auto log = [&](const std::string& outcome) {
         // The log must never turn a run into a failure, not even by running out of memory.
         try {
-            const auto problem = AppendRunLog(folder, RunLogLine(entry, files, outcome, std::chrono::system_clock::now()));
-            if (problem && warn) warn(*problem);
+            const auto problem =
+                AppendRunLog(folder, RunLogLine(entry, result.FileNames(), outcome, std::chrono::system_clock::now()));
+            if (problem) result.Warnings.push_back(*problem);
         } catch (const std::exception&) {
         }
     };
-    TaskResult result;
+    auto ended = [&] { result.Seconds = SecondsSince(start); };
     try {
-        result = run();
+        run(result);
     } catch (const TaskStopped&) {
-        log({}, "stopped");
+        ended();
+        log("stopped");
         throw;
     } catch (const VellamyError& error) {
-        log({}, "error: " + error.DisplayText());
+        ended();
+        log("error: " + error.DisplayText());
         throw;
     } catch (const std::exception& error) {
-        log({}, std::string("error: ") + error.what());
+        ended();
+        log(std::string("error: ") + error.what());
         throw;
     }
-    log(result.Files, "done in " + FormatGeneral4(result.Seconds) + " seconds");
-    return result;
+    log("done in " + FormatGeneral4(result.Seconds) + " seconds");
 }
 
 }  // namespace vellamy

@@ -28,6 +28,7 @@ struct GatherInputs;
 struct CountStatsInputs;
 struct ExportInputs;
 struct MpleInputs;
+struct FitTaskInputs;
 
 inline constexpr const char* kRunLogName = "vellamy-runs.log";
 
@@ -48,6 +49,7 @@ RunLogEntry DescribeRun(const GatherInputs& inputs);
 RunLogEntry DescribeRun(const CountStatsInputs& inputs);
 RunLogEntry DescribeRun(const ExportInputs& inputs);
 RunLogEntry DescribeRun(const MpleInputs& inputs);
+RunLogEntry DescribeRun(const FitTaskInputs& inputs);  // the fit's own entry: the comparison writes nothing
 
 // " name=value": a value with blanks is quoted; tabs and line ends become blanks.
 std::string LogOption(const std::string& name, const std::string& value);
@@ -64,10 +66,10 @@ std::string RunLogLine(const RunLogEntry& entry, const std::vector<std::string>&
 // text when it cannot, else nothing.
 std::optional<std::string> AppendRunLog(const std::filesystem::path& folder, const std::string& line);
 
-// Runs `run` and logs its end, done, stopped or failed (the exception goes on to the caller).
-// A log that cannot be written goes to `warn`, if given.
-using RunLogWarning = std::function<void(const std::string&)>;
-TaskResult RunLogged(const std::filesystem::path& folder, const RunLogEntry& entry,
-                     const std::function<TaskResult()>& run, const RunLogWarning& warn = {});
+// Runs `run` on `result` and logs its end, done, stopped or failed, with the files `result`
+// names by then (the exception goes on to the caller, `result` keeping what the run filled in
+// and its time). A log that cannot be written is one of the result's warnings.
+void RunLogged(const std::filesystem::path& folder, const RunLogEntry& entry,
+               const std::function<void(TaskResult&)>& run, TaskResult& result);
 
 }  // namespace vellamy

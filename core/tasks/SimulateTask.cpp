@@ -1,6 +1,8 @@
 #include "tasks/SimulateTask.h"
 
 #include <chrono>
+#include <mutex>
+#include <set>
 
 #include "io/WorkingFolder.h"
 #include "progress/Progress.h"
@@ -10,44 +12,59 @@
 
 namespace vellamy {
 
-TaskResult RunSimulate(const SimulateInputs& inputs, std::uint64_t seed, Progress& progress) {
+void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
-    TaskResult result;
     result.Seed = seed;
-    {
-        TSSimNet run;
-        run.ParamFileName = inputs.ParamFile;
-        run.ParamFilePath = ResolveIn(inputs.Folder, inputs.ParamFile);
-        run.AttFileName = inputs.AttFile;
-        run.AttFilePath = ResolveIn(inputs.Folder, inputs.AttFile);
-        run.StatsFilePath = ResolveIn(inputs.Folder, run.StatsFileName);
-        run.NetFileFolder = inputs.Folder.string();
-        run.DoubleToggle = inputs.DoubleToggle;
-        run.SaveNets = inputs.SaveNets;
-        run.StarStop = inputs.StarStop;
-        run.PathStop = inputs.PathStop;
-        run.PolyStop = inputs.PolyStop;
-        run.Chains = inputs.Chains;
-        run.Jobs = inputs.Jobs;
-        // This run's lines are those after the file's present end.
-        const std::uint64_t appendedFrom = AppendOffset(run.StatsFilePath);
+    TSSimNet run;
+    run.ParamFileName = inputs.ParamFile;
+    run.ParamFilePath = ResolveIn(inputs.Folder, inputs.ParamFile);
+    run.AttFileName = inputs.AttFile;
+    run.AttFilePath = ResolveIn(inputs.Folder, inputs.AttFile);
+    run.StatsFilePath = ResolveIn(inputs.Folder, run.StatsFileName);
+    run.NetFileFolder = inputs.Folder.string();
+    run.DoubleToggle = inputs.DoubleToggle;
+    run.SaveNets = inputs.SaveNets;
+    run.StarStop = inputs.StarStop;
+    run.PathStop = inputs.PathStop;
+    run.PolyStop = inputs.PolyStop;
+    run.Chains = inputs.Chains;
+    run.Jobs = inputs.Jobs;
+    // The chains save their networks in any order; the result lists them by sample.
+    std::mutex savedLock;
+    std::set<std::int32_t> saved;
+    run.NetworkSaved = [&](std::int32_t k) {
+        std::lock_guard lock(savedLock);
+        saved.insert(k);
+    };
+    const std::uint64_t appendedFrom = AppendOffset(run.StatsFilePath);
+    auto listWritten = [&](bool appended) {
+        if (appended) result.Wrote(FileKind::Statistics, run.StatsFileName);
+        std::lock_guard lock(savedLock);
+        for (std::int32_t k : saved) result.Wrote(FileKind::Network, NetworkFileName(k));
+    };
+    try {
         run.RunSimulation(seed, progress);
-        if (run.SampleCount > 0) result.Files.push_back(run.StatsFileName);
-        if (run.SaveNets)
-            for (std::int32_t k = 1; k <= run.SampleCount; ++k) result.Files.push_back(BatchFileName("SNet", k));
-        if (run.SampleCount > 0) {
-            const StatsSeries series = ReadStatsFromOffset(run.StatsFilePath, run.StatsFileName, appendedFrom);
-            std::vector<std::size_t> blocks;
-            for (std::int32_t c = 1; c <= run.Chains; ++c)
-                blocks.push_back(static_cast<std::size_t>(run.ChainSamples(c).second));
-            WriteDiagnosticsFile(ResolveIn(inputs.Folder, kDiagnosticsFileName),
-                                 FormatDiagnostics(DiagnoseChains(series, blocks), run.StatsFileName, series.FirstLine,
-                                                   series.LastLine));
-            result.Files.push_back(kDiagnosticsFileName);
-        }
+    } catch (...) {
+        listWritten(AppendOffset(run.StatsFilePath) > appendedFrom);
+        result.Seconds = SecondsSince(start);
+        throw;
+    }
+    listWritten(run.SampleCount > 0);
+    if (run.SampleCount > 0) {
+        SimulationFigures figures;
+        figures.StatsFile = run.StatsFileName;
+        figures.Stats = ReadStatsFromOffset(run.StatsFilePath, run.StatsFileName, appendedFrom);
+        std::vector<std::size_t> blocks;
+        for (std::int32_t c = 1; c <= run.Chains; ++c)
+            blocks.push_back(static_cast<std::size_t>(run.ChainSamples(c).second));
+        figures.Diagnostics = DiagnoseChains(figures.Stats, blocks);
+        WriteDiagnosticsFile(ResolveIn(inputs.Folder, kDiagnosticsFileName),
+                             FormatDiagnostics(figures.Diagnostics, run.StatsFileName, figures.Stats.FirstLine,
+                                               figures.Stats.LastLine));
+        result.Wrote(FileKind::Diagnostics, kDiagnosticsFileName);
+        result.Simulation = std::move(figures);
     }
     result.Seconds = SecondsSince(start);
-    return result;
 }
 
 }  // namespace vellamy

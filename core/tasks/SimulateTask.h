@@ -24,9 +24,15 @@ struct SimulateInputs {
 // Runs the simulation's chains from `seed` (TSSimNet::RunSimulation), then writes the chain
 // diagnostics of the lines it appended to "SStats.evn" into "SDiag.txt", one block per chain
 // (none without samples).
-// The result holds the seed, the elapsed seconds (the caller formats "Done in ... seconds")
-// and "SStats.evn" and the network files when it wrote any, and "SDiag.txt". A stop size
-// above the node count is refused before any file is opened.
-TaskResult RunSimulate(const SimulateInputs& inputs, std::uint64_t seed, Progress& progress);
+// The result holds the seed, the elapsed seconds (the caller formats "Done in ... seconds"),
+// the files ("SStats.evn", the network files when it wrote any, and "SDiag.txt") and the
+// appended lines as series with their diagnostics. A stop size above the node count is refused
+// before any file is opened.
+void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
+inline TaskResult RunSimulate(const SimulateInputs& inputs, std::uint64_t seed, Progress& progress) {
+    TaskResult result;
+    RunTask(inputs, seed, progress, result);
+    return result;
+}
 
 }  // namespace vellamy

@@ -55,4 +55,25 @@ std::string TaskDoneMessage(const std::string& task, double seconds, const std::
     return text;
 }
 
+std::string WarningCount(std::size_t warnings) {
+    return std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings");
+}
+
+namespace {
+std::string WithWarnings(std::string text, const TaskResult& result) {
+    if (!result.Warnings.empty()) text += "; " + WarningCount(result.Warnings.size());
+    return text;
+}
+}  // namespace
+
+std::string TaskDoneMessage(const std::string& task, const TaskResult& result, char decimalSeparator) {
+    return WithWarnings(TaskDoneMessage(task, result.Seconds, result.FileNames(), decimalSeparator), result);
+}
+
+std::string TaskStoppedMessage(const std::string& task, const TaskResult& result) {
+    std::string text = task + " stopped";
+    if (!result.Files.empty()) text += ": " + DescribeFiles(result.FileNames()) + " written";
+    return WithWarnings(text, result);
+}
+
 }  // namespace vellamy

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tasks/TaskResult.h"
+
 namespace vellamy {
 
 // The files in the order written, those of one batch (stem + k + ".txt") as one count:
@@ -14,5 +16,13 @@ std::string DescribeFiles(const std::vector<std::string>& files);
 // when it wrote any.
 std::string TaskDoneMessage(const std::string& task, double seconds, const std::vector<std::string>& files,
                             char decimalSeparator = '.');
+
+// "1 warning", "3 warnings".
+std::string WarningCount(std::size_t warnings);
+
+// The done message of `result`, then "; " and the count of its warnings when it has any.
+std::string TaskDoneMessage(const std::string& task, const TaskResult& result, char decimalSeparator = '.');
+// task + " stopped", then ": " and the files it did write, and the count of its warnings.
+std::string TaskStoppedMessage(const std::string& task, const TaskResult& result);
 
 }  // namespace vellamy

@@ -38,19 +38,20 @@ void ClickFitAndWait(TForm1& form) {
 }
 
 TEST(FitButton, SitsInTheStripAndHandsTheFitItsFieldsOffTheWindowThread) {
-    std::optional<FitFields> seen;
+    std::optional<FitTaskInputs> seen;
     std::thread::id ranOn;
     TaskDrivers drivers;
     bool matched = true;
-    drivers.Fit = [&](const FitFields& fields, Progress&) {
-        seen = fields;
+    drivers.Fit.Run = [&](const FitTaskInputs& inputs, std::uint64_t, Progress&, TaskResult& result) {
+        seen = inputs;
         ranOn = std::this_thread::get_id();
-        FitReport report;
-        report.Networks = 3;
-        report.Matched = matched;
-        report.Rows = {{"edge", matched ? std::optional<double>(-2.4) : std::nullopt, -2.31, 0.2, 3}};
-        if (!matched) report.Note = "The terms differ";
-        return report;
+        result.Seconds = 1.5;
+        result.Wrote(FileKind::Fit, "Fits.txt");
+        FitTable& fit = result.Fit.emplace();
+        fit.Networks = 3;
+        fit.Matched = matched;
+        fit.Rows = {{"edge", matched ? std::optional<double>(-2.4) : std::nullopt, -2.31, 0.2, 3}};
+        if (!matched) fit.Note = "The terms differ";
     };
     TForm1 form(drivers);
     auto* strip = Find(form, "TaskStrip");
@@ -71,15 +72,18 @@ TEST(FitButton, SitsInTheStripAndHandsTheFitItsFieldsOffTheWindowThread) {
     ClickFitAndWait(form);
     ASSERT_TRUE(seen);
     EXPECT_NE(ranOn, std::this_thread::get_id());
-    EXPECT_EQ(seen->NetCount, 3);
-    EXPECT_EQ(seen->AttFile, "latt.txt");
-    EXPECT_EQ(seen->StarStop, 2);
-    EXPECT_EQ(seen->PathStop, 0);
-    EXPECT_EQ(seen->PolyStop, 3);
+    EXPECT_EQ(seen->Fit.Count, 3);
+    EXPECT_EQ(seen->Fit.AttFile, "latt.txt");
+    EXPECT_EQ(seen->Fit.StarStop, 2);
+    EXPECT_EQ(seen->Fit.PathStop, 0);
+    EXPECT_EQ(seen->Fit.PolyStop, 3);
+    EXPECT_TRUE(seen->Fit.FromNetworks);
+    EXPECT_EQ(seen->Fit.Jobs, 2);
     EXPECT_EQ(seen->ParamFile, "P.evn");
     EXPECT_EQ(seen->ParamAttFile, "satt.txt");
     EXPECT_TRUE(seen->DoubleToggle);
-    EXPECT_EQ(seen->Jobs, 2);
+    // The strip names the fit, as it names every task.
+    EXPECT_EQ(Find<QLineEdit>(form, "TaskMessageBox")->text(), "Fit done in 1.5 seconds: Fits.txt");
 
     auto* window = Find<FitWindow>(form, "FitWindow");
     ASSERT_NE(window, nullptr);
@@ -98,6 +102,26 @@ TEST(FitButton, SitsInTheStripAndHandsTheFitItsFieldsOffTheWindowThread) {
     EXPECT_EQ(form.findChildren<FitWindow*>().size(), 1);
     EXPECT_TRUE(table->isColumnHidden(1));
     EXPECT_TRUE(Find<QLabel>(*window, "FitNote")->text().contains("The terms differ"));
+    EXPECT_TRUE(Find<QLabel>(*window, "FitNote")->text().contains("Fits.txt holds every fit")) << "the result's file";
+}
+
+// A stopped fit says so in the strip and leaves StatusBox, which belongs to the simulation.
+TEST(FitButton, AStoppedFitSaysSoInTheStripOnly) {
+    testing::Gate gate;
+    TaskDrivers drivers;
+    drivers.Fit.Run = [&](const FitTaskInputs&, std::uint64_t, Progress& progress, TaskResult&) {
+        gate.Wait([&] { progress.CheckStop(); });
+    };
+    TForm1 form(drivers);
+    Type(form, "StatusBox", "kept");
+    QSignalSpy ended(&form, &TForm1::TaskEnded);
+    QTest::mouseClick(Find<QPushButton>(form, "FitButton"), Qt::LeftButton);
+    EXPECT_EQ(Find<QLineEdit>(form, "TaskMessageBox")->text(), "Fit running");
+    QTest::mouseClick(Find<QPushButton>(form, "StopButton"), Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(testing::kTimeoutMs));
+    EXPECT_EQ(Find<QLineEdit>(form, "TaskMessageBox")->text(), "Fit stopped");
+    EXPECT_EQ(Find<QLineEdit>(form, "StatusBox")->text(), "kept");
+    EXPECT_EQ(form.findChild<FitWindow*>("FitWindow"), nullptr) << "no table of a stopped fit";
 }
 
 // The core driver fits "SNet" + k + ".txt" in the working folder and sets the means beside the

@@ -251,56 +251,41 @@ TEST(MainWindow, WorkingFolderStartsAtTheCurrentFolderAndIsShownReadOnly) {
     EXPECT_EQ(box->text(), QDir::toNativeSeparators(QDir::tempPath()));
 }
 
-// ---- Buttons, snapshots and the running state ----------------------------------------------
+// ---- Buttons, inputs and the running state -------------------------------------------------
 
-// Fake drivers that record the snapshot and the seed they were handed; a drawing task's result
+// Fake drivers that record the inputs and the seed they were handed; a drawing task's result
 // gives that seed back.
 struct Recorder {
-    std::optional<SimulateFields> simulate;
-    std::optional<LogRegFields> logReg;
-    std::optional<CNetFields> cnet;
-    std::optional<InfectFields> infect;
-    std::optional<CountFields> count;
+    std::optional<SimulateInputs> simulate;
+    std::optional<LogRegInputs> logReg;
+    std::optional<CNetInputs> cnet;
+    std::optional<InfectInputs> infect;
+    std::optional<CountStatsInputs> count;
     std::vector<std::uint64_t> seeds;
     double seconds = 12.345;
     std::function<void(Progress&)> body = [](Progress&) {};
 
-    TaskResult Drew(std::uint64_t seed, Progress& p) {
-        seeds.push_back(seed);
-        body(p);
-        TaskResult result;
-        result.Seed = seed;
-        result.Seconds = seconds;
-        return result;
-    }
-    TaskResult DrewNothing(Progress& p) {
-        body(p);
-        TaskResult result;
-        result.Line = "12 34 56";
-        return result;
+    // Records the inputs, and the seed of a task that draws.
+    template <class Inputs>
+    Driver<Inputs> Recording(std::optional<Inputs>& seen) {
+        return {{}, [this, &seen](const Inputs& inputs, std::uint64_t seed, Progress& p, TaskResult& result) {
+                    seen = inputs;
+                    if (DescribeRun(inputs).Draws) {
+                        seeds.push_back(seed);
+                        result.Seed = seed;
+                    }
+                    body(p);
+                    result.Seconds = seconds;
+                    result.Line = "12 34 56";
+                }};
     }
     TaskDrivers Drivers() {
         TaskDrivers drivers;
-        drivers.Simulate = [this](const SimulateFields& f, std::uint64_t seed, Progress& p) {
-            simulate = f;
-            return Drew(seed, p);
-        };
-        drivers.LogReg = [this](const LogRegFields& f, Progress& p) {
-            logReg = f;
-            return DrewNothing(p);
-        };
-        drivers.CNet = [this](const CNetFields& f, std::uint64_t seed, Progress& p) {
-            cnet = f;
-            return Drew(seed, p);
-        };
-        drivers.Infect = [this](const InfectFields& f, std::uint64_t seed, Progress& p) {
-            infect = f;
-            return Drew(seed, p);
-        };
-        drivers.Count = [this](const CountFields& f, Progress& p) {
-            count = f;
-            return DrewNothing(p);
-        };
+        drivers.Simulate = Recording(simulate);
+        drivers.LogReg = Recording(logReg);
+        drivers.CNet = Recording(cnet);
+        drivers.Infect = Recording(infect);
+        drivers.Count = Recording(count);
         return drivers;
     }
 };
@@ -365,7 +350,7 @@ TEST(MainWindow, EachButtonHandsItsTaskTheFieldsAtTheClick) {
     ClickAndWait(form, "LogRegButton");
     ASSERT_TRUE(recorder.logReg);
     EXPECT_EQ(recorder.logReg->Folder, folder);
-    EXPECT_EQ(recorder.logReg->NetCount, 7);
+    EXPECT_EQ(recorder.logReg->Count, 7);
     EXPECT_EQ(recorder.logReg->AttFile, "latt.txt");
     EXPECT_EQ(recorder.logReg->StarStop, 4);
     EXPECT_EQ(recorder.logReg->PathStop, 5);
@@ -378,7 +363,7 @@ TEST(MainWindow, EachButtonHandsItsTaskTheFieldsAtTheClick) {
     EXPECT_EQ(recorder.cnet->Folder, folder);
     EXPECT_EQ(recorder.cnet->ParamFile, "CParams.evn");
     EXPECT_EQ(recorder.cnet->AttFile, "catt.txt");
-    EXPECT_FALSE(recorder.cnet->ConsecNets);
+    EXPECT_FALSE(recorder.cnet->ConsecutiveNets);
     EXPECT_EQ(recorder.cnet->SingleFile, "start.txt");
     EXPECT_EQ(recorder.cnet->Stem, "Stem");
     EXPECT_EQ(recorder.cnet->Jobs, 3);
@@ -388,12 +373,12 @@ TEST(MainWindow, EachButtonHandsItsTaskTheFieldsAtTheClick) {
     EXPECT_EQ(recorder.infect->Folder, folder);
     EXPECT_EQ(recorder.infect->Stem, "Evolved");
     EXPECT_EQ(recorder.infect->ParamFile, "IParams.evn");
-    EXPECT_TRUE(recorder.infect->Mega);
+    EXPECT_EQ(recorder.infect->Format, SequenceFormat::Mega);
     EXPECT_EQ(recorder.infect->Jobs, 3);
 
     ClickAndWait(form, "StatCountButton");
     ASSERT_TRUE(recorder.count);
-    EXPECT_EQ(recorder.count->File, "net.evn");
+    EXPECT_EQ(recorder.count->FileName, "net.evn");
     EXPECT_EQ(recorder.count->StarStop, 4);
     EXPECT_EQ(Text(form, "StatusBox"), "12 34 56");
 }
@@ -479,11 +464,12 @@ TEST(MainWindow, EachDrawingTaskGetsTheNextSeedAndTheStripShowsIt) {
     ASSERT_EQ(recorder.seeds.size(), 4u);
     EXPECT_EQ(recorder.seeds.back(), 153245711798325687u) << "the refused click took no seed";
 
-    // A failed task shows no seed.
+    // A failed task shows its seed too: the failure repeats from it.
     recorder.body = [](Progress&) { throw FileError(2, "CParams.evn"); };
     testing::MessageBoxCatcher failed;
     ClickAndWait(form, "SimCNetButton");
-    EXPECT_EQ(box->text(), "");
+    ASSERT_EQ(recorder.seeds.size(), 5u);
+    EXPECT_EQ(box->text(), "Seed: " + QString::number(recorder.seeds.back()));
 }
 
 TEST(MainWindow, TheSeedBoxHoldsTheLargestSeedInFull) {
@@ -578,11 +564,11 @@ TEST(MainWindow, WhileATaskRunsEveryControlIsLockedAndStopEndsIt) {
     TForm1 form(recorder.Drivers());
     testing::Gate gate;
     QSignalSpy ended(&form, &TForm1::TaskEnded);
-    ASSERT_TRUE(form.StartTask([&](Progress& progress) {
+    recorder.body = [&](Progress& progress) {
         progress.Set(0.5);
         gate.Wait([&] { progress.CheckStop(); });
-        return TaskResult{};
-    }));
+    };
+    QTest::mouseClick(Find<QPushButton>(form, "SimulateButton"), Qt::LeftButton);
     EXPECT_TRUE(form.TaskRunning());
     for (const char* name : kTaskButtons) EXPECT_FALSE(Find(form, name)->isEnabled()) << name;
     // Fields look locked, as the buttons do; the boxes that only show stay selectable.
@@ -594,10 +580,7 @@ TEST(MainWindow, WhileATaskRunsEveryControlIsLockedAndStopEndsIt) {
         EXPECT_FALSE(group->isEnabled()) << group->objectName().toStdString();
     EXPECT_FALSE(Find(form, "WorkingFolderButton")->isEnabled());
     EXPECT_TRUE(Find(form, "StopButton")->isEnabled());
-    EXPECT_FALSE(form.StartTask([](Progress&) {
-        ADD_FAILURE() << "a second task ran";
-        return TaskResult{};
-    }));
+    EXPECT_FALSE(form.StartTask("Other", [](Progress&, TaskResult&) { ADD_FAILURE() << "a second task ran"; }));
 
     auto* bar = Find<QProgressBar>(form, "TaskProgressBar");
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() == (bar->minimum() + bar->maximum()) / 2; },
@@ -820,10 +803,7 @@ TEST(MainWindow, ClosingDuringATaskAsksFirst) {
     form.show();
     testing::Gate gate;
     QSignalSpy ended(&form, &TForm1::TaskEnded);
-    ASSERT_TRUE(form.StartTask([&](Progress& progress) {
-        gate.Wait([&] { progress.CheckStop(); });
-        return TaskResult{};
-    }));
+    ASSERT_TRUE(form.StartTask("Task", [&](Progress& progress, TaskResult&) { gate.Wait([&] { progress.CheckStop(); }); }));
     {
         QuestionAnswerer no(QMessageBox::No);
         EXPECT_FALSE(form.close());
@@ -839,6 +819,30 @@ TEST(MainWindow, ClosingDuringATaskAsksFirst) {
     // Idle, the window closes without a question.
     form.show();
     EXPECT_TRUE(form.close());
+}
+
+// A task may ask before it starts: No starts nothing and uses no seed, Yes runs it.
+TEST(MainWindow, ATaskThatAsksFirstRunsOnlyOnYes) {
+    Recorder recorder;
+    TaskDrivers drivers = recorder.Drivers();
+    drivers.CNet.Ask = [](const CNetInputs& inputs) {
+        return std::optional<TaskQuestion>({{"The runs replace " + inputs.Stem + " files"}, "Go on?"});
+    };
+    TForm1 form(drivers, SeedSource(20240601));
+    {
+        QuestionAnswerer no(QMessageBox::No);
+        QTest::mouseClick(Find<QPushButton>(form, "SimCNetButton"), Qt::LeftButton);
+        EXPECT_EQ(no.text, "The runs replace SNet files\nGo on?");
+    }
+    EXPECT_FALSE(form.TaskRunning());
+    EXPECT_FALSE(recorder.cnet);
+    {
+        QuestionAnswerer yes(QMessageBox::Yes);
+        ClickAndWait(form, "SimCNetButton");
+        EXPECT_FALSE(yes.text.isEmpty());
+    }
+    ASSERT_TRUE(recorder.cnet);
+    EXPECT_EQ(recorder.seeds, std::vector<std::uint64_t>{20240601}) << "the refused start took no seed";
 }
 
 }  // namespace

@@ -38,41 +38,39 @@ void ClickAndWait(TForm1& form, const char* button) {
     ASSERT_TRUE(ended.count() == 1 || ended.wait(testing::kTimeoutMs)) << button;
 }
 
-// Drivers that write nothing but report files, and remember the seed they were given.
+// Drivers that write nothing but report files (those a stop leaves too), and remember the seed
+// they were given.
 struct FakeTasks {
     std::vector<std::uint64_t> seeds;
     std::function<void()> body = [] {};
-    TaskResult Result(std::vector<std::string> files, std::optional<std::uint64_t> seed = std::nullopt) {
-        body();
-        TaskResult result;
-        result.Seed = seed;
-        result.Seconds = 2.5;
-        result.Files = std::move(files);
-        return result;
-    }
-    static std::vector<std::string> Batch(const std::string& stem, int count) {
-        std::vector<std::string> files;
-        for (int k = 1; k <= count; ++k) files.push_back(stem + std::to_string(k) + ".txt");
+    std::vector<std::string> warnings;
+    static std::vector<OutputFile> Batch(FileKind kind, const std::string& stem, int count) {
+        std::vector<OutputFile> files;
+        for (int k = 1; k <= count; ++k) files.push_back({kind, stem + std::to_string(k) + ".txt"});
         return files;
+    }
+    template <class Inputs>
+    Driver<Inputs> Reporting(std::vector<OutputFile> files) {
+        return {{}, [this, files](const Inputs& inputs, std::uint64_t seed, Progress&, TaskResult& result) {
+                    if (DescribeRun(inputs).Draws) {
+                        seeds.push_back(seed);
+                        result.Seed = seed;
+                    }
+                    result.Seconds = 2.5;
+                    result.Files = files;
+                    result.Warnings = warnings;
+                    body();
+                }};
     }
     TaskDrivers Drivers() {
         TaskDrivers d;
-        d.Simulate = [this](const SimulateFields&, std::uint64_t seed, Progress&) {
-            seeds.push_back(seed);
-            return Result({"SNet1.txt", "SNet2.txt"}, seed);
-        };
-        d.LogReg = [this](const LogRegFields&, Progress&) { return Result(Batch("SLogReg", 200)); };
-        d.CNet = [this](const CNetFields&, std::uint64_t seed, Progress&) {
-            seeds.push_back(seed);
-            return Result(Batch("CNet", 10), seed);
-        };
-        d.Infect = [this](const InfectFields&, std::uint64_t seed, Progress&) {
-            seeds.push_back(seed);
-            auto files = Batch("PWDist", 3);
-            files.push_back("pwmeta.txt");
-            return Result(files, seed);
-        };
-        d.Count = [this](const CountFields&, Progress&) { return Result({}); };
+        d.Simulate = Reporting<SimulateInputs>(Batch(FileKind::Network, "SNet", 2));
+        d.LogReg = Reporting<LogRegInputs>(Batch(FileKind::LogReg, "SLogReg", 200));
+        d.CNet = Reporting<CNetInputs>(Batch(FileKind::CNet, "CNet", 10));
+        auto infect = Batch(FileKind::Distances, "PWDist", 3);
+        infect.push_back({FileKind::Summary, "pwmeta.txt"});
+        d.Infect = Reporting<InfectInputs>(infect);
+        d.Count = Reporting<CountStatsInputs>({});
         return d;
     }
 };
@@ -93,10 +91,8 @@ TEST(TaskStrip, EveryTaskSaysWhenItIsDoneWhatItWroteOrWhyItEnded) {
         ClickAndWait(form, button);
         EXPECT_EQ(message->text(), text) << button;
     }
-    // The fakes' files do not exist: the results window says so instead of plotting them.
-    ASSERT_TRUE(form.ResultsView()->isVisible());
+    // The results come with no figures: the window plots nothing, whatever files they name.
     EXPECT_EQ(form.ResultsView()->ChartCount(), 0);
-    EXPECT_TRUE(form.ResultsView()->Heading().contains("could not be read back"));
 
     // A stop, and an error: StatusBox stays the simulation's.
     Edit(form, "StatusBox")->setText("kept");
@@ -108,7 +104,7 @@ TEST(TaskStrip, EveryTaskSaysWhenItIsDoneWhatItWroteOrWhyItEnded) {
         QTest::mouseClick(form.findChild<QPushButton*>("StopButton"), Qt::LeftButton);
         ASSERT_TRUE(ended.wait(testing::kTimeoutMs));
     }
-    EXPECT_EQ(message->text(), "LogReg stopped");
+    EXPECT_EQ(message->text(), "LogReg stopped: 200 LogReg files written");
     EXPECT_EQ(Edit(form, "StatusBox")->text(), "kept");
     tasks.body = [] { throw FileError(2, "CParams.evn"); };
     testing::MessageBoxCatcher box;
@@ -116,6 +112,82 @@ TEST(TaskStrip, EveryTaskSaysWhenItIsDoneWhatItWroteOrWhyItEnded) {
     EXPECT_TRUE(box.shown);
     EXPECT_EQ(message->text(), "CNet: File not found, CParams.evn");
     EXPECT_EQ(Edit(form, "StatusBox")->text(), "kept");
+}
+
+// A task's warnings: counted in the done line and listed in the results window, below what the
+// task shows there, or alone when it shows nothing; the next task's list replaces them.
+TEST(TaskStrip, WarningsAreCountedInTheDoneLineAndListedInTheResultsWindow) {
+    FakeTasks tasks;
+    TForm1 form(tasks.Drivers());
+    QLineEdit* message = Edit(form, "TaskMessageBox");
+    ResultsWindow* results = form.ResultsView();
+    tasks.warnings = {"SNet7.txt has no ties"};
+    ClickAndWait(form, "LogRegButton");
+    EXPECT_EQ(message->text(), "LogReg done in 2.5 seconds: 200 LogReg files; 1 warning");
+    ASSERT_TRUE(results->isVisible());
+    EXPECT_EQ(results->Heading(), "LogReg: 1 warning");
+    EXPECT_EQ(results->Warnings(), QStringList{"SNet7.txt has no ties"});
+
+    tasks.warnings = {"first", "second"};
+    ClickAndWait(form, "StatCountButton");
+    EXPECT_EQ(message->text(), "Count stats done in 2.5 seconds; 2 warnings");
+    EXPECT_TRUE(results->Heading().startsWith("Count stats in SCountNet.evn:")) << "the count's own text stays";
+    EXPECT_EQ(results->Warnings(), (QStringList{"first", "second"}));
+
+    // A stopped task's warnings are listed too.
+    testing::Gate gate;
+    tasks.warnings = {"late"};
+    tasks.body = [&] { gate.Wait([] { throw TaskStopped(); }); };
+    {
+        QSignalSpy ended(&form, &TForm1::TaskEnded);
+        QTest::mouseClick(form.findChild<QPushButton*>("SimCNetButton"), Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>("StopButton"), Qt::LeftButton);
+        ASSERT_TRUE(ended.wait(testing::kTimeoutMs));
+    }
+    EXPECT_EQ(message->text(), "CNet stopped: 10 CNet files written; 1 warning");
+    EXPECT_EQ(results->Warnings(), QStringList{"late"});
+
+    tasks.warnings.clear();
+    tasks.body = [] {};
+    ClickAndWait(form, "LogRegButton");
+    EXPECT_EQ(message->text(), "LogReg done in 2.5 seconds: 200 LogReg files");
+    EXPECT_TRUE(results->Warnings().isEmpty());
+}
+
+// A warning of the core's own, end to end: a run log that cannot be written never fails the task.
+TEST(TaskStrip, ARunLogThatCannotBeWrittenIsAWarningOfTheTask) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile net(folder.filePath("net.txt"));
+    ASSERT_TRUE(net.open(QIODevice::WriteOnly));
+    net.write("NONODE 3\r\n1 2\r\n\r\n");
+    net.close();
+    ASSERT_TRUE(QDir(folder.path()).mkdir("vellamy-runs.log"));
+    TForm1 form;
+    form.SetWorkingFolder(folder.path());
+    Edit(form, "CountStatFileBox")->setText("net.txt");
+    ClickAndWait(form, "StatCountButton");
+    EXPECT_EQ(Edit(form, "StatusBox")->text(), "1 // / ");
+    EXPECT_TRUE(Edit(form, "TaskMessageBox")->text().endsWith("; 1 warning")) << Edit(form, "TaskMessageBox")->text().toStdString();
+    const QStringList warnings = form.ResultsView()->Warnings();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith("The run log vellamy-runs.log could not be written: ")) << warnings[0].toStdString();
+}
+
+// The plots come from the figures the result carries, whatever files it names.
+TEST(TaskStrip, TheResultsWindowPlotsTheFiguresOfTheResult) {
+    TaskDrivers drivers;
+    drivers.CNet.Run = [](const CNetInputs&, std::uint64_t seed, Progress&, TaskResult& result) {
+        result.Seed = seed;
+        result.Ties = TieFigures{"Run1.txt", {{0, 1, 2}, {3, 4}}};
+    };
+    TForm1 form(drivers);
+    ClickAndWait(form, "SimCNetButton");
+    ResultsWindow* results = form.ResultsView();
+    ASSERT_TRUE(results->isVisible());
+    EXPECT_EQ(results->Heading(), "CNet: ties over time in Run1.txt");
+    ASSERT_EQ(results->ChartCount(), 1);
+    EXPECT_EQ(results->Chart(0)->title(), "ties over time: Run1.txt");
 }
 
 TEST(TaskStrip, ASeedTypedInTheSeedFieldIsTheRunsSeedAndTheWindowsOwnSeedsGoOn) {

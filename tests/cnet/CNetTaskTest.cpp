@@ -42,7 +42,7 @@ protected:
 
 TEST_F(CNetTaskTest, ConsecutiveRunsStartFromStemAndNumberASingleNetFromOneFile) {
     folder_.Write("CParams.evn", Params(2));
-    EXPECT_EQ(RunCNetTask(inputs_, 1, progress_).Files, (std::vector<std::string>{"CNet1.txt", "CNet2.txt"}));
+    EXPECT_EQ(RunCNetTask(inputs_, 1, progress_).FileNames(), (std::vector<std::string>{"CNet1.txt", "CNet2.txt"}));
     EXPECT_EQ(RecordsOf(folder_.Read("CNet1.txt")), Record("1", "2"));
     EXPECT_EQ(RecordsOf(folder_.Read("CNet2.txt")), Record("3", "4"));
     EXPECT_EQ(progress_.Fraction(), 1.0);

@@ -104,7 +104,7 @@ TEST_F(CNetParamsTest, TermListsRunToTheEndOfTheirLine) {
     struct Case {
         std::string stars;
         std::int32_t maxStar;
-    } cases[] = {{"", 0}, {"0.5", 2}, {"1 2 3", 4}, {"1 2   ", 3}, {"  -1", 2}};
+    } cases[] = {{"", 0}, {"0.5", 2}, {"1 2 3", 4}, {"1 2   ", 3}, {"  -1", 2}, {"1 2 3 4 5", 6}};  // up to the node count
     for (const auto& c : cases) {
         std::string text = Params("6", "0", "1", "1", c.stars);
         EXPECT_EQ(Read(text).Sampler.Model.MaxStar, c.maxStar) << "'" << c.stars << "'";
@@ -124,9 +124,22 @@ TEST_F(CNetParamsTest, RefusesSettingsOutsideTheModel) {
     ExpectError(Params("4", "0", "1000000", "1E7", ""),
                 "The event rate times the end time, 1E13 expected arrivals, must not pass 1E12", 5);
     ExpectError(Params("3", "0", "1", "1", "1 2 3"), "The term list has a size above the node count 3", 7);
+    ExpectError(Params("6", "0", "1", "1", "1 2 3 4 5 6"), "The term list has a size above the node count 6", 7);
     ExpectError(Params("4", "1", "1", "1", "", {"AD:        0 0", "AS:        0 0 0 0 0", "AT:        0 0 0"}),
                 "Attribute value 2 of node 2 is not 0 or 1", 3, CrLf({"ATTS: 1", "1", "2", "0", "1"}), "att.txt");
     ExpectError(Params("4", "0", "x", "1", ""), "Invalid numeric input", 4);
+    // The edge values themselves are read: two nodes, no time, no events, and the most arrivals.
+    struct Edge {
+        const char *nodes, *endTime, *rate;
+    };
+    for (const Edge& e : {Edge{"2", "0", "0"}, Edge{"4", "1000000", "1E6"}}) {
+        std::string text = Params(e.nodes, "0", e.endTime, e.rate, "");
+        text.replace(text.find("0.25"), 4, "");  // a path of 3 nodes does not fit 2
+        const CNetRun& run = Read(text);
+        EXPECT_EQ(run.Net.NodeCount, std::stoi(e.nodes)) << e.nodes;
+        EXPECT_EQ(run.EndTime, std::stoi(e.endTime)) << e.endTime;
+        EXPECT_EQ(run.EventRate, std::stod(e.rate)) << e.rate;
+    }
 }
 
 TEST_F(CNetParamsTest, AttributesNeedANamedFile) {

@@ -138,7 +138,7 @@ protected:
 };
 
 TEST_F(NetworkExport, GraphMLIsXmlWithTheNodesTiesAndDataKeys) {
-    EXPECT_EQ(Export({.File = "house.txt", .AttFile = "atts.txt"}).Files, std::vector<std::string>{"house.graphml"});
+    EXPECT_EQ(Export({.File = "house.txt", .AttFile = "atts.txt"}).FileNames(), std::vector<std::string>{"house.graphml"});
     const XmlElement root = XmlReader(folder_.Read("house.graphml")).Document();
     EXPECT_EQ(root.Name, "graphml");
     EXPECT_EQ(root.Attributes.at("xmlns"), "http://graphml.graphdrawing.org/xmlns");
@@ -181,7 +181,7 @@ TEST_F(NetworkExport, GraphMLIsXmlWithTheNodesTiesAndDataKeys) {
 }
 
 TEST_F(NetworkExport, PajekAndEdgeListsReadBackWithTheirNodeData) {
-    EXPECT_EQ(Export({.File = "house.txt", .Format = ExportFormat::Pajek, .AttFile = "atts.txt"}).Files,
+    EXPECT_EQ(Export({.File = "house.txt", .Format = ExportFormat::Pajek, .AttFile = "atts.txt"}).FileNames(),
               (std::vector<std::string>{"house.net", "house-att1.clu", "house-att2.clu"}));
     const auto net = Lines(folder_.Read("house.net"));
     ASSERT_EQ(net.size(), 1u + 6u + 1u + 6u);
@@ -204,7 +204,7 @@ TEST_F(NetworkExport, PajekAndEdgeListsReadBackWithTheirNodeData) {
     }
 
     EXPECT_EQ(Export({.File = "house.txt", .Format = ExportFormat::EdgeList, .Out = "h.txt", .AttFile = "atts.txt"})
-                  .Files,
+                  .FileNames(),
               (std::vector<std::string>{"h.txt", "h-nodes.txt"}));
     EXPECT_EQ(folder_.Read("h.txt"), CrLf({"1 2", "1 3", "2 4", "3 4", "3 5", "4 5"}));
     EXPECT_EQ(folder_.Read("h-nodes.txt"),
@@ -244,7 +244,7 @@ TEST_F(NetworkExport, ACNetFileAtATimeGivesTheTiesPresentThen) {
     Export({.File = "CNet1.txt", .Format = ExportFormat::Pajek, .At = 1, .Nodes = 7});
     EXPECT_TRUE(folder_.Read("CNet1-at1.net").starts_with("*Vertices 7\r\n"));
 
-    for (double at : {-0.5, 9.5, std::nan("")}) {
+    for (double at : {-0.5, std::nextafter(0.0, -1.0), std::nextafter(9.0, 10.0), 9.5, std::nan("")}) {
         try {
             Export({.File = "CNet1.txt", .At = at});
             ADD_FAILURE() << at;
@@ -254,6 +254,7 @@ TEST_F(NetworkExport, ACNetFileAtATimeGivesTheTiesPresentThen) {
         }
     }
     EXPECT_THROW(Export({.File = "CNet1.txt", .At = 1, .Nodes = 3}), VellamyError) << "node 4 past 3 nodes";
+    EXPECT_NO_THROW(Export({.File = "CNet1.txt", .At = 1, .Nodes = 4})) << "node 4 of 4 nodes";
     folder_.Write("atts.txt", CrLf({"Attrs:-1"}));
     EXPECT_THROW(Export({.File = "house.txt", .AttFile = "atts.txt"}), InputError);
 }

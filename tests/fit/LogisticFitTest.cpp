@@ -6,6 +6,7 @@
 
 #include "fit/DesignRows.h"
 #include "fit/MpleFile.h"
+#include "fit/TableRows.h"
 #include "io/Errors.h"
 #include "progress/Progress.h"
 #include "support/TempFolder.h"
@@ -15,24 +16,7 @@ namespace vellamy {
 namespace {
 
 using testing::CrLf;
-
-// Rows held in memory, with names of the test's own.
-class TableRows : public DesignRows {
-public:
-    TableRows(std::int32_t columns, std::vector<std::vector<std::int64_t>> x, std::vector<int> ties)
-        : columns_(columns), x_(std::move(x)), ties_(std::move(ties)) {}
-    std::int32_t ColumnCount() const override { return columns_; }
-    void ForEachRow(const Visit& visit, Progress&, bool) override {
-        ++passes;
-        for (std::size_t r = 0; r < x_.size(); ++r) visit(x_[r].data(), ties_[r] != 0);
-    }
-    int passes = 0;
-
-private:
-    std::int32_t columns_;
-    std::vector<std::vector<std::int64_t>> x_;
-    std::vector<int> ties_;
-};
+using testing::TableRows;
 
 // The known solution's data set: dyad d = 0..29 with the columns (7d mod 9, 5d mod 4) and the
 // tie when 13d mod 7 < 3.
@@ -87,8 +71,9 @@ TEST(LogisticFit, MpleFileLinesAndSummary) {
     inputs.AttFile = "att.txt";
     inputs.StarStop = 2, inputs.PolyStop = 3;
     Progress progress;
-    const MpleOutcome outcome = FitMple(inputs, progress);
-    EXPECT_EQ(outcome.Result.Files, std::vector<std::string>{"SMple.txt"});
+    const TaskResult result = RunMple(inputs, progress);
+    EXPECT_EQ(result.FileNames(), std::vector<std::string>{"SMple.txt"});
+    const FitTable& outcome = *result.Fit;
     EXPECT_EQ(outcome.Names, (std::vector<std::string>{"edge", "star2", "triangle"}));
     const std::string text = folder.Read("SMple.txt");
     std::vector<std::string> lines;

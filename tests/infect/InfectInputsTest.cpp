@@ -66,6 +66,9 @@ TEST_F(InfectInputs, RefusesSettingsUnderWhichARunCouldNotEnd) {
     };
     const std::vector<Case> cases = {
         {"IParams.evn", "NODES 3", "NODES 0", "The node count 0 must lie in 1..1000000", 1},
+        {"IParams.evn", "NODES 3", "NODES 1000001", "The node count 1000001 must lie in 1..1000000", 1},
+        {"IParams.evn", "REPS  1", "REPS  0", "The number of runs per network 0 must be at least 1", 3},
+        {"IParams.evn", "TIME  100", "TIME  -1", "The end time -1 must not be negative", 4},
         {"IParams.evn", "NETS  1", "NETS  0", "The number of networks 0 must be at least 1", 2},
         {"IParams.evn", "REPS  1", "REPS  -2", "The number of runs per network -2 must be at least 1", 3},
         {"IParams.evn", "RATE  0.5", "RATE  -0.5", "The infection rate -0.5 must be a finite number not below 0", 5},
@@ -90,10 +93,16 @@ TEST_F(InfectInputs, RefusesSettingsUnderWhichARunCouldNotEnd) {
         {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 -0.25 0.75 0.25",
          "The base frequency -0.25 must be a finite number not below 0", 2},
         {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 0.25 0.25 0.2", "The base frequencies sum to 0.950000; they must sum to 1", 2},
+        // Off 1 by a little more than the 0.001 allowed.
+        {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 0.25 0.25 0.2511", "The base frequencies sum to 1.001100; they must sum to 1", 2},
+        {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 0.25 0.25 0.2489", "The base frequencies sum to 0.998900; they must sum to 1", 2},
         {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 0.25 0.25", "Invalid numeric input", 3},
         // Rates under which the mutation clock could not advance in any time or memory.
         {"mumatrix.txt", "0.01\r\n", "1000\r\n",
          "A run could make up to 1.5E8 mutations (nodes x end time x mutation rate x fastest leaving rate x sum of "
+         "the site rates); at most 1E7 fit in memory and time", 0},
+        {"mumatrix.txt", "0.01\r\n", "66.8\r\n",  // 3 nodes x 100 x 66.8 x 1 x 500 sites
+         "A run could make up to 1.002E7 mutations (nodes x end time x mutation rate x fastest leaving rate x sum of "
          "the site rates); at most 1E7 fit in memory and time", 0},
         {"mumatrix.txt", "0.01\r\n", "1e308\r\n",
          "A run could make up to INF mutations (nodes x end time x mutation rate x fastest leaving rate x sum of "
@@ -118,6 +127,35 @@ TEST_F(InfectInputs, RefusesSettingsUnderWhichARunCouldNotEnd) {
                 500);
 }
 
+// The values at the edges of the refusals above are read.
+TEST_F(InfectInputs, EdgeValuesAreRead) {
+    struct Case {
+        std::string file, from, to;
+    };
+    const std::vector<Case> cases = {
+        {"IParams.evn", "NODES 3", "NODES 1"},
+        {"IParams.evn", "TIME  100", "TIME  0"},
+        {"IParams.evn", "RATE  0.5", "RATE  0"},
+        {"IParams.evn", "HOST  10", "HOST  0"},
+        {"IParams.evn", "INDEX 0", "INDEX 3"},
+        {"mumatrix.txt", "0.01\r\n", "0\r\n"},
+        {"mumatrix.txt", "0.01\r\n", "66.6\r\n"},  // 9.99E6 mutations at most
+        {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0 0.5 0.25 0.25"},
+        {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 0.25 0.25 0.2509"},
+        {"mumatrix.txt", "0.25 0.25 0.25 0.25", "0.25 0.25 0.25 0.2491"},
+        {"gammamu.txt", "1\r\n1\r\n1\r\n", "1\r\n1\r\n0\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        InfectionNet net = testing::WriteInputs(folder_, {}, "");
+        std::string text = folder_.Read(c.file);
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        folder_.Write(c.file, text.replace(at, c.from.size(), c.to));
+        EXPECT_NO_THROW(net.ReadInfectionParams());
+    }
+}
+
 TEST_F(InfectInputs, LoadsFullPrecisionAndTwoDecimalTimesAndKeepsTheLastRecordOfADyad) {
     InfectionNet net = Read({.Nodes = 4});
     folder_.Write("CNet1.txt", CrLf({"2", " 0.00000000000000E+0000", " 3.33333333333333E-0001",
@@ -131,6 +169,13 @@ TEST_F(InfectInputs, LoadsFullPrecisionAndTwoDecimalTimesAndKeepsTheLastRecordOf
     EXPECT_EQ(net.Ties[0].TieEnd, 12.5);
     EXPECT_EQ(net.Ties[1].I, 3);
     EXPECT_EQ(net.Ties[1].TieEnd, 0.1);
+
+    // Equal period times, a tie that starts as it ends, and one at both extreme nodes.
+    folder_.Write("CNet1.txt", CrLf({"2", " 0.0", " 1.0", " 1.0", "1 4 1.00 1.00", "2 3 0.00 1.00"}));
+    net.LoadNetFile();
+    EXPECT_EQ(net.PeriodTimes, (std::vector<double>{0, 1, 1}));
+    ASSERT_EQ(net.Ties.size(), 2u);
+    EXPECT_EQ(net.Ties[0].TieStart, net.Ties[0].TieEnd);
 
     // A second load clears every dyad first.
     folder_.Write("CNet1.txt", CrLf({"0", " 0.0"}));

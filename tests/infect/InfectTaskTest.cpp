@@ -38,7 +38,7 @@ protected:
 TEST_F(InfectTask, WritesTheDistanceFilesAndTheSummaryByteForByte) {
     const std::string path = testing::CNetText({0, 5}, {{1, 2, 0, 5}, {2, 3, 0, 5}});
     Write({.Nets = 2, .Runs = 3, .Rate = "1000", .MutationRate = "0"}, path);
-    const auto files = Run().Files;
+    const auto files = Run().FileNames();
     ASSERT_GE(files.size(), 3u + 6u);
     EXPECT_EQ(std::vector<std::string>(files.begin(), files.begin() + 2),
               (std::vector<std::string>{"PWDist1.txt", "PWDist2.txt"}));
@@ -134,7 +134,7 @@ TEST_F(InfectTask, WritesTheSequenceFilesOfEveryRunAndTheChainsOfTheMarkedOnes) 
     };
     Progress progress;
     const std::uint64_t seed = 11;
-    EXPECT_EQ(RunInfect({.Folder = folder_.Path(), .Sequences = SequenceOutput::None}, seed, progress).Files.size(), 4u);
+    EXPECT_EQ(RunInfect({.Folder = folder_.Path(), .Sequences = SequenceOutput::None}, seed, progress).FileNames().size(), 4u);
     EXPECT_TRUE(names("IOut").empty());
     const std::string without = distances();
 
@@ -145,14 +145,14 @@ TEST_F(InfectTask, WritesTheSequenceFilesOfEveryRunAndTheChainsOfTheMarkedOnes) 
     EXPECT_EQ(distances(), without);
     EXPECT_EQ(names("IOutExt"), marked);
     EXPECT_EQ(names("IOut").size(), 2 * marked.size()) << "the marked runs' sequence files alone";
-    EXPECT_EQ(extended.Files.size(), 4 + 2 * marked.size());
+    EXPECT_EQ(extended.FileNames().size(), 4 + 2 * marked.size());
 
     for (const auto& name : names("IOut")) std::filesystem::remove(folder_.Path() / name);
     const TaskResult all = RunInfect({.Folder = folder_.Path(), .Jobs = 3}, seed, progress);
     EXPECT_EQ(distances(), without);
     EXPECT_EQ(names("IOutExt"), marked);
     EXPECT_EQ(names("IOut").size(), 12 + marked.size());
-    EXPECT_EQ(all.Files.size(), 4 + 12 + marked.size());
+    EXPECT_EQ(all.FileNames().size(), 4 + 12 + marked.size());
 
     // Run 3 of network 2 as the task runs it: its generator, its network.
     InfectionNet net = testing::WriteInputs(folder_, settings, folder_.Read("CNet2.txt"));

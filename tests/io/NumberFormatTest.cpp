@@ -70,7 +70,7 @@ TEST(ParseNumbers, IntegersAndReals) {
     EXPECT_EQ(ParseInteger("+7"), 7);
     EXPECT_EQ(ParseInteger("-2147483648"), std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(ParseInteger("2147483647"), std::numeric_limits<std::int32_t>::max());
-    for (const char* bad : {"", "+", "2147483648", "1.0", "1e3", "12a", "0x10", " 1"})
+    for (const char* bad : {"", "+", "2147483648", "-2147483649", "1.0", "1e3", "12a", "0x10", " 1"})
         EXPECT_FALSE(ParseInteger(bad)) << bad;
 
     EXPECT_EQ(ParseReal("2"), 2.0);
@@ -99,7 +99,9 @@ TEST(ConvertIntegerField, AcceptsLeadingBlanksOnly) {
     EXPECT_EQ(ConvertIntegerField("200"), 200);
     EXPECT_EQ(ConvertIntegerField("  -3"), -3);
     EXPECT_EQ(ConvertIntegerField("\t+5"), 5);
-    for (const char* bad : {"", "2.5", "3 ", "abc", "  ", "99999999999"}) {
+    EXPECT_EQ(ConvertIntegerField("2147483647"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(ConvertIntegerField(" -2147483648"), std::numeric_limits<std::int32_t>::min());
+    for (const char* bad : {"", "2.5", "3 ", "abc", "  ", "99999999999", "2147483648", "-2147483649"}) {
         try {
             ConvertIntegerField(bad);
             ADD_FAILURE() << bad;

@@ -71,6 +71,7 @@ TEST_F(LogRegTest, ColumnsFollowTheStopSizes) {
              {0, 3, 3, 0, "1 2 1 2 1 "},               // direct 3-path, then triangle
              {0, 3, 4, 0, "1 2 1 2 1 0 "},             // recount: path 3, polys 3 and 4
              {0, 4, 0, 0, "1 2 1 2 0 "},               // recount: paths 3 and 4
+             {4, 0, 0, 0, "1 2 1 2 0 0 "},             // stars up to the node count
              {2, 0, 0, 3, "1 2 1 2  0.00000000000000E+0000  0.00000000000000E+0000 "}}) {
         Run(Inputs(1, c.star, c.path, c.poly, c.nested));
         std::string text = folder_.Read("SLogReg1.txt");
@@ -83,7 +84,7 @@ TEST_F(LogRegTest, SmallFilesAndCounts) {
     folder_.Write("SNet2.txt", CrLf({"NONODE 1", ""}));
     folder_.Write("att.txt", CrLf({"ATTS: 0"}));
     const TaskResult result = Run(Inputs(2, 0, 0, 0));
-    EXPECT_EQ(result.Files, (std::vector<std::string>{"SLogReg1.txt", "SLogReg2.txt"}));
+    EXPECT_EQ(result.FileNames(), (std::vector<std::string>{"SLogReg1.txt", "SLogReg2.txt"}));
     EXPECT_FALSE(result.Seed) << "it draws nothing";
     EXPECT_EQ(folder_.Read("SLogReg1.txt"), CrLf({"1 2 0 ", "1 3 1 ", "2 3 0 "}));
     EXPECT_EQ(folder_.Read("SLogReg2.txt"), "") << "a one-node network has no dyad";
@@ -202,6 +203,7 @@ TEST_F(LogRegTest, BadInputStopsTheBatchBeforeAnyFile) {
              {CrLf({"NONODE 0"}), kHouseAtt, 0, "", "SNet2.txt", 1},
              {kHouseNet, CrLf({"ATTS: -1"}), 0, "The attribute count -1 must not be negative", "att.txt", 1},
              {kHouseNet, CrLf({"ATTS: 1", "1", "2"}), 0, "Attribute value 2 of node 2 is not 0 or 1", "att.txt", 3},
+             {kHouseNet, CrLf({"ATTS: 1", "1", "-1"}), 0, "Attribute value -1 of node 2 is not 0 or 1", "att.txt", 3},
              {kHouseNet, kHouseAtt, 5, "The star stop size 5 is above the node count 4", "SNet1.txt", 0}}) {
         std::filesystem::remove(folder_.File("SNet2.txt"));
         if (!c.net2.empty()) folder_.Write("SNet2.txt", c.net2);

@@ -72,6 +72,7 @@ TEST(NetworkFile, ReversedRepeatedTiesAndLineEnds) {
     EXPECT_EQ(Read(CrLf({"NONODE 5", ""})).TieCount(), 0) << "the empty last line is no tie";
     EXPECT_EQ(Read("NONODE 5").TieCount(), 0) << "a file that ends after line 1";
     EXPECT_EQ(Read(CrLf({"NONODE 1", ""})).NodeCount(), 1);
+    EXPECT_TRUE(Read(CrLf({"NONODE 1000000", "1000000 1", ""})).Tie(1, 1000000)) << "the most nodes";
 }
 
 TEST(NetworkFile, RefusesBadNodesWithFileAndLine) {

@@ -125,11 +125,16 @@ TEST(UnitRunner, WorkerCountsAndChosenUnits) {
     EXPECT_GE(DefaultJobs(), 1);
     EXPECT_THROW(CheckJobs(0, "Workers"), VellamyError);
     EXPECT_THROW(CheckJobs(kMaxJobs + 1, "Workers"), VellamyError);
+    EXPECT_NO_THROW(CheckJobs(1, "Workers"));
+    EXPECT_NO_THROW(CheckJobs(kMaxJobs, "Workers"));
 
     EXPECT_EQ(ChosenUnits(std::nullopt, 10).Last, 10);
     EXPECT_EQ(ChosenUnits(std::nullopt, -3).Count(), 0);
     EXPECT_EQ(ChosenUnits(UnitRange{4, 10}, 10).First, 4);
-    for (const UnitRange& outside : {UnitRange{0, 3}, UnitRange{5, 4}, UnitRange{9, 11}}) {
+    for (const UnitRange& edge : {UnitRange{1, 1}, UnitRange{10, 10}, UnitRange{1, 10}})
+        EXPECT_EQ(ChosenUnits(edge, 10).Count(), edge.Last - edge.First + 1) << edge.First << "-" << edge.Last;
+    for (const UnitRange& outside : {UnitRange{0, 3}, UnitRange{5, 4}, UnitRange{9, 11}, UnitRange{10, 11},
+                                     UnitRange{0, 0}}) {
         try {
             ChosenUnits(outside, 10, "IParams.evn", 2);
             ADD_FAILURE() << outside.First << "-" << outside.Last;

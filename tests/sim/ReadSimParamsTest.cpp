@@ -127,6 +127,8 @@ TEST_F(ReadSimParamsTest, MisreadInputsAreRefused) {
          1},
         {CrLf({"NODES 10", "BURN  -5", "STEPS 1", "SAMPL 1", "ATTRS 0"}), "The burn-in steps -5 must not be negative",
          2},
+        {CrLf({"NODES 10", "BURN  -1", "STEPS 1", "SAMPL 1", "ATTRS 0"}), "The burn-in steps -1 must not be negative",
+         2},
         {CrLf({"NODES 10", "BURN  5", "STEPS -1", "SAMPL 1", "ATTRS 0"}),
          "The steps between samples -1 must not be negative", 3},
         {CrLf({"NODES 10", "BURN  5", "STEPS 1", "SAMPL 1", "ATTRS 2000000000"}),
@@ -215,7 +217,30 @@ TEST_F(ReadSimParamsTest, RefusedSettings) {
     ExpectError(Params("3", "-1", ""), "The attribute count -1 must not be negative", 5);
     ExpectError(Params("3", "0", " 1 2 3"), "The term list has a size above the node count 3", 7);
     ExpectError(CrLf({"NODES 5", "BURN  1", "STEPS 1", "SAMPL -2"}), "The sample count -2 must not be negative", 4);
+    ExpectError(CrLf({"NODES 5", "BURN  1", "STEPS 1", "SAMPL -1"}), "The sample count -1 must not be negative", 4);
     ExpectError(Params("4", "0", " 0.5 abc"), "Invalid numeric input", 7);
+}
+
+// Each count at the edge value it accepts, beside the refusals above and in RefusedSettings.
+TEST_F(ReadSimParamsTest, CountsAtTheirEdgesAreRead) {
+    struct Case {
+        std::string nodes, burn, steps, samples, stars;
+        std::int32_t maxStar;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"2", "0", "0", "0", "", 0},
+             {"1000000", "0", "1", "1", "", 0},
+             {"3", "2147483647", "2147483647", "2147483647", " 0.5 0.25", 3},  // the stars up to the node count
+         }) {
+        SCOPED_TRACE(c.nodes + " " + c.burn + " " + c.stars);
+        const auto& run = Read(CrLf({"NODES " + c.nodes, "BURN  " + c.burn, "STEPS " + c.steps, "SAMPL " + c.samples,
+                                     "ATTRS 0", "EDGE:      -1", "STARS:    " + c.stars, "PATHS:     ", "POLYS:     "}));
+        EXPECT_EQ(run.NodeCount, std::stoi(c.nodes));
+        EXPECT_EQ(run.BurnInSteps, std::stoi(c.burn));
+        EXPECT_EQ(run.SampleSteps, std::stoi(c.steps));
+        EXPECT_EQ(run.SampleCount, std::stoi(c.samples));
+        EXPECT_EQ(run.Model.MaxStar, c.maxStar);
+    }
 }
 
 TEST_F(ReadSimParamsTest, RefusedAttributeFiles) {

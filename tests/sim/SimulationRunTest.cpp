@@ -46,7 +46,7 @@ TEST_F(SimulationRunTest, WritesNetworkFilesAndAppendsStatisticsLines) {
     inputs.PolyStop = 3;
     const TaskResult result = Run(inputs);
     EXPECT_EQ(result.Seed, 77u);
-    EXPECT_EQ(result.Files,
+    EXPECT_EQ(result.FileNames(),
               (std::vector<std::string>{"SStats.evn", "SNet1.txt", "SNet2.txt", "SNet3.txt", "SDiag.txt"}));
     auto stats = Lines("SStats.evn");
     ASSERT_EQ(stats.size(), 4u);
@@ -86,7 +86,7 @@ TEST_F(SimulationRunTest, DefaultStopSizesAndStatsOnly) {
     folder_.Write("SNet1.txt", "keep me");
     SimulateInputs inputs;
     inputs.SaveNets = false;
-    EXPECT_EQ(Run(inputs).Files, (std::vector<std::string>{"SStats.evn", "SDiag.txt"}));
+    EXPECT_EQ(Run(inputs).FileNames(), (std::vector<std::string>{"SStats.evn", "SDiag.txt"}));
     auto stats = Lines("SStats.evn");
     ASSERT_EQ(stats.size(), 2u);
     for (const auto& line : stats) EXPECT_EQ(line.substr(line.find(' ')), " // / ");
@@ -133,7 +133,7 @@ TEST_F(SimulationRunTest, MissingStatisticsFileStopsBeforeAnyOutput) {
 TEST_F(SimulationRunTest, SampleCountZeroStillNeedsTheStatisticsFile) {
     WriteParams(6, 100, 10, 0);
     folder_.Write("SStats.evn", "x\r\n");
-    EXPECT_TRUE(Run().Files.empty()) << "nothing appended";
+    EXPECT_TRUE(Run().FileNames().empty()) << "nothing appended";
     EXPECT_EQ(folder_.Read("SStats.evn"), "x\r\n");
 }
 
@@ -145,6 +145,7 @@ TEST_F(SimulationRunTest, RefusedBeforeAnyFileIsTouched) {
         std::string message;
     };
     for (const auto& c : std::vector<Case>{{7, 0, 0, "The star stop size 7 is above the node count 6"},
+                                           {0, 7, 0, "The path stop size 7 is above the node count 6"},
                                            {0, 0, 9, "The poly stop size 9 is above the node count 6"}}) {
         SimulateInputs inputs;
         inputs.StarStop = c.star, inputs.PathStop = c.path, inputs.PolyStop = c.poly;
@@ -157,6 +158,11 @@ TEST_F(SimulationRunTest, RefusedBeforeAnyFileIsTouched) {
         EXPECT_EQ(folder_.Read("SStats.evn"), "");
         EXPECT_FALSE(folder_.Exists("SNet1.txt"));
     }
+    // Every size up to the node count itself is counted.
+    SimulateInputs inputs;
+    inputs.StarStop = 6, inputs.PathStop = 6, inputs.PolyStop = 6;
+    Run(inputs);
+    EXPECT_EQ(Lines("SStats.evn").size(), 2u);
 }
 
 TEST_F(SimulationRunTest, DoubleToggleStartsWithLineSixTiesAndKeepsThem) {
@@ -167,6 +173,13 @@ TEST_F(SimulationRunTest, DoubleToggleStartsWithLineSixTiesAndKeepsThem) {
     Run(inputs);
     for (const auto& line : Lines("SStats.evn")) EXPECT_EQ(line, "7 // / ");
     EXPECT_EQ(Lines("SNet2.txt").size(), 9u);
+    // The fewest and the most ties a double toggle can keep on 36 dyads.
+    for (const std::string ties : {"1", "35"}) {
+        WriteParams(9, 200, 20, 2, "TIES:      " + ties);
+        folder_.Write("SStats.evn", "");
+        Run(inputs);
+        for (const auto& line : Lines("SStats.evn")) EXPECT_EQ(line, ties + " // / ");
+    }
 
     for (const char* bad : {"TIES:      0", "TIES:      36"}) {
         WriteParams(9, 200, 20, 2, bad);

@@ -36,7 +36,7 @@ protected:
         Progress progress;
         const TaskResult result = RunCountStats(inputs, progress);
         EXPECT_FALSE(result.Seed) << "a count draws nothing";
-        EXPECT_TRUE(result.Files.empty()) << "a count writes nothing";
+        EXPECT_TRUE(result.FileNames().empty()) << "a count writes nothing";
         return result.Line;
     }
     testing::TempFolder folder;

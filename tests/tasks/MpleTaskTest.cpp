@@ -44,12 +44,12 @@ TEST(MpleTask, ExampleFolderFitsAlikeFromLogRegFilesAndFromNetworks) {
 
     MpleInputs fit = FitInputs(folder, 200, false);
     fit.StarStop = 2, fit.PolyStop = 3;
-    const MpleOutcome fromFiles = FitMple(fit, progress);
+    const FitTable fromFiles = FitMple(fit, progress);
     const std::string fileText = folder.Read("SMple.txt");
     fit.FromNetworks = true;
     fit.Jobs = 1;
     fs::remove(folder.File("SLogReg1.txt"));  // not needed, and not written
-    const MpleOutcome fromNetworks = FitMple(fit, progress);
+    const FitTable fromNetworks = FitMple(fit, progress);
     EXPECT_FALSE(folder.Exists("SLogReg1.txt"));
     EXPECT_EQ(folder.Read("SMple.txt"), fileText);
     EXPECT_EQ(fromNetworks.Summary.Mean, fromFiles.Summary.Mean);
@@ -72,7 +72,7 @@ TEST(MpleTask, ExampleFolderFitsAlikeFromLogRegFilesAndFromNetworks) {
     EXPECT_EQ(rows[0].Mean, fromFiles.Summary.Mean[0]);
     // Other stop sizes are other terms: no parameters.
     fit.PolyStop = 0;
-    const MpleOutcome other = FitMple(fit, progress);
+    const FitTable other = FitMple(fit, progress);
     CompareWithParameters(other, folder.File("SParams.evn"), "SParams.evn", folder.File("iduy2-attnull.txt"),
                           "iduy2-attnull.txt", false, matched, note);
     EXPECT_FALSE(matched);
@@ -123,18 +123,18 @@ TEST(MpleTask, DyadIndependentModelRecoversItsParameters) {
     simulate.Folder = folder.Path();
     simulate.PolyStop = 3;
     RunSimulate(simulate, 7, progress);
-    auto standardError = [](const MpleOutcome& outcome, std::size_t c) {
+    auto standardError = [](const FitTable& outcome, std::size_t c) {
         return outcome.Summary.StandardDeviation[c] / std::sqrt(static_cast<double>(outcome.Summary.Networks[c]));
     };
 
     MpleInputs fit = FitInputs(folder, 200, true);
-    const MpleOutcome edge = FitMple(fit, progress);
+    const FitTable edge = FitMple(fit, progress);
     ASSERT_EQ(edge.Names, std::vector<std::string>{"edge"});
     EXPECT_EQ(edge.Summary.Networks[0], 200);
     EXPECT_LE(std::fabs(edge.Summary.Mean[0] + 1.8), 3 * standardError(edge, 0)) << edge.Summary.Mean[0];
 
     fit.PolyStop = 3;
-    const MpleOutcome both = FitMple(fit, progress);
+    const FitTable both = FitMple(fit, progress);
     ASSERT_EQ(both.Names, (std::vector<std::string>{"edge", "triangle"}));
     EXPECT_GE(both.Summary.Networks[1], 195) << "networks fitted";
     EXPECT_LE(std::fabs(both.Summary.Mean[0] + 1.8), 3 * standardError(both, 0)) << both.Summary.Mean[0];

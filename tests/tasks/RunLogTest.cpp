@@ -23,7 +23,7 @@ std::vector<std::string> Lines(const std::string& text) {
 TaskResult Finished(double seconds, const std::string& file) {
     TaskResult result;
     result.Seconds = seconds;
-    result.Files = {file};
+    result.Wrote(FileKind::Statistics, file);
     return result;
 }
 
@@ -35,6 +35,15 @@ TEST(RunLog, ListsFilesAndFoldsLongFamilies) {
     EXPECT_EQ(LogFiles(files),
               "PWDist1.txt..PWDist20.txt (20 files), IOutExt1-2.txt, IOutExt2-2.txt, IOutExt3-2.txt, pwmeta.txt");
     EXPECT_EQ(LogFiles({}), "-");
+    // At the edge: ten files of a family are listed, eleven folded.
+    auto family = [](int count) {
+        std::vector<std::string> names;
+        for (int k = 1; k <= count; ++k) names.push_back("CNet" + std::to_string(k) + ".txt");
+        return names;
+    };
+    EXPECT_EQ(LogFiles(family(10)), "CNet1.txt, CNet2.txt, CNet3.txt, CNet4.txt, CNet5.txt, CNet6.txt, CNet7.txt, "
+                                    "CNet8.txt, CNet9.txt, CNet10.txt");
+    EXPECT_EQ(LogFiles(family(11)), "CNet1.txt..CNet11.txt (11 files)");
     EXPECT_EQ(LogOption("att", "my atts.txt"), " att=\"my atts.txt\"");
     EXPECT_EQ(LogOption("att", ""), " att=\"\"");
 }
@@ -50,28 +59,48 @@ TEST(RunLog, TheLineHoldsSevenTabSeparatedFields) {
                   "\tPWDist2.txt\terror: File not found CNet2.txt");
 }
 
-// Runs done, stopped and failed each leave their line; the exception goes on.
+// Runs done, stopped and failed each leave their line, with the files the result names by then;
+// the exception goes on, and the result keeps what the run filled in.
 TEST(RunLog, RunLoggedRecordsEveryEndAndRethrows) {
     testing::TempFolder folder;
     const RunLogEntry entry{"count", false, std::nullopt, "file=x"};
-    RunLogged(folder.Path(), entry, [] { return Finished(1.5, "a.txt"); });
-    EXPECT_THROW(RunLogged(folder.Path(), entry, []() -> TaskResult { throw TaskStopped(); }), TaskStopped);
-    EXPECT_THROW(RunLogged(folder.Path(), entry, []() -> TaskResult { throw FileError(2, "x"); }), FileError);
+    TaskResult done, stopped, failed, bare;
+    RunLogged(folder.Path(), entry, [](TaskResult& result) { result = Finished(1.5, "a.txt"); }, done);
+    EXPECT_THROW(RunLogged(
+                     folder.Path(), entry,
+                     [](TaskResult& result) {
+                         result.Wrote(FileKind::CNet, "CNet1.txt");
+                         throw TaskStopped();
+                     },
+                     stopped),
+                 TaskStopped);
+    EXPECT_THROW(RunLogged(
+                     folder.Path(), entry,
+                     [](TaskResult& result) {
+                         result.Seed = 7;
+                         throw FileError(2, "x");
+                     },
+                     failed),
+                 FileError);
+    EXPECT_THROW(RunLogged(folder.Path(), entry, [](TaskResult&) { throw FileError(2, "x"); }, bare), FileError);
     const auto lines = Lines(folder.Read(kRunLogName));
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_TRUE(lines[0].ends_with("\ta.txt\tdone in 1.5 seconds\r")) << lines[0];
-    EXPECT_TRUE(lines[1].ends_with("\t-\tstopped\r")) << lines[1];
-    EXPECT_TRUE(lines[2].ends_with("\t-\terror: File not found x\r")) << lines[2];
+    EXPECT_TRUE(lines[1].ends_with("\tCNet1.txt\tstopped\r")) << lines[1];
+    EXPECT_TRUE(lines[3].ends_with("\t-\terror: File not found x\r")) << lines[3];
+    EXPECT_EQ(stopped.FileNames(), std::vector<std::string>{"CNet1.txt"});
+    EXPECT_EQ(failed.Seed, 7u);
+    EXPECT_TRUE(done.Warnings.empty());
 
-    // A log that cannot be written: a warning, and the task's result.
+    // A log that cannot be written: the result's warning, and the task's result.
     testing::TempFolder blocked;
     std::filesystem::create_directory(blocked.Path() / kRunLogName);
-    std::string warning;
-    const TaskResult result = RunLogged(
-        blocked.Path(), entry, [] { return Finished(0, "b.txt"); },
-        [&](const std::string& text) { warning = text; });
-    EXPECT_EQ(result.Files, std::vector<std::string>{"b.txt"});
-    EXPECT_TRUE(warning.starts_with("The run log vellamy-runs.log could not be written: ")) << warning;
+    TaskResult result;
+    RunLogged(blocked.Path(), entry, [](TaskResult& filled) { filled = Finished(0, "b.txt"); }, result);
+    EXPECT_EQ(result.FileNames(), std::vector<std::string>{"b.txt"});
+    ASSERT_EQ(result.Warnings.size(), 1u);
+    EXPECT_TRUE(result.Warnings[0].starts_with("The run log vellamy-runs.log could not be written: "))
+        << result.Warnings[0];
 }
 
 // Writers appending at once never split or overwrite each other's lines.

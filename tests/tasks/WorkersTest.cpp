@@ -130,7 +130,7 @@ TEST_F(Workers, PartsOfABatchGiveTheWholeRunsFilesAndGatherTheWholeSummary) {
     for (const UnitRange units : {UnitRange{1, 3}, UnitRange{4, 4}, UnitRange{5, kNets}}) {
         RunCNetTask({.Folder = parts.Path(), .Jobs = 2, .Units = units}, kSeed, progress);
         const TaskResult result = RunInfect({.Folder = parts.Path(), .Jobs = 3, .Units = units}, kSeed, progress);
-        EXPECT_EQ(result.Files.back(), "pwmeta." + std::to_string(units.First) + "-" + std::to_string(units.Last) + ".txt");
+        EXPECT_EQ(result.FileNames().back(), "pwmeta." + std::to_string(units.First) + "-" + std::to_string(units.Last) + ".txt");
     }
     EXPECT_FALSE(parts.Exists("pwmeta.txt")) << "a part writes its partial summary only";
     RunGather({.Folder = parts.Path()}, progress);
