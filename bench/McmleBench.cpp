@@ -44,7 +44,8 @@ void BM_FitReference(benchmark::State& state) {
     std::uint64_t seed = 0;
     for (auto _ : state) {
         Progress progress;
-        Report(state, FitNetworks(inputs, ++seed, progress));
+        TaskResult result;
+        Report(state, FitNetworks(inputs, ++seed, progress, result));
     }
 }
 BENCHMARK(BM_FitReference)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
@@ -73,7 +74,8 @@ void BM_FitLarge(benchmark::State& state) {
     inputs.Jobs = DefaultJobs();
     for (auto _ : state) {
         Progress progress;
-        Report(state, FitNetworks(inputs, 1, progress));
+        TaskResult result;
+        Report(state, FitNetworks(inputs, 1, progress, result));
     }
 }
 BENCHMARK(BM_FitLarge)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);

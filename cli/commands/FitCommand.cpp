@@ -39,10 +39,8 @@ void AddFitCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     command->callback([&options, &exitStatus, inputs, jobs] {
         inputs->Folder = options.Folder();
         inputs->Jobs = options.Jobs(*jobs);
-        exitStatus = RunCliTask(
-            options, DescribeRun(*inputs),
-            [&](std::uint64_t seed, Progress& progress) { return RunFit(*inputs, seed, progress); },
-            [](const TaskResult& result) { std::cout << DoneMessage(result.Seconds) << "\n"; });
+        exitStatus = RunCliTask(options, *inputs,
+                                [](const TaskResult& result) { std::cout << DoneMessage(result.Seconds) << "\n"; });
     });
 }
 

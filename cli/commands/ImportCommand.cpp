@@ -32,8 +32,7 @@ void AddImportCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         inputs.Format = settings->Format == "pajek"     ? ImportFormat::Pajek
                         : settings->Format == "graphml" ? ImportFormat::GraphML
                                                         : ImportFormat::EdgeList;
-        exitStatus = RunCliTask(options, DescribeRun(inputs),
-                                [&](std::uint64_t, Progress& progress) { return RunImport(inputs, progress); });
+        exitStatus = RunCliTask(options, inputs);
     });
 }
 

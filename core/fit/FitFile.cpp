@@ -27,4 +27,22 @@ void WriteFitNetwork(TextWriter& out, std::int64_t network, const McmleFit& fit,
     for (const auto& warning : fit.Warnings) out.Text("# network ").Integer(network).Text(": ").Text(warning).EndLine();
 }
 
+MpleSummary SummariseFits(const std::vector<McmleFit>& fits, std::size_t parameters) {
+    std::vector<std::vector<double>> rows;
+    for (const McmleFit& fit : fits) {
+        if (!fit.Converged) continue;
+        std::vector<double> values = fit.Estimates;
+        values.insert(values.end(), fit.StandardErrors.begin(), fit.StandardErrors.end());
+        values.insert(values.end(), fit.MonteCarloErrors.begin(), fit.MonteCarloErrors.end());
+        values.push_back(fit.Iterations);
+        rows.push_back(std::move(values));
+    }
+    if (rows.empty()) return {};
+    return SummariseRows(rows, 3 * parameters + 1);
+}
+
+void WriteFitSummary(TextWriter& out, const std::vector<McmleFit>& fits, std::size_t parameters) {
+    WriteSummaryLines(out, SummariseFits(fits, parameters), 3 * parameters + 1);
+}
+
 }  // namespace vellamy

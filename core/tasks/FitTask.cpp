@@ -33,14 +33,14 @@ std::vector<double> StartOf(const NetworkFit& mple, std::string& why) {
 
 }  // namespace
 
-FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& progress) {
+FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
     FitOutcome outcome;
-    outcome.Result.Seed = seed;
+    result.Seed = seed;
     CheckJobs(inputs.Jobs, "The number of workers");
     const std::int64_t count = inputs.Net.empty() ? inputs.Count : 1;
     if (count <= 0) {
-        outcome.Result.Seconds = SecondsSince(start);
+        result.Seconds = SecondsSince(start);
         return outcome;
     }
     const auto nameOf = [&](std::int64_t k) { return inputs.Net.empty() ? BatchFileName("SNet", k) : inputs.Net; };
@@ -64,6 +64,7 @@ FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& pr
     settings.MaxIterations = inputs.MaxIterations;
     settings.SampleSize = inputs.SampleSize;
     TextWriter out(ResolveIn(inputs.Folder, kFitFileName), kFitFileName);
+    result.Wrote(FileKind::Fit, kFitFileName);
     WriteFitHeader(out, outcome.Names);
     out.Commit();
     for (std::int64_t k = 1; k <= count; ++k) {
@@ -83,29 +84,48 @@ FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& pr
         fit.NotFitted = MleDoesNotExist(model.Count(net), model.Names(), net.NodeCount);
         if (fit.NotFitted.empty()) {
             ProgressShare mpleShare(share, 0.05);
-            NetworkRows rows(net, stops);
-            const std::vector<double> begin = StartOf(FitPseudoLikelihood(rows, columns, mpleShare), fit.NotFitted);
+            const std::int64_t n = net.NodeCount, dyads = n * (n - 1) / 2;
+            std::vector<double> begin;
+            std::string note;
+            if (dyads <= kMaxPseudoLikelihoodDyads) {
+                NetworkRows rows(net, stops);
+                begin = StartOf(FitPseudoLikelihood(rows, columns, mpleShare), fit.NotFitted);
+            } else {
+                // The log-odds of the density, the other parameters 0: the estimate of the
+                // edge-only model, which the iterations then leave.
+                begin.assign(outcome.Names.size(), 0.0);
+                const double ties = static_cast<double>(net.Adjacency.TieCount());
+                begin[0] = std::log(ties / (static_cast<double>(dyads) - ties));
+                note = "started from the density's log-odds: the pseudo-likelihood over " + std::to_string(dyads) +
+                       " dyads would take longer than the fit";
+            }
             if (fit.NotFitted.empty()) {
                 ProgressShare mleShare(share, 0.95);
                 fit = FitMaximumLikelihood(net, model, begin, UnitSeed(seed, static_cast<std::uint64_t>(k)), settings,
                                            mleShare);
+                if (!note.empty()) fit.Warnings.insert(fit.Warnings.begin(), note);
             }
         }
         WriteFitNetwork(out, k, fit, outcome.Names.size());
         out.Commit();
-        for (const auto& warning : fit.Warnings) outcome.Result.Warnings.push_back(name + ": " + warning);
-        if (!fit.NotFitted.empty()) outcome.Result.Warnings.push_back(name + ": " + fit.NotFitted);
+        for (const auto& warning : fit.Warnings) result.Warnings.push_back(name + ": " + warning);
+        if (!fit.NotFitted.empty()) result.Warnings.push_back(name + ": " + fit.NotFitted);
         outcome.Fits.push_back(std::move(fit));
     }
+    WriteFitSummary(out, outcome.Fits, outcome.Names.size());
     out.Close();
-    outcome.Result.Files = {kFitFileName};
+    FitTable table;
+    table.Names = outcome.Names;
+    table.Networks = count;
+    table.Summary = SummariseFits(outcome.Fits, outcome.Names.size());
+    result.Fit = std::move(table);
     progress.Set(1);
-    outcome.Result.Seconds = SecondsSince(start);
+    result.Seconds = SecondsSince(start);
     return outcome;
 }
 
-TaskResult RunFit(const FitInputs& inputs, std::uint64_t seed, Progress& progress) {
-    return FitNetworks(inputs, seed, progress).Result;
+void RunTask(const FitInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
+    FitNetworks(inputs, seed, progress, result);
 }
 
 RunLogEntry DescribeRun(const FitInputs& in) {
@@ -120,6 +140,16 @@ RunLogEntry DescribeRun(const FitInputs& in) {
                    LogOption("sample-size", std::to_string(in.SampleSize)) + LogOption("jobs", std::to_string(in.Jobs));
     entry.Inputs.erase(0, 1);
     return entry;
+}
+
+FitInputs MaximumLikelihoodInputs(const FitTaskInputs& inputs) {
+    FitInputs fit;
+    fit.Folder = inputs.Fit.Folder;
+    fit.Count = inputs.Fit.Count;
+    fit.AttFile = inputs.Fit.AttFile;
+    fit.StarStop = inputs.Fit.StarStop, fit.PathStop = inputs.Fit.PathStop, fit.PolyStop = inputs.Fit.PolyStop;
+    fit.Jobs = inputs.Fit.Jobs;
+    return fit;
 }
 
 }  // namespace vellamy

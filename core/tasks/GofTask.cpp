@@ -66,10 +66,9 @@ std::vector<double> ReadFitEstimates(const std::string& path, const std::string&
     throw InputError("No line for network " + std::to_string(network), name);
 }
 
-GofOutcome CheckGoodnessOfFit(const GofInputs& inputs, std::uint64_t seed, Progress& progress) {
+GofResult CheckGoodnessOfFit(const GofInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
-    GofOutcome outcome;
-    outcome.Result.Seed = seed;
+    result.Seed = seed;
     CheckJobs(inputs.Jobs, "The number of workers");
     if (inputs.Networks < 2) throw InputError("The simulated networks must number at least 2");
     LogRegStops stops;
@@ -77,7 +76,7 @@ GofOutcome CheckGoodnessOfFit(const GofInputs& inputs, std::uint64_t seed, Progr
     const std::string attPath = ResolveIn(inputs.Folder, inputs.AttFile);
     const McmleModel model(stops, ReadAttributeCount(attPath, inputs.AttFile));
     const std::vector<double> theta = ReadFitEstimates(ResolveIn(inputs.Folder, inputs.FitFile), inputs.FitFile,
-                                                       inputs.Network, model.Names(), outcome.Result.Warnings);
+                                                       inputs.Network, model.Names(), result.Warnings);
     const std::string name = inputs.Net.empty() ? BatchFileName("SNet", inputs.Network) : inputs.Net;
     TStaticSocioNet net;
     LogRegFiles files;
@@ -88,19 +87,19 @@ GofOutcome CheckGoodnessOfFit(const GofInputs& inputs, std::uint64_t seed, Progr
     GofSettings settings;
     settings.Networks = inputs.Networks;
     settings.Jobs = inputs.Jobs;
-    outcome.Gof = GoodnessOfFit(net, model, theta, seed, settings, progress);
+    const GofResult gof = GoodnessOfFit(net, model, theta, seed, settings, progress);
     TextWriter out(ResolveIn(inputs.Folder, kGofFileName), kGofFileName);
-    WriteGofFile(out, outcome.Gof,
+    result.Wrote(FileKind::GoodnessOfFit, kGofFileName);
+    WriteGofFile(out, gof,
                  name + ": " + std::to_string(inputs.Networks) + " networks simulated from the estimates of network " +
                      std::to_string(inputs.Network) + " in " + inputs.FitFile + ", from the observed network");
     out.Close();
-    outcome.Result.Files = {kGofFileName};
-    outcome.Result.Seconds = SecondsSince(start);
-    return outcome;
+    result.Seconds = SecondsSince(start);
+    return gof;
 }
 
-TaskResult RunGof(const GofInputs& inputs, std::uint64_t seed, Progress& progress) {
-    return CheckGoodnessOfFit(inputs, seed, progress).Result;
+void RunTask(const GofInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
+    CheckGoodnessOfFit(inputs, seed, progress, result);
 }
 
 RunLogEntry DescribeRun(const GofInputs& in) {

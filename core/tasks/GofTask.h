@@ -25,18 +25,15 @@ struct GofInputs {
     std::int32_t Jobs = 1;
 };
 
-struct GofOutcome {
-    TaskResult Result;
-    GofResult Gof;
-};
+
 
 // The estimates of network `network` in a fit file whose terms are `names`. Refused with the
 // file and line: other terms, no line for the network, a network not fitted.
 std::vector<double> ReadFitEstimates(const std::string& path, const std::string& name, std::int32_t network,
                                      const std::vector<std::string>& names, std::vector<std::string>& warnings);
 
-GofOutcome CheckGoodnessOfFit(const GofInputs& inputs, std::uint64_t seed, Progress& progress);
-TaskResult RunGof(const GofInputs& inputs, std::uint64_t seed, Progress& progress);
+GofResult CheckGoodnessOfFit(const GofInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
+void RunTask(const GofInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
 
 RunLogEntry DescribeRun(const GofInputs& inputs);
 

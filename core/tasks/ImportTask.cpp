@@ -93,7 +93,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 std::string DefaultImportName(const ImportInputs& inputs) { return fs::path(inputs.File).stem().string() + ".txt"; }
 
-TaskResult RunImport(const ImportInputs& inputs, Progress& progress) {
+void RunTask(const ImportInputs& inputs, std::uint64_t, Progress& progress, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
     progress.CheckStop();
     const std::string path = ResolveIn(inputs.Folder, inputs.File);
@@ -135,7 +135,6 @@ TaskResult RunImport(const ImportInputs& inputs, Progress& progress) {
                 throw InputError("The import would overwrite its input " + read + ": name the network another way with -o",
                                  written);
 
-    TaskResult result;
     result.Warnings = imported.Warnings;
     {
         Adjacency ties(network.NodeCount);
@@ -143,7 +142,7 @@ TaskResult RunImport(const ImportInputs& inputs, Progress& progress) {
         TextWriter file(ResolveIn(inputs.Folder, out), out, TextWriter::Mode::Create, TextWriter::Keep::WholeFile);
         WriteNetworkFile(file, ties);
         file.Close();
-        result.Files.push_back(out);
+        result.Wrote(FileKind::Network, out);
     }
     if (network.AttributeCount() > 0) {
         const std::string name = Beside(out, "-att.txt");
@@ -157,7 +156,7 @@ TaskResult RunImport(const ImportInputs& inputs, Progress& progress) {
             file.EndLine();
         }
         file.Close();
-        result.Files.push_back(name);
+        result.Wrote(FileKind::Attributes, name);
     }
     if (!imported.Labels.empty()) {
         const std::string name = Beside(out, "-nodes.txt");
@@ -166,11 +165,10 @@ TaskResult RunImport(const ImportInputs& inputs, Progress& progress) {
         for (std::size_t v = 0; v < imported.Labels.size(); ++v)
             file.Integer(static_cast<std::int64_t>(v) + 1).Text(" ").Text(imported.Labels[v]).EndLine();
         file.Close();
-        result.Files.push_back(name);
+        result.Wrote(FileKind::NodeLabels, name);
     }
     progress.Set(1.0);
     result.Seconds = SecondsSince(start);
-    return result;
 }
 
 RunLogEntry DescribeRun(const ImportInputs& inputs) {

@@ -1,6 +1,7 @@
 #pragma once
 // `vellamy import`: a network from another tool (see export/NetworkImport.h) as a network file,
 // with its attribute file and, when its nodes were renumbered, the table of their labels.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,7 +30,13 @@ std::string DefaultImportName(const ImportInputs& inputs);
 // label "Attrs:"); with renumbered nodes, Out's stem + "-nodes.txt" ("node label", a line a
 // node). The Pajek partitions are the files File's stem + "-" + name + ".clu" beside File (the
 // export's "-att1.clu" ...). No output may be one of the inputs.
-TaskResult RunImport(const ImportInputs& inputs, Progress& progress);
+// It draws nothing: the seed is not used.
+void RunTask(const ImportInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
+inline TaskResult RunImport(const ImportInputs& inputs, Progress& progress) {
+    TaskResult result;
+    RunTask(inputs, 0, progress, result);
+    return result;
+}
 
 RunLogEntry DescribeRun(const ImportInputs& inputs);
 

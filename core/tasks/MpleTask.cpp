@@ -15,6 +15,7 @@
 #include "parallel/UnitRunner.h"
 #include "progress/Progress.h"
 #include "sim/TSSimNet.h"
+#include "tasks/FitTask.h"
 #include "stats/AttributeTerms.h"
 
 namespace vellamy {
@@ -100,7 +101,10 @@ void RunTask(const MpleInputs& inputs, std::uint64_t, Progress& progress, TaskRe
 }
 
 void RunTask(const FitTaskInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
-    RunTask(inputs.Fit, seed, progress, result);
+    if (inputs.MaximumLikelihood)
+        RunTask(MaximumLikelihoodInputs(inputs), seed, progress, result);
+    else
+        RunTask(inputs.Fit, seed, progress, result);
     FitTable& fit = *result.Fit;
     const auto& folder = inputs.Fit.Folder;
     fit.Rows = CompareWithParameters(fit, ResolveIn(folder, inputs.ParamFile), inputs.ParamFile,

@@ -13,6 +13,7 @@
 #include "tasks/CNetTask.h"
 #include "tasks/CountStatsTask.h"
 #include "tasks/ExportTask.h"
+#include "tasks/FitTask.h"
 #include "tasks/GatherTask.h"
 #include "tasks/InfectTask.h"
 #include "tasks/LogRegTask.h"
@@ -92,7 +93,9 @@ RunLogEntry DescribeRun(const MpleInputs& in) {
                      LogOption("from", in.FromNetworks ? "networks" : "logreg") + LogOption("jobs", Integer(in.Jobs)));
 }
 
-RunLogEntry DescribeRun(const FitTaskInputs& in) { return DescribeRun(in.Fit); }
+RunLogEntry DescribeRun(const FitTaskInputs& in) {
+    return in.MaximumLikelihood ? DescribeRun(MaximumLikelihoodInputs(in)) : DescribeRun(in.Fit);
+}
 
 RunLogEntry DescribeRun(const CNetInputs& in) {
     return Entry("cnet", true,

@@ -47,7 +47,7 @@ TEST_P(ImportRoundTrip, GivesBackTheNetworkAndItsAttributes) {
     in.File = out.Out;
     in.Format = GetParam().From;
     const TaskResult result = RunImport(in, progress);
-    EXPECT_EQ(result.Files, (std::vector<std::string>{"other.txt", "other-att.txt"}));
+    EXPECT_EQ(result.FileNames(), (std::vector<std::string>{"other.txt", "other-att.txt"}));
     EXPECT_TRUE(result.Warnings.empty());
     EXPECT_EQ(folder.Read("other.txt"), kNetwork);
     EXPECT_EQ(folder.Read("other-att.txt"), kAttributes);
@@ -67,7 +67,7 @@ TEST(NetworkImport, RenumbersLabelsInOrderOfFirstAppearanceAndWritesTheirTable) 
     in.File = "friends.csv";
     Progress progress;
     const TaskResult result = RunImport(in, progress);
-    EXPECT_EQ(result.Files, (std::vector<std::string>{"friends.txt", "friends-nodes.txt"}));
+    EXPECT_EQ(result.FileNames(), (std::vector<std::string>{"friends.txt", "friends-nodes.txt"}));
     EXPECT_EQ(folder.Read("friends.txt"), CrLf({"NONODE 4", "1 2", "1 3", "2 3", ""}));
     EXPECT_EQ(folder.Read("friends-nodes.txt"), CrLf({"node label", "1 ann", "2 bob", "3 cy", "4 dan"}));
     ASSERT_EQ(result.Warnings.size(), 1u);

@@ -166,12 +166,13 @@ TEST(GofTaskTest, ChecksTheFitFileAndWritesSGof) {
     FitInputs fit;
     fit.Folder = folder.Path();
     fit.Count = 1, fit.AttFile = "none.txt", fit.PolyStop = 3;
-    FitNetworks(fit, 1, progress);
+    RunFit(fit, 1, progress);
     GofInputs gof;
     gof.Folder = folder.Path();
     gof.AttFile = "none.txt", gof.PolyStop = 3, gof.Networks = 20;
-    const GofOutcome outcome = CheckGoodnessOfFit(gof, 2, progress);
-    EXPECT_EQ(outcome.Result.Files, std::vector<std::string>{"SGof.txt"});
+    TaskResult result;
+    CheckGoodnessOfFit(gof, 2, progress, result);
+    EXPECT_EQ(result.FileNames(FileKind::GoodnessOfFit), std::vector<std::string>{"SGof.txt"});
     const std::string text = folder.Read("SGof.txt");
     EXPECT_NE(text.find(" statistic value observed mean q2.5 q97.5 p-value\r\n# SNet1.txt: 20 networks simulated"),
               std::string::npos);
@@ -179,10 +180,10 @@ TEST(GofTaskTest, ChecksTheFitFileAndWritesSGof) {
     EXPECT_NE(text.find("\r\nmodel edge "), std::string::npos);
     // A fit of other terms, and a network without a line, are refused with the file.
     gof.StarStop = 2;
-    EXPECT_THROW(CheckGoodnessOfFit(gof, 2, progress), InputError);
+    EXPECT_THROW(CheckGoodnessOfFit(gof, 2, progress, result), InputError);
     gof.StarStop = 0, gof.Network = 2;
     try {
-        CheckGoodnessOfFit(gof, 2, progress);
+        CheckGoodnessOfFit(gof, 2, progress, result);
         ADD_FAILURE();
     } catch (const InputError& error) {
         EXPECT_EQ(error.FileName(), "SFit.txt");

@@ -14,6 +14,7 @@
 #include "sim/MetropolisSampler.h"
 #include "support/TempFolder.h"
 #include "tasks/FitTask.h"
+#include "tasks/Tasks.h"
 
 namespace vellamy {
 namespace {
@@ -58,7 +59,8 @@ TEST(FitTask, ReferenceNetworkAgreesWithErgm) {
     inputs.Net = kData + "ergm-mle-1000.net.txt";
     Progress progress;
     for (std::uint64_t seed : {1u, 2u}) {
-        const FitOutcome outcome = FitNetworks(inputs, seed, progress);
+        TaskResult result;
+        const FitOutcome outcome = FitNetworks(inputs, seed, progress, result);
         ASSERT_EQ(outcome.Fits.size(), 1u);
         const McmleFit& fit = outcome.Fits[0];
         ASSERT_TRUE(fit.NotFitted.empty()) << fit.NotFitted;
@@ -110,12 +112,17 @@ TEST(FitTask, BatchIsTheSameOnAnyNumberOfWorkersAndNamesWhatItCannotFit) {
     WriteNet(folder, "SNet3.txt", Draw(EdgeTriangle(25, -2.0, 0.3), 25, 2, 100000));
     Progress progress;
     inputs.Jobs = 1;
-    const FitOutcome one = FitNetworks(inputs, 42, progress);
+    TaskResult result;
+    const FitOutcome one = FitNetworks(inputs, 42, progress, result);
     const std::string file = folder.Read("SFit.txt");
     inputs.Jobs = 4;
-    FitNetworks(inputs, 42, progress);
+    RunFit(inputs, 42, progress);
     EXPECT_EQ(folder.Read("SFit.txt"), file);
-    EXPECT_EQ(one.Result.Seed, 42u);
+    EXPECT_EQ(result.Seed, 42u);
+    EXPECT_EQ(result.FileNames(FileKind::Fit), std::vector<std::string>{"SFit.txt"});
+    ASSERT_TRUE(result.Fit);
+    EXPECT_EQ(result.Fit->Summary.Networks.front(), 2);  // the two converged networks
+    EXPECT_NE(file.find("\r\nmean "), std::string::npos);
     EXPECT_EQ(file.substr(file.find(' '), file.find('\r') - file.find(' ')),
               " edge star2 triangle se:edge se:star2 se:triangle mcse:edge mcse:star2 mcse:triangle iterations outcome");
     const std::string nan = "                    Nan";
@@ -125,8 +132,8 @@ TEST(FitTask, BatchIsTheSameOnAnyNumberOfWorkersAndNamesWhatItCannotFit) {
                                 "network has no triangle, "),
               std::string::npos)
         << file;
-    ASSERT_EQ(one.Result.Warnings.size(), 1u);
-    EXPECT_EQ(one.Result.Warnings[0].rfind("SNet2.txt: ", 0), 0u);
+    ASSERT_EQ(result.Warnings.size(), 1u);
+    EXPECT_EQ(result.Warnings[0].rfind("SNet2.txt: ", 0), 0u);
     EXPECT_TRUE(one.Fits[0].Converged && one.Fits[2].Converged);
 }
 
@@ -147,7 +154,8 @@ TEST(FitTask, RecoversTheParameterNetworksWereDrawnFrom) {
         WriteNet(folder, "SNet" + std::to_string(k) + ".txt",
                  Draw(EdgeTriangle(30, -1.5, 0.1), 30, 100 + static_cast<std::uint64_t>(k), 200000));
     Progress progress;
-    const FitOutcome outcome = FitNetworks(inputs, 7, progress);
+    TaskResult result;
+    const FitOutcome outcome = FitNetworks(inputs, 7, progress, result);
     const std::vector<double> truth{-1.5, 0.1};
     for (std::size_t c = 0; c < 2; ++c) {
         double sum = 0, squares = 0;
@@ -160,6 +168,28 @@ TEST(FitTask, RecoversTheParameterNetworksWereDrawnFrom) {
         const double mean = sum / fitted, sd = std::sqrt((squares - fitted * mean * mean) / (fitted - 1));
         EXPECT_NEAR(mean, truth[c], 3 * sd / std::sqrt(fitted)) << outcome.Names[c];
     }
+}
+
+// The window's Fit by maximum likelihood: "SFit.txt", its means in the table beside the
+// parameters of the simulation's file, and "fit" in the run log.
+TEST(FitTask, TheWindowsFitByMaximumLikelihood) {
+    TempFolder folder;
+    folder.Write("none.txt", "Attrs:0\r\n");
+    folder.Write("SParams.evn", "");
+    WriteNet(folder, "SNet1.txt", Draw(EdgeTriangle(30, -1.5, 0.1), 30, 101, 200000));
+    FitTaskInputs inputs;
+    inputs.Fit.Folder = folder.Path();
+    inputs.Fit.Count = 1, inputs.Fit.AttFile = "none.txt", inputs.Fit.PolyStop = 3;
+    inputs.MaximumLikelihood = true;
+    Progress progress;
+    TaskResult result;
+    RunLoggedTask(inputs, 9, progress, result);
+    EXPECT_EQ(result.FileNames(FileKind::Fit), std::vector<std::string>{"SFit.txt"});
+    ASSERT_TRUE(result.Fit);
+    ASSERT_EQ(result.Fit->Rows.size(), 2u);
+    EXPECT_EQ(result.Fit->Rows[1].Term, "triangle");
+    EXPECT_EQ(result.Fit->Rows[1].Networks, 1) << folder.Read("SFit.txt");
+    EXPECT_NE(folder.Read("vellamy-runs.log").find("\tfit\tseed 9\t"), std::string::npos) << folder.Read("vellamy-runs.log");
 }
 
 }  // namespace
