@@ -4,6 +4,7 @@
 
 #include "CommandLine.h"
 #include "commands/Commands.h"
+#include "commands/ModelTermOptions.h"
 #include "io/NumberFormat.h"
 #include "tasks/FitTask.h"
 
@@ -19,16 +20,7 @@ void AddFitCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         ->transform(IntegerField())
         ->capture_default_str();
     command->add_option("--net", inputs->Net, "One network file instead of the batch");
-    command->add_option("--att", inputs->AttFile, "Attribute file")->capture_default_str();
-    command->add_option("--star-stop", inputs->StarStop, "Largest star size of the model")
-        ->transform(IntegerField())
-        ->capture_default_str();
-    command->add_option("--path-stop", inputs->PathStop, "Largest path size of the model")
-        ->transform(IntegerField())
-        ->capture_default_str();
-    command->add_option("--poly-stop", inputs->PolyStop, "Largest poly (cycle) size of the model")
-        ->transform(IntegerField())
-        ->capture_default_str();
+    AddModelTermOptions(*command, inputs->AttFile, inputs->StarStop, inputs->PathStop, inputs->PolyStop);
     command->add_option("--max-iterations", inputs->MaxIterations, "Iterations before a fit counts as not converged")
         ->transform(CountField(1, 1000, "max-iterations"))
         ->capture_default_str();
@@ -39,8 +31,7 @@ void AddFitCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     command->callback([&options, &exitStatus, inputs, jobs] {
         inputs->Folder = options.Folder();
         inputs->Jobs = options.Jobs(*jobs);
-        exitStatus = RunCliTask(options, *inputs,
-                                [](const TaskResult& result) { std::cout << DoneMessage(result.Seconds) << "\n"; });
+        exitStatus = RunWithDoneLine(options, *inputs);
     });
 }
 

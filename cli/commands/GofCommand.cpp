@@ -4,6 +4,7 @@
 
 #include "CommandLine.h"
 #include "commands/Commands.h"
+#include "commands/ModelTermOptions.h"
 #include "io/NumberFormat.h"
 #include "tasks/GofTask.h"
 
@@ -19,16 +20,7 @@ void AddGofCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         ->transform(CountField(1, 1'000'000'000, "network"))
         ->capture_default_str();
     command->add_option("--fit", inputs->FitFile, "The fit file")->capture_default_str();
-    command->add_option("--att", inputs->AttFile, "Attribute file (as for the fit)")->capture_default_str();
-    command->add_option("--star-stop", inputs->StarStop, "Largest star size of the fit")
-        ->transform(IntegerField())
-        ->capture_default_str();
-    command->add_option("--path-stop", inputs->PathStop, "Largest path size of the fit")
-        ->transform(IntegerField())
-        ->capture_default_str();
-    command->add_option("--poly-stop", inputs->PolyStop, "Largest poly size of the fit")
-        ->transform(IntegerField())
-        ->capture_default_str();
+    AddModelTermOptions(*command, inputs->AttFile, inputs->StarStop, inputs->PathStop, inputs->PolyStop);
     command->add_option("--networks", inputs->Networks, "Networks to simulate")
         ->transform(CountField(2, 100'000, "networks"))
         ->capture_default_str();
@@ -36,8 +28,7 @@ void AddGofCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     command->callback([&options, &exitStatus, inputs, jobs] {
         inputs->Folder = options.Folder();
         inputs->Jobs = options.Jobs(*jobs);
-        exitStatus = RunCliTask(options, *inputs,
-                                [](const TaskResult& result) { std::cout << DoneMessage(result.Seconds) << "\n"; });
+        exitStatus = RunWithDoneLine(options, *inputs);
     });
 }
 
