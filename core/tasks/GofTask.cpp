@@ -37,12 +37,15 @@ std::vector<double> ReadFitEstimates(const std::string& path, const std::string&
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::vector<std::string> words = Words(line);
         if (number == 1) {
-            const std::vector<std::string> header(words.begin() + (words.empty() ? 0 : 1),
-                                                  words.begin() + std::min(words.size(), p + 1));
-            if (header != names) {
+            std::vector<std::string> expected;
+            for (const char* prefix : {"", "se:", "mcse:"})
+                for (const auto& term : names) expected.push_back(prefix + term);
+            expected.push_back("iterations");
+            expected.push_back("outcome");
+            if (std::vector<std::string>(words.begin() + (words.empty() ? 0 : 1), words.end()) != expected) {
                 std::string terms;
                 for (const auto& term : names) terms += " " + term;
-                throw InputError("The fit's terms are not the model's:" + terms, name, 1);
+                throw InputError("Not a fit of the model's terms:" + terms, name, 1);
             }
             continue;
         }
