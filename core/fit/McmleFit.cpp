@@ -43,16 +43,16 @@ VectorXd MaximiseRatio(const MatrixXd& z, const VectorXd& target, VectorXd& weig
         const double slope = gradient.dot(step);
         if (!(slope > 1e-14)) break;
         double length = 1;
-        VectorXd trial_weights;
-        double trial = value(eta + step, &trial_weights);
+        VectorXd trialWeights;
+        double trial = value(eta + step, &trialWeights);
         while (!(trial >= current + 1e-4 * length * slope) && length > 1e-10) {
             length /= 2;
-            trial = value(eta + length * step, &trial_weights);
+            trial = value(eta + length * step, &trialWeights);
         }
         if (length <= 1e-10) break;
         eta += length * step;
         current = trial;
-        weights = trial_weights;
+        weights = trialWeights;
     }
     return eta;
 }

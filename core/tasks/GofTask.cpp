@@ -86,6 +86,7 @@ GofResult CheckGoodnessOfFit(const GofInputs& inputs, std::uint64_t seed, Progre
     files.NetPath = ResolveIn(inputs.Folder, name), files.NetName = name;
     files.AttPath = attPath, files.AttName = inputs.AttFile;
     LoadLogRegInputs(files, stops, net);
+    if (net.NodeCount < 2) throw InputError("A network of one node has no dyad to simulate", name);
 
     GofSettings settings;
     settings.Networks = inputs.Networks;
