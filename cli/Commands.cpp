@@ -11,6 +11,8 @@ void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     AddSimulateCommand(app, options, exitStatus);
     AddLogRegCommand(app, options, exitStatus);
     AddMpleCommand(app, options, exitStatus);
+    AddFitCommand(app, options, exitStatus);
+    AddGofCommand(app, options, exitStatus);
     AddCNetCommand(app, options, exitStatus);
     AddInfectCommand(app, options, exitStatus);
     AddGatherCommand(app, options, exitStatus);
@@ -20,6 +22,7 @@ void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     AddPlotCommand(app, options, exitStatus);
 #endif
     AddExportCommand(app, options, exitStatus);
+    AddImportCommand(app, options, exitStatus);
 }
 
 }  // namespace vellamy

@@ -16,11 +16,12 @@ declare -A allowed=(
   [sim]="sim stats net io random progress parallel"
   [logreg]="logreg stats net io progress parallel"
   [cnet]="cnet sim stats net io random progress parallel"
-  [fit]="fit logreg stats net io progress parallel"
+  [fit]="fit logreg sim stats net io random progress parallel"
+  [gof]="gof fit logreg sim stats net io random progress parallel"
   [infect]="infect cnet sim stats net io random progress parallel"
   [results]="results infect cnet sim stats net io random progress parallel"
   [export]="export cnet net io"
-  [tasks]="tasks results fit infect export cnet logreg sim stats net parallel io random progress platform"
+  [tasks]="tasks results gof fit infect export cnet logreg sim stats net parallel io random progress platform"
 )
 
 status=0

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libeigen3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libeigen3-dev libpugixml-dev
   xvfb xauth locales
   slurm-wlm munge
   clang-14 libfuzzer-14-dev libclang-rt-14-dev

@@ -10,6 +10,8 @@ struct GlobalOptions;
 void AddSimulateCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddLogRegCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddMpleCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
+void AddFitCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
+void AddGofCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddInfectCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddCountCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddCNetCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
@@ -18,4 +20,5 @@ void AddDiagCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 // Only with the window's libraries: the plots are drawn by Qt Charts.
 void AddPlotCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 void AddExportCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
+void AddImportCommand(CLI::App& app, GlobalOptions& options, int& exitStatus);
 }  // namespace vellamy

@@ -42,18 +42,14 @@ void WriteMpleNetwork(TextWriter& out, std::int64_t network, const NetworkFit& f
     }
 }
 
-MpleSummary SummariseFits(const std::vector<NetworkFit>& fits) {
+MpleSummary SummariseRows(const std::vector<std::vector<double>>& rows, std::size_t width) {
     MpleSummary summary;
-    for (const NetworkFit& fit : fits) {
-        if (!fit.Converged) continue;
-        const std::vector<double> values = ValuesOf(fit);
-        if (summary.Networks.empty()) {
-            summary.Mean.assign(values.size(), 0);
-            summary.StandardDeviation.assign(values.size(), 0);
-            summary.Networks.assign(values.size(), 0);
-        }
+    summary.Mean.assign(width, 0);
+    summary.StandardDeviation.assign(width, 0);
+    summary.Networks.assign(width, 0);
+    for (const std::vector<double>& values : rows) {
         // Welford's running mean and sum of squares, one column at a time.
-        for (std::size_t c = 0; c < values.size() && c < summary.Mean.size(); ++c) {
+        for (std::size_t c = 0; c < values.size() && c < width; ++c) {
             if (std::isnan(values[c])) continue;
             const double n = static_cast<double>(++summary.Networks[c]);
             const double delta = values[c] - summary.Mean[c];
@@ -62,7 +58,7 @@ MpleSummary SummariseFits(const std::vector<NetworkFit>& fits) {
         }
     }
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    for (std::size_t c = 0; c < summary.Mean.size(); ++c) {
+    for (std::size_t c = 0; c < width; ++c) {
         const std::int64_t n = summary.Networks[c];
         if (n == 0) summary.Mean[c] = kNaN;
         summary.StandardDeviation[c] = n >= 2 ? std::sqrt(summary.StandardDeviation[c] / static_cast<double>(n - 1)) : kNaN;
@@ -70,10 +66,16 @@ MpleSummary SummariseFits(const std::vector<NetworkFit>& fits) {
     return summary;
 }
 
-void WriteMpleSummary(TextWriter& out, const std::vector<NetworkFit>& fits) {
-    MpleSummary summary = SummariseFits(fits);
+MpleSummary SummariseFits(const std::vector<NetworkFit>& fits) {
+    std::vector<std::vector<double>> rows;
+    for (const NetworkFit& fit : fits)
+        if (fit.Converged) rows.push_back(ValuesOf(fit));
+    if (rows.empty()) return {};
+    return SummariseRows(rows, rows.front().size());
+}
+
+void WriteSummaryLines(TextWriter& out, MpleSummary summary, std::size_t width) {
     // Without a converged fit every column is empty: as wide as the networks' lines.
-    const std::size_t width = fits.empty() ? 0 : ValuesOf(fits.front()).size();
     if (summary.Networks.empty()) {
         summary.Mean.assign(width, std::numeric_limits<double>::quiet_NaN());
         summary.StandardDeviation = summary.Mean;
@@ -88,6 +90,10 @@ void WriteMpleSummary(TextWriter& out, const std::vector<NetworkFit>& fits) {
     out.Text("networks");
     for (std::int64_t value : summary.Networks) out.Text(" ").Integer(value);
     out.EndLine();
+}
+
+void WriteMpleSummary(TextWriter& out, const std::vector<NetworkFit>& fits) {
+    WriteSummaryLines(out, SummariseFits(fits), fits.empty() ? 0 : ValuesOf(fits.front()).size());
 }
 
 }  // namespace vellamy

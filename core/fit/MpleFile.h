@@ -32,5 +32,9 @@ struct MpleSummary {
     std::vector<std::int64_t> Networks;
 };
 MpleSummary SummariseFits(const std::vector<NetworkFit>& fits);
+// The same of any rows of `width` columns (NaN values left out of their column).
+MpleSummary SummariseRows(const std::vector<std::vector<double>>& rows, std::size_t width);
+// The three lines "mean", "sd" and "networks"; an empty summary as `width` columns of "Nan" and 0.
+void WriteSummaryLines(TextWriter& out, MpleSummary summary, std::size_t width);
 
 }  // namespace vellamy

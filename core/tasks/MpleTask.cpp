@@ -18,6 +18,7 @@
 #include "parallel/UnitRunner.h"
 #include "progress/Progress.h"
 #include "sim/TSSimNet.h"
+#include "tasks/FitTask.h"
 #include "stats/AttributeTerms.h"
 #include "stats/StructuralTerms.h"
 #include "stats/TermList.h"
@@ -174,7 +175,10 @@ void RunTask(const FitTaskInputs& inputs, std::uint64_t seed, Progress& progress
                    "): every column of the stop sizes is fitted";
         }
     }
-    RunTask(fitInputs, seed, progress, result);
+    if (inputs.MaximumLikelihood)
+        RunTask(MaximumLikelihoodInputs(inputs), seed, progress, result);
+    else
+        RunTask(fitInputs, seed, progress, result);
     FitTable& fit = *result.Fit;
     fit.Rows = CompareWithParameters(fit, ResolveIn(folder, inputs.ParamFile), inputs.ParamFile,
                                      ResolveIn(folder, inputs.ParamAttFile), inputs.ParamAttFile, inputs.DoubleToggle,

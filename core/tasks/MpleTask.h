@@ -54,6 +54,9 @@ inline FitTable FitMple(const MpleInputs& inputs, Progress& progress) { return *
 // a simulation parameter file.
 struct FitTaskInputs {
     MpleInputs Fit;
+    // Maximum likelihood (MCMC, "SFit.txt") of the same networks and terms instead of the
+    // pseudo-likelihood; its sample size and iterations are the command line's defaults.
+    bool MaximumLikelihood = false;
     std::string ParamFile = "SParams.evn";
     std::string ParamAttFile = "iduy2-attnull.txt";  // the attribute file the parameter file's attribute rows name
     bool DoubleToggle = false;                       // line 6 holds no edge parameter
@@ -64,7 +67,8 @@ struct FitTaskInputs {
 // The terms of a simulation parameter file whose parameter is not 0, as a --terms list.
 std::string ModelTermList(const std::string& paramPath, const std::string& paramName, const std::string& attPath,
                           const std::string& attName, bool doubleToggle);
-// RunTask of inputs.Fit, its table's rows filled by CompareWithParameters.
+// RunTask of inputs.Fit (or of its maximum-likelihood fit), its table's rows filled by
+// CompareWithParameters.
 void RunTask(const FitTaskInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
 
 // The mean estimates beside the parameters of a simulation parameter file. The parameters are

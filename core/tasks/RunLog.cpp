@@ -14,6 +14,7 @@
 #include "tasks/CNetTask.h"
 #include "tasks/CountStatsTask.h"
 #include "tasks/ExportTask.h"
+#include "tasks/FitTask.h"
 #include "tasks/GatherTask.h"
 #include "tasks/InfectTask.h"
 #include "tasks/LogRegTask.h"
@@ -100,7 +101,7 @@ RunLogEntry DescribeRun(const MpleInputs& in) {
 }
 
 RunLogEntry DescribeRun(const FitTaskInputs& in) {
-    RunLogEntry entry = DescribeRun(in.Fit);
+    RunLogEntry entry = in.MaximumLikelihood ? DescribeRun(MaximumLikelihoodInputs(in)) : DescribeRun(in.Fit);
     if (in.TermsFromModel) entry.Inputs += LogOption("terms", "of " + in.ParamFile);
     return entry;
 }

@@ -30,7 +30,10 @@ enum class FileKind {
     Sequences,       // a run's sequences
     Chain,           // a marked run's transmission chain and genealogy
     Summary,         // the batch summary of an infection run, whole or partial
-    Fit,             // the pseudo-likelihood fits
+    Fit,             // the pseudo-likelihood or maximum-likelihood fits
+    GoodnessOfFit,   // simulated networks against an observed one
+    Attributes,      // an attribute file
+    NodeLabels,      // the labels of a network's renumbered nodes
     Export,          // a network in another tool's format
     Plot,            // a drawing
 };

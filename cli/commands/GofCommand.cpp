@@ -1,0 +1,35 @@
+// vellamy gof: networks simulated from a fit's estimate against the observed network; SGof.txt.
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "CommandLine.h"
+#include "commands/Commands.h"
+#include "commands/ModelTermOptions.h"
+#include "io/NumberFormat.h"
+#include "tasks/GofTask.h"
+
+namespace vellamy {
+
+void AddGofCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
+    auto inputs = std::make_shared<GofInputs>();
+    auto jobs = std::make_shared<std::optional<std::int32_t>>();
+    CLI::App* command = app.add_subcommand(
+        "gof", "Goodness of fit: networks simulated from a network's estimate in SFit.txt against it; writes SGof.txt");
+    command->add_option("--net", inputs->Net, "The observed network (default: SNet<K>.txt)");
+    command->add_option("--network", inputs->Network, "Its number K in the fit file")
+        ->transform(CountField(1, 1'000'000'000, "network"))
+        ->capture_default_str();
+    command->add_option("--fit", inputs->FitFile, "The fit file")->capture_default_str();
+    AddModelTermOptions(*command, inputs->AttFile, inputs->StarStop, inputs->PathStop, inputs->PolyStop);
+    command->add_option("--networks", inputs->Networks, "Networks to simulate")
+        ->transform(CountField(2, 100'000, "networks"))
+        ->capture_default_str();
+    AddJobsOption(*command, *jobs);
+    command->callback([&options, &exitStatus, inputs, jobs] {
+        inputs->Folder = options.Folder();
+        inputs->Jobs = options.Jobs(*jobs);
+        exitStatus = RunWithDoneLine(options, *inputs);
+    });
+}
+
+}  // namespace vellamy

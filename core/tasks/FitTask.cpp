@@ -1,0 +1,155 @@
+#include "tasks/FitTask.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "fit/DesignRows.h"
+#include "fit/FitFile.h"
+#include "fit/LogisticFit.h"
+#include "io/Errors.h"
+#include "io/TextReader.h"
+#include "io/TextWriter.h"
+#include "io/WorkingFolder.h"
+#include "logreg/LogRegFile.h"
+#include "parallel/UnitRunner.h"
+#include "progress/Progress.h"
+#include "random/Random.h"
+#include "tasks/MpleTask.h"
+
+namespace vellamy {
+namespace {
+
+constexpr double kCheckShare = 0.01;
+
+// The pseudo-likelihood estimate, or why it cannot start the fit.
+std::vector<double> StartOf(const NetworkFit& mple, std::string& why) {
+    bool usable = mple.Converged;
+    for (double value : mple.Estimates) usable = usable && std::isfinite(value);
+    if (usable) return mple.Estimates;
+    why = "No pseudo-likelihood estimate to start from";
+    for (const auto& warning : mple.Warnings) why += "; " + warning;
+    return {};
+}
+
+}  // namespace
+
+FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
+    const auto start = std::chrono::steady_clock::now();
+    FitOutcome outcome;
+    result.Seed = seed;
+    CheckJobs(inputs.Jobs, "The number of workers");
+    const std::int64_t count = inputs.Net.empty() ? inputs.Count : 1;
+    if (count <= 0) {
+        result.Seconds = SecondsSince(start);
+        return outcome;
+    }
+    const auto nameOf = [&](std::int64_t k) { return inputs.Net.empty() ? BatchFileName("SNet", k) : inputs.Net; };
+    LogRegStops stops;
+    stops.Star = inputs.StarStop, stops.Path = inputs.PathStop, stops.Poly = inputs.PolyStop;
+    const std::string attPath = ResolveIn(inputs.Folder, inputs.AttFile);
+    const std::int32_t attributeCount = ReadAttributeCount(attPath, inputs.AttFile);
+    {
+        ProgressShare checking(progress, kCheckShare);
+        for (std::int64_t k = 1; k <= count; ++k) {
+            checking.CheckStop();
+            RequireReadable(ResolveIn(inputs.Folder, nameOf(k)), nameOf(k));
+        }
+    }
+    const McmleModel model(stops, attributeCount);
+    outcome.Names = model.Names();
+    std::vector<std::string> columns(outcome.Names.begin() + 1, outcome.Names.end());
+
+    McmleSettings settings;
+    settings.Jobs = inputs.Jobs;
+    settings.MaxIterations = inputs.MaxIterations;
+    settings.SampleSize = inputs.SampleSize;
+    TextWriter out(ResolveIn(inputs.Folder, kFitFileName), kFitFileName);
+    result.Wrote(FileKind::Fit, kFitFileName);
+    WriteFitHeader(out, outcome.Names);
+    out.Commit();
+    for (std::int64_t k = 1; k <= count; ++k) {
+        ProgressShare share(progress, (1 - kCheckShare) / static_cast<double>(count));
+        const std::string name = nameOf(k);
+        TStaticSocioNet net;
+        LogRegFiles files;
+        files.NetPath = ResolveIn(inputs.Folder, name), files.NetName = name;
+        files.AttPath = attPath, files.AttName = inputs.AttFile;
+        LoadLogRegInputs(files, stops, net);
+        if (model.Layout().Recount && net.NodeCount > kMaxRecountFitNodes)
+            throw InputError("With a path or poly size of 4 and more every step needs a recount of the paths and "
+                             "polys through its dyad; a network of " + std::to_string(net.NodeCount) +
+                                 " nodes is above " + std::to_string(kMaxRecountFitNodes),
+                             name);
+        McmleFit fit;
+        fit.NotFitted = MleDoesNotExist(model.Count(net), model.Names(), net.NodeCount);
+        if (fit.NotFitted.empty()) {
+            ProgressShare mpleShare(share, 0.05);
+            const std::int64_t n = net.NodeCount, dyads = n * (n - 1) / 2;
+            std::vector<double> begin;
+            std::string note;
+            if (dyads <= kMaxPseudoLikelihoodDyads) {
+                NetworkRows rows(net, stops);
+                begin = StartOf(FitPseudoLikelihood(rows, columns, mpleShare), fit.NotFitted);
+            } else {
+                // The log-odds of the density, the other parameters 0: the estimate of the
+                // edge-only model, which the iterations then leave.
+                begin.assign(outcome.Names.size(), 0.0);
+                const double ties = static_cast<double>(net.Adjacency.TieCount());
+                begin[0] = std::log(ties / (static_cast<double>(dyads) - ties));
+                note = "started from the density's log-odds: the pseudo-likelihood over " + std::to_string(dyads) +
+                       " dyads would take longer than the fit";
+            }
+            if (fit.NotFitted.empty()) {
+                ProgressShare mleShare(share, 0.95);
+                fit = FitMaximumLikelihood(net, model, begin, UnitSeed(seed, static_cast<std::uint64_t>(k)), settings,
+                                           mleShare);
+                if (!note.empty()) fit.Warnings.insert(fit.Warnings.begin(), note);
+            }
+        }
+        WriteFitNetwork(out, k, fit, outcome.Names.size());
+        out.Commit();
+        for (const auto& warning : fit.Warnings) result.Warnings.push_back(name + ": " + warning);
+        if (!fit.NotFitted.empty()) result.Warnings.push_back(name + ": " + fit.NotFitted);
+        outcome.Fits.push_back(std::move(fit));
+    }
+    WriteFitSummary(out, outcome.Fits, outcome.Names.size());
+    out.Close();
+    FitTable table;
+    table.Names = outcome.Names;
+    table.Networks = count;
+    table.Summary = SummariseFits(outcome.Fits, outcome.Names.size());
+    result.Fit = std::move(table);
+    progress.Set(1);
+    result.Seconds = SecondsSince(start);
+    return outcome;
+}
+
+void RunTask(const FitInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
+    FitNetworks(inputs, seed, progress, result);
+}
+
+RunLogEntry DescribeRun(const FitInputs& in) {
+    RunLogEntry entry;
+    entry.Task = "fit";
+    entry.Draws = true;
+    entry.Inputs = (in.Net.empty() ? LogOption("count", std::to_string(in.Count)) : LogOption("net", in.Net)) +
+                   LogOption("att", in.AttFile) + LogOption("star-stop", std::to_string(in.StarStop)) +
+                   LogOption("path-stop", std::to_string(in.PathStop)) +
+                   LogOption("poly-stop", std::to_string(in.PolyStop)) +
+                   LogOption("max-iterations", std::to_string(in.MaxIterations)) +
+                   LogOption("sample-size", std::to_string(in.SampleSize)) + LogOption("jobs", std::to_string(in.Jobs));
+    entry.Inputs.erase(0, 1);
+    return entry;
+}
+
+FitInputs MaximumLikelihoodInputs(const FitTaskInputs& inputs) {
+    FitInputs fit;
+    fit.Folder = inputs.Fit.Folder;
+    fit.Count = inputs.Fit.Count;
+    fit.AttFile = inputs.Fit.AttFile;
+    fit.StarStop = inputs.Fit.StarStop, fit.PathStop = inputs.Fit.PathStop, fit.PolyStop = inputs.Fit.PolyStop;
+    fit.Jobs = inputs.Fit.Jobs;
+    return fit;
+}
+
+}  // namespace vellamy

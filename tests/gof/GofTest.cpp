@@ -1,0 +1,194 @@
+// Goodness of fit: the distributions against plain counts (every pair's distance by
+// Floyd-Warshall), the per-value summary, a network drawn from the model inside its bands, and
+// the task from a fit file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "gof/GofDistributions.h"
+#include "gof/GoodnessOfFit.h"
+#include "io/Errors.h"
+#include "io/TextWriter.h"
+#include "net/NetworkFile.h"
+#include "progress/Progress.h"
+#include "random/Random.h"
+#include "sim/MetropolisSampler.h"
+#include "support/TempFolder.h"
+#include "tasks/FitTask.h"
+#include "tasks/GofTask.h"
+
+namespace vellamy {
+namespace {
+
+Adjacency RandomNetwork(NodeId n, double density, std::uint64_t seed) {
+    RandomGenerator rng(seed);
+    Adjacency ties(n);
+    for (NodeId i = 1; i < n; ++i)
+        for (NodeId j = i + 1; j <= n; ++j)
+            if (rng.UniformReal() < density) ties.AddTie(i, j);
+    return ties;
+}
+
+// Every pair's distance, kUnreached for none.
+constexpr int kUnreached = 1 << 20;
+std::vector<std::vector<int>> Floyd(const Adjacency& ties) {
+    const NodeId n = ties.NodeCount();
+    std::vector<std::vector<int>> d(n + 1, std::vector<int>(n + 1, kUnreached));
+    for (NodeId i = 1; i <= n; ++i)
+        for (NodeId j = 1; j <= n; ++j) d[i][j] = i == j ? 0 : ties.Tie(i, j) ? 1 : kUnreached;
+    for (NodeId k = 1; k <= n; ++k)
+        for (NodeId i = 1; i <= n; ++i)
+            for (NodeId j = 1; j <= n; ++j) d[i][j] = std::min(d[i][j], d[i][k] + d[k][j]);
+    return d;
+}
+
+std::int64_t At(const std::vector<std::int64_t>& v, std::size_t i) { return i < v.size() ? v[i] : 0; }
+
+TEST(GofDistributions, EqualPlainCounts) {
+    for (const auto& [n, density, seed] : {std::tuple{12, 0.25, 1u}, {15, 0.1, 2u}, {9, 0.7, 3u}, {6, 0.0, 4u}}) {
+        SCOPED_TRACE(seed);
+        const Adjacency ties = RandomNetwork(n, density, seed);
+        std::vector<std::int64_t> degree(n, 0), esp(n, 0);
+        for (NodeId i = 1; i <= n; ++i) {
+            int d = 0;
+            for (NodeId j = 1; j <= n; ++j) d += ties.Tie(i, j) ? 1 : 0;
+            ++degree[d];
+        }
+        for (NodeId i = 1; i <= n; ++i)
+            for (NodeId j = i + 1; j <= n; ++j) {
+                if (!ties.Tie(i, j)) continue;
+                int shared = 0;
+                for (NodeId k = 1; k <= n; ++k) shared += ties.Tie(i, k) && ties.Tie(j, k) ? 1 : 0;
+                ++esp[shared];
+            }
+        const auto got = DegreeDistribution(ties), gotEsp = SharedPartnerDistribution(ties);
+        for (int d = 0; d < n; ++d) EXPECT_EQ(At(got, d), degree[d]) << "degree " << d;
+        for (int k = 0; k < n; ++k) EXPECT_EQ(At(gotEsp, k), esp[k]) << "esp " << k;
+        EXPECT_LE(got.size(), static_cast<std::size_t>(n));
+
+        const auto d = Floyd(ties);
+        const std::vector<std::vector<NodeId>> sourceLists{{}, {2, 5, 6}};
+        for (const std::vector<NodeId>& sources : sourceLists) {
+            std::vector<std::int64_t> counts(n + 1, 0);
+            std::int64_t unreachable = 0;
+            for (NodeId i = 1; i <= n; ++i)
+                for (NodeId j = 1; j <= n; ++j) {
+                    const bool counted = sources.empty() ? i < j
+                                                         : i != j && std::find(sources.begin(), sources.end(), i) != sources.end();
+                    if (!counted) continue;
+                    if (d[i][j] == kUnreached) ++unreachable;
+                    else ++counts[d[i][j]];
+                }
+            const GeodesicDistribution geodesic = GeodesicDistances(ties, sources);
+            for (int k = 1; k <= n; ++k) EXPECT_EQ(At(geodesic.Counts, k), counts[k]) << "distance " << k;
+            EXPECT_EQ(geodesic.Unreachable, unreachable);
+        }
+    }
+}
+
+TEST(GofSummary, MeanQuantilesAndTwoSidedPValue) {
+    struct Case {
+        std::int64_t Observed;
+        double PValue;
+    };
+    for (const Case& c : {Case{3, 1.0}, Case{5, 0.4}, Case{6, 0.0}, Case{0, 0.0}, Case{1, 0.4}}) {
+        const GofRow row = SummariseValue("degree", "2", c.Observed, {5, 1, 4, 2, 3});
+        EXPECT_DOUBLE_EQ(row.Mean, 3);
+        EXPECT_DOUBLE_EQ(row.Low, 1.1);  // R's quantile(1:5, 0.025)
+        EXPECT_DOUBLE_EQ(row.High, 4.9);
+        EXPECT_DOUBLE_EQ(row.PValue, c.PValue) << c.Observed;
+    }
+}
+
+ModelTerms EdgeTriangle(std::int32_t n, double edge, double triangle) {
+    ModelTerms terms;
+    terms.SizeFor(n, 0);
+    terms.EdgeParam = edge;
+    terms.MaxPoly = 3;
+    terms.PolyParams.assign(4, 0.0);
+    terms.PolyParams[3] = triangle, terms.PolyOn[3] = 1;
+    return terms;
+}
+
+TStaticSocioNet Drawn(std::int32_t n, const std::vector<double>& theta, std::uint64_t seed) {
+    TStaticSocioNet net;
+    net.SizeFor(n, 0);
+    MetropolisSampler sampler(EdgeTriangle(n, theta[0], theta[1]));
+    RandomGenerator rng(seed);
+    sampler.TieNoTieSteps(net, rng, 400000);
+    return net;
+}
+
+LogRegStops TriangleStops() {
+    LogRegStops stops;
+    stops.Poly = 3;
+    return stops;
+}
+
+TEST(GoodnessOfFitTest, ANetworkFromTheModelLiesInItsDegreeBandsAndWorkersChangeNothing) {
+    const std::vector<double> theta{-2.2, 0.2};
+    const TStaticSocioNet observed = Drawn(60, theta, 11);
+    const McmleModel model(TriangleStops(), 0);
+    GofSettings settings;
+    settings.Jobs = 1;
+    Progress progress;
+    const GofResult one = GoodnessOfFit(observed, model, theta, 5, settings, progress);
+    settings.Jobs = 3;
+    const GofResult three = GoodnessOfFit(observed, model, theta, 5, settings, progress);
+    int degrees = 0, inside = 0;
+    for (std::size_t r = 0; r < one.Rows.size(); ++r) {
+        const GofRow& row = one.Rows[r];
+        EXPECT_EQ(row.Mean, three.Rows[r].Mean);
+        EXPECT_EQ(row.Low, three.Rows[r].Low);
+        if (row.Statistic != "degree") continue;
+        ++degrees;
+        inside += row.Low <= static_cast<double>(row.Observed) && static_cast<double>(row.Observed) <= row.High ? 1 : 0;
+    }
+    EXPECT_GE(degrees, 5);
+    EXPECT_GE(inside, 0.9 * degrees) << inside << " of " << degrees;
+    EXPECT_EQ(one.Rows.back().Statistic, "model");
+    EXPECT_EQ(one.Rows.back().Value, "triangle");
+    EXPECT_EQ(one.Sources, 0);
+    // Above the node bound the distances come from the drawn sources.
+    settings.AllSourcesUpTo = 50, settings.SourceCount = 10, settings.Networks = 4;
+    EXPECT_EQ(GoodnessOfFit(observed, model, theta, 5, settings, progress).Sources, 10);
+}
+
+TEST(GofTaskTest, ChecksTheFitFileAndWritesSGof) {
+    testing::TempFolder folder;
+    folder.Write("none.txt", "Attrs:0\r\n");
+    {
+        TextWriter out(folder.File("SNet1.txt"), "SNet1.txt");
+        WriteNetworkFile(out, Drawn(30, {-1.5, 0.1}, 3).Adjacency);
+        out.Close();
+    }
+    Progress progress;
+    FitInputs fit;
+    fit.Folder = folder.Path();
+    fit.Count = 1, fit.AttFile = "none.txt", fit.PolyStop = 3;
+    RunFit(fit, 1, progress);
+    GofInputs gof;
+    gof.Folder = folder.Path();
+    gof.AttFile = "none.txt", gof.PolyStop = 3, gof.Networks = 20;
+    TaskResult result;
+    CheckGoodnessOfFit(gof, 2, progress, result);
+    EXPECT_EQ(result.FileNames(FileKind::GoodnessOfFit), std::vector<std::string>{"SGof.txt"});
+    const std::string text = folder.Read("SGof.txt");
+    EXPECT_NE(text.find(" statistic value observed mean q2.5 q97.5 p-value\r\n# SNet1.txt: 20 networks simulated"),
+              std::string::npos);
+    EXPECT_NE(text.find("\r\ndistance unreachable "), std::string::npos);
+    EXPECT_NE(text.find("\r\nmodel edge "), std::string::npos);
+    // A fit of other terms, and a network without a line, are refused with the file.
+    gof.StarStop = 2;
+    EXPECT_THROW(CheckGoodnessOfFit(gof, 2, progress, result), InputError);
+    gof.StarStop = 0, gof.Network = 2;
+    try {
+        CheckGoodnessOfFit(gof, 2, progress, result);
+        ADD_FAILURE();
+    } catch (const InputError& error) {
+        EXPECT_EQ(error.FileName(), "SFit.txt");
+    }
+}
+
+}  // namespace
+}  // namespace vellamy
