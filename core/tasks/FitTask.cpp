@@ -14,7 +14,9 @@
 #include "parallel/UnitRunner.h"
 #include "progress/Progress.h"
 #include "random/Random.h"
+#include "sim/SimulationFiles.h"
 #include "tasks/MpleTask.h"
+#include "tasks/PresentFiles.h"
 
 namespace vellamy {
 namespace {
@@ -43,7 +45,7 @@ FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& pr
         result.Seconds = SecondsSince(start);
         return outcome;
     }
-    const auto nameOf = [&](std::int64_t k) { return inputs.Net.empty() ? BatchFileName("SNet", k) : inputs.Net; };
+    const auto nameOf = [&](std::int64_t k) { return inputs.Net.empty() ? NetworkFileName(k) : inputs.Net; };
     LogRegStops stops;
     stops.Star = inputs.StarStop, stops.Path = inputs.PathStop, stops.Poly = inputs.PolyStop;
     const std::string attPath = ResolveIn(inputs.Folder, inputs.AttFile);
@@ -145,7 +147,8 @@ RunLogEntry DescribeRun(const FitInputs& in) {
 FitInputs MaximumLikelihoodInputs(const FitTaskInputs& inputs) {
     FitInputs fit;
     fit.Folder = inputs.Fit.Folder;
-    fit.Count = inputs.Fit.Count;
+    fit.Count = inputs.Fit.Count ? *inputs.Fit.Count
+                                 : PresentFiles(inputs.Fit.Folder, [](std::int64_t k) { return NetworkFileName(k); });
     fit.AttFile = inputs.Fit.AttFile;
     fit.StarStop = inputs.Fit.StarStop, fit.PathStop = inputs.Fit.PathStop, fit.PolyStop = inputs.Fit.PolyStop;
     fit.Jobs = inputs.Fit.Jobs;

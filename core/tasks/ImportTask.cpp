@@ -139,14 +139,14 @@ void RunTask(const ImportInputs& inputs, std::uint64_t, Progress& progress, Task
     {
         Adjacency ties(network.NodeCount);
         for (const auto& [i, j] : network.Ties) ties.AddTie(i, j);
-        TextWriter file(ResolveIn(inputs.Folder, out), out, TextWriter::Mode::Create, TextWriter::Keep::WholeFile);
+        TextWriter file(ResolveIn(inputs.Folder, out), out, TextWriter::Mode::Create);
         WriteNetworkFile(file, ties);
         file.Close();
         result.Wrote(FileKind::Network, out);
     }
     if (network.AttributeCount() > 0) {
         const std::string name = Beside(out, "-att.txt");
-        TextWriter file(ResolveIn(inputs.Folder, name), name, TextWriter::Mode::Create, TextWriter::Keep::WholeFile);
+        TextWriter file(ResolveIn(inputs.Folder, name), name, TextWriter::Mode::Create);
         file.Text("Attrs:").Integer(network.AttributeCount()).EndLine();
         for (NodeId v = 1; v <= network.NodeCount; ++v) {
             for (std::int32_t a = 1; a <= network.AttributeCount(); ++a) {
@@ -160,7 +160,7 @@ void RunTask(const ImportInputs& inputs, std::uint64_t, Progress& progress, Task
     }
     if (!imported.Labels.empty()) {
         const std::string name = Beside(out, "-nodes.txt");
-        TextWriter file(ResolveIn(inputs.Folder, name), name, TextWriter::Mode::Create, TextWriter::Keep::WholeFile);
+        TextWriter file(ResolveIn(inputs.Folder, name), name, TextWriter::Mode::Create);
         file.Text("node label").EndLine();
         for (std::size_t v = 0; v < imported.Labels.size(); ++v)
             file.Integer(static_cast<std::int64_t>(v) + 1).Text(" ").Text(imported.Labels[v]).EndLine();
