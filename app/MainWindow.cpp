@@ -262,7 +262,8 @@ void TForm1::BuildControls() {
     Label(infect, "#.txt", 380, 394);
     Label(infect, "from param file", 229, 426);
     IParamFileBox = Field(infect, "IParamFileBox", "IParams.evn", 313, 426, 96);
-    format = Put(new RadioGroup("formatted for", {"PHYLIP", "MEGA"}, 0, infect), "format", 229, 455, 180, 66);
+    format = Put(new RadioGroup("formatted for", {"PHYLIP", "MEGA", "FASTA"}, 0, infect), "format", 229, 455, 180,
+                 72);
 
     // The strip below the task groups, in two rows: where the files go and how a task runs, then
     // how it is going and how it ended.
@@ -480,7 +481,9 @@ InfectInputs TForm1::ReadInfectInputs() const {
     inputs.Folder = WorkingFolder();
     inputs.Stem = FileName(InfectFileBox);
     inputs.ParamFile = FileName(IParamFileBox);
-    inputs.Format = format->ItemIndex() == 1 ? SequenceFormat::Mega : SequenceFormat::Phylip;
+    inputs.Format = format->ItemIndex() == 1   ? SequenceFormat::Mega
+                    : format->ItemIndex() == 2 ? SequenceFormat::Fasta
+                                               : SequenceFormat::Phylip;
     inputs.Jobs = ReadWorkers();
     return inputs;
 }
@@ -542,9 +545,12 @@ void TForm1::InfectEvolButtonClick() {
 void TForm1::StatCountButtonClick() {
     Launch<CountStatsInputs>({kCountTask, drivers_.Count, [this] { return ReadCountInputs(); },
                               [this](const CountStatsInputs& inputs, const TaskResult& result) {
-                                  StatusBox->setText(QString::fromStdString(result.Line));
-                                  // StatusBox holds the line as the file has it; with large stop sizes only
-                                  // its tail shows there, so the results window gives it whole, every value named.
+                                  // The line as the statistics file has it ("9 // /") says nothing on its own:
+                                  // StatusBox names every value, as the results window does, and the results
+                                  // window keeps it whole where a long one does not fit.
+                                  StatusBox->setText(QString::fromStdString(result.LabelledLine));
+                                  StatusBox->setCursorPosition(0);
+                                  StatusBox->setToolTip(StatusBox->text());
                                   resultsWindow_->ShowText("Count stats in " + QString::fromStdString(inputs.FileName) +
                                                            ":\n" + QString::fromStdString(result.LabelledLine));
                               }});

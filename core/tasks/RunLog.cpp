@@ -108,7 +108,7 @@ RunLogEntry DescribeRun(const InfectInputs& in) {
                                                                        : "none";
     return Entry("infect", true,
                  LogOption("param", in.ParamFile) + LogOption("stem", in.Stem) +
-                     LogOption("format", in.Format == SequenceFormat::Mega ? "mega" : "phylip") +
+                     LogOption("format", SequenceFormatName(in.Format)) +
                      LogOption("sequences", sequences) + Units(in.Units) + LogOption("jobs", Integer(in.Jobs)));
 }
 

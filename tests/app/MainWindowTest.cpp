@@ -76,7 +76,7 @@ const ControlCase kControls[] = {
     {"InfectEvolButton", Kind::Button, "Infect/Evolve", {}, {}, -1},
     {"InfectFileBox", Kind::Field, {}, {}, "CNet", -1},
     {"IParamFileBox", Kind::Field, {}, {}, "IParams.evn", -1},
-    {"format", Kind::Radio, "formatted for", {"PHYLIP", "MEGA"}, {}, 0},
+    {"format", Kind::Radio, "formatted for", {"PHYLIP", "MEGA", "FASTA"}, {}, 0},
     {"StatCountButton", Kind::Button, "Count stats in", {}, {}, -1},
     {"CountStatFileBox", Kind::Field, {}, {}, "SCountNet.evn", -1},
 };
@@ -277,6 +277,7 @@ struct Recorder {
                     body(p);
                     result.Seconds = seconds;
                     result.Line = "12 34 56";
+                    result.LabelledLine = "ties 12 | star2 34 56";
                 }};
     }
     TaskDrivers Drivers() {
@@ -380,7 +381,7 @@ TEST(MainWindow, EachButtonHandsItsTaskTheFieldsAtTheClick) {
     ASSERT_TRUE(recorder.count);
     EXPECT_EQ(recorder.count->FileName, "net.evn");
     EXPECT_EQ(recorder.count->StarStop, 4);
-    EXPECT_EQ(Text(form, "StatusBox"), "12 34 56");
+    EXPECT_EQ(Text(form, "StatusBox"), "ties 12 | star2 34 56") << "every value named, not the file's bare line";
 }
 
 TEST(MainWindow, WithTheDefaultsTheSimulationGetsZeroStopSizesAndReportsItsTime) {
@@ -690,8 +691,9 @@ TEST(MainWindow, CountStatsInShowsTheStatisticsLineOfTheNamedFile) {
     Type(form, "PathStopEdit", "3");
     Type(form, "PolyStopEdit", "4");
     ClickAndWait(form, "StatCountButton");
-    EXPECT_EQ(Text(form, "StatusBox"), "5 /8 2 / 6 / 2 1 ");
-    // StatusBox shows only the tail of a long line: the results window gives it whole, named.
+    EXPECT_EQ(Text(form, "StatusBox"), "ties 5 | star2 8 star3 2 | path3 6 | poly3 2 poly4 1")
+        << "named as in the results window, not the file's bare \"5 /8 2 / 6 / 2 1 \"";
+    // A long line does not fit StatusBox: the results window gives it whole.
     ASSERT_TRUE(form.ResultsView()->isVisible());
     EXPECT_EQ(form.ResultsView()->Heading(), "Count stats in house.evn:\nties 5 | star2 8 star3 2 | path3 6 | poly3 2 poly4 1");
     auto* heading = form.ResultsView()->findChild<QLabel*>("ResultsHeading");
