@@ -325,13 +325,14 @@ void TForm1::SetTaskRunning(bool running) {
     }
 }
 
-bool TForm1::StartTask(const QString& name, TaskRunner::Work work, TaskEnds ends) {
+bool TForm1::StartTask(const QString& name, TaskRunner::Work work, TaskEnds ends, std::optional<std::uint64_t> seed) {
     if (runner_->IsRunning()) return false;
     ends_ = std::move(ends);
     taskName_ = name;
+    taskSeed_ = seed;
     TaskMessageBox->setText(name + " running");
-    // The seed shown is always that of the last task, never of one before it.
-    ShowSeed(std::nullopt);
+    // The seed shown is always that of the running or the last task, never of one before it.
+    ShowSeed(seed);
     SetTaskRunning(true);
     runner_->Start(std::move(work));
     return true;
@@ -364,7 +365,7 @@ void TForm1::Launch(const WindowTask<Inputs>& task) {
         [run = task.Work.Run, inputs, seed](Progress& progress, TaskResult& result) {
             run(inputs, seed, progress, result);
         },
-        std::move(ends));
+        std::move(ends), draws ? std::optional<std::uint64_t>(seed) : std::nullopt);
 }
 
 bool TForm1::Asks(const TaskQuestion& question) {
@@ -378,9 +379,10 @@ bool TForm1::Asks(const TaskQuestion& question) {
 void TForm1::TaskFinished(TaskRunner::Outcome outcome, const QString& text, const TaskResult& result) {
     const TaskEnds ends = std::exchange(ends_, TaskEnds{});
     const QString name = std::exchange(taskName_, QString());
+    const std::optional<std::uint64_t> started = std::exchange(taskSeed_, std::nullopt);
     SetTaskRunning(false);
     // A failed or stopped run's seed repeats it as well.
-    ShowSeed(result.Seed);
+    ShowSeed(result.Seed ? result.Seed : started);
     const int shownBefore = resultsWindow_->ShownCount();
     switch (outcome) {
         case TaskRunner::Outcome::Done:

@@ -41,7 +41,7 @@ void AddInfectCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         settings->Inputs.Sequences = settings->Sequences == "none"       ? SequenceOutput::None
                                      : settings->Sequences == "extended" ? SequenceOutput::Extended
                                                                          : SequenceOutput::All;
-        exitStatus = RunCliTask(options, settings->Inputs);
+        exitStatus = RunCliTask(options, settings->Inputs, DoneLine("Infect/Evolve"));
     });
 }
 

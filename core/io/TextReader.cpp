@@ -19,7 +19,7 @@ FileHandle OpenForReading(const std::string& path, const std::string& displayNam
     if (path.empty()) throw FileError(2, displayName);
     errno = 0;
     FileHandle file(std::fopen(path.c_str(), "rb"));
-    if (!file) throw FileError(FileErrorCode(errno), displayName);
+    if (!file) throw FileError::Opening(errno, path, displayName);
     return file;
 }
 
@@ -67,6 +67,11 @@ void TextReader::SkipLabel(int width) {
                          displayName_, line);
 }
 
+std::string_view TextReader::Ahead(std::size_t count) const {
+    std::string_view rest = std::string_view(text_).substr(pos_, count);
+    return rest.substr(0, rest.find_first_of("\r\n"));
+}
+
 bool TextReader::OnlyBlanksRemain() const {
     for (std::size_t p = pos_; p < text_.size(); ++p)
         if (static_cast<unsigned char>(text_[p]) > 32) return false;
@@ -85,7 +90,7 @@ std::int32_t TextReader::ReadInteger() {
     std::string_view token = NextToken();
     if (token.empty()) Fail(100);
     auto value = ParseInteger(token);
-    if (!value) Fail(106);
+    if (!value) throw FileError::NotANumber(token, displayName_, tokenLine_);
     return *value;
 }
 
@@ -93,7 +98,7 @@ double TextReader::ReadReal() {
     std::string_view token = NextToken();
     if (token.empty()) Fail(100);
     auto value = ParseReal(token);
-    if (!value) Fail(106);
+    if (!value) throw FileError::NotANumber(token, displayName_, tokenLine_);
     return *value;
 }
 

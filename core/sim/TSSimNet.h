@@ -66,6 +66,7 @@ public:
     // Files: full paths to open, and the names as the user typed them (shown in errors).
     std::string ParamFilePath, ParamFileName;
     std::string AttFilePath, AttFileName;
+    std::vector<std::string> Warnings;  // what reading the inputs found and went past
     std::string StatsFilePath, StatsFileName = kStatsFileName;
     std::string NetFileFolder;  // where NetworkFileName(k) go
     // Called on the chain's worker once sample k's network file is whole (a stopped run's

@@ -210,7 +210,8 @@ void RunLogged(const std::filesystem::path& folder, const RunLogEntry& entry,
         throw;
     } catch (const VellamyError& error) {
         ended();
-        log("error: " + error.DisplayText());
+        // Worded as standard error words it: "SParams.evn, line 6: Invalid numeric input".
+        log("error: " + error.OneLineText());
         throw;
     } catch (const std::exception& error) {
         ended();

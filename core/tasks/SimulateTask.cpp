@@ -38,6 +38,7 @@ void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progres
     };
     const std::uint64_t appendedFrom = AppendOffset(run.StatsFilePath);
     auto listWritten = [&](bool appended) {
+        result.Warnings.insert(result.Warnings.end(), run.Warnings.begin(), run.Warnings.end());
         if (appended) result.Wrote(FileKind::Statistics, run.StatsFileName);
         std::lock_guard lock(savedLock);
         for (std::int32_t k : saved) result.Wrote(FileKind::Network, NetworkFileName(k));

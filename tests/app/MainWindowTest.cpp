@@ -569,8 +569,10 @@ TEST(MainWindow, WhileATaskRunsEveryControlIsLockedAndStopEndsIt) {
         progress.Set(0.5);
         gate.Wait([&] { progress.CheckStop(); });
     };
+    Type(form, "SeedEdit", "77");
     QTest::mouseClick(Find<QPushButton>(form, "SimulateButton"), Qt::LeftButton);
     EXPECT_TRUE(form.TaskRunning());
+    EXPECT_EQ(Text(form, "SeedBox"), "Seed: 77") << "the seed shows from the start of the run";
     for (const char* name : kTaskButtons) EXPECT_FALSE(Find(form, name)->isEnabled()) << name;
     // Fields look locked, as the buttons do; the boxes that only show stay selectable.
     for (QLineEdit* field : form.findChildren<QLineEdit*>())
@@ -594,6 +596,7 @@ TEST(MainWindow, WhileATaskRunsEveryControlIsLockedAndStopEndsIt) {
     ASSERT_TRUE(ended.wait(testing::kTimeoutMs));
     EXPECT_FALSE(form.TaskRunning());
     EXPECT_EQ(Text(form, "StatusBox"), "Stopped");
+    EXPECT_EQ(Text(form, "SeedBox"), "Seed: 77") << "a stopped run's seed repeats it";
     for (const char* name : kTaskButtons) EXPECT_TRUE(Find(form, name)->isEnabled()) << name;
     for (const auto& c : kControls) {
         if (c.kind == Kind::Field) {
@@ -655,7 +658,7 @@ TEST(MainWindow, CoreDriversRunInTheWorkingFolder) {
         ASSERT_TRUE(Find(form, button)->isEnabled());
         testing::MessageBoxCatcher box;
         ClickAndWait(form, button);
-        EXPECT_TRUE(box.text.startsWith("File not found\n")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.startsWith("File not found: looked for in ")) << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(file)) << box.text.toStdString();
         EXPECT_EQ(Text(form, "StatusBox"), "");
     }
@@ -671,7 +674,7 @@ TEST(MainWindow, CoreDriversRunInTheWorkingFolder) {
         ASSERT_EQ(fields.size(), 7) << lines[i].toStdString();
         EXPECT_EQ(fields[2], tasks[i]);
         EXPECT_EQ(fields[3].startsWith("seed ") && fields[3] != "seed -", i == 0 || i == 2 || i == 3);
-        EXPECT_TRUE(fields[6].startsWith("error: File not found")) << fields[6].toStdString();
+        EXPECT_TRUE(fields[6].startsWith("error: " + wired[i].second + ": File not found")) << fields[6].toStdString();
     }
 }
 

@@ -167,7 +167,7 @@ TEST(TaskStrip, ARunLogThatCannotBeWrittenIsAWarningOfTheTask) {
     form.SetWorkingFolder(folder.path());
     Edit(form, "CountStatFileBox")->setText("net.txt");
     ClickAndWait(form, "StatCountButton");
-    EXPECT_EQ(Edit(form, "StatusBox")->text(), "1 // / ");
+    EXPECT_EQ(Edit(form, "StatusBox")->text(), "ties 1");
     EXPECT_TRUE(Edit(form, "TaskMessageBox")->text().endsWith("; 1 warning")) << Edit(form, "TaskMessageBox")->text().toStdString();
     const QStringList warnings = form.ResultsView()->Warnings();
     ASSERT_EQ(warnings.size(), 1);

@@ -138,8 +138,8 @@ TEST_F(CommandLine, ExitStatusZeroDoneOneTaskErrorTwoUsageError) {
         {"a count", {"count", "--star-stop", "3"}, 0, ""},
         {"the largest seed", {"--seed", "18446744073709551615", "cnet", "--start", "single"}, 0,
          "seed: 18446744073709551615\n"},
-        {"a missing parameter file", {"simulate", "--param", "none.evn"}, 1, "vellamy: none.evn: File not found\n"},
-        {"a malformed number", {"simulate", "--param", "Bad.evn"}, 1, "vellamy: Bad.evn, line 2: Invalid numeric input\n"},
+        {"a missing parameter file", {"simulate", "--param", "none.evn"}, 1, "vellamy: none.evn: File not found: looked for in /"},
+        {"a malformed number", {"simulate", "--param", "Bad.evn"}, 1, "vellamy: Bad.evn, line 2: Invalid numeric input: '5OO'\n"},
         {"a stop size above the node count", {"count", "--star-stop", "10"}, 1, "SCountNet.evn"},
         {"a stop size that is no integer", {"count", "--star-stop", "2.5"}, 2,
          "--star-stop: '2.5' is not a valid integer value"},
@@ -365,7 +365,8 @@ TEST_F(CommandLine, EveryRunAppendsItsLineToTheRunLog) {
     EXPECT_TRUE(lines[0][6].starts_with("done in ")) << lines[0][6];
     EXPECT_EQ(lines[1][2], "simulate");
     EXPECT_EQ(lines[1][5], "-");
-    EXPECT_EQ(lines[1][6], "error: File not found none.evn");
+    EXPECT_TRUE(lines[1][6].starts_with("error: none.evn: File not found: looked for in /"))
+        << "worded as standard error words it: " << lines[1][6];
     EXPECT_EQ(lines[2][3], "seed 5");
     EXPECT_EQ(lines[2][5], "CNet1.txt, CNet2.txt, CNet3.txt, CNet4.txt, CNet5.txt, CNet6.txt, CNet7.txt, CNet8.txt, "
                            "CNet9.txt, CNet10.txt");
