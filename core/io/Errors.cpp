@@ -49,7 +49,7 @@ FileError FileError::Opening(int errnoValue, const std::string& path, std::strin
     const int code = FileErrorCode(errnoValue);
     if (code != 2 || path.empty()) return FileError(code, std::move(displayName));
     std::error_code failed;
-    std::filesystem::path folder = std::filesystem::absolute(path, failed).parent_path();
+    std::filesystem::path folder = std::filesystem::absolute(path, failed).lexically_normal().parent_path();
     if (failed) folder = std::filesystem::path(path).parent_path();
     std::string detail = "looked for in " + (folder.empty() ? std::string(".") : folder.string());
     if (!hint.empty()) detail += "; " + hint;

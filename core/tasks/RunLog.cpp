@@ -218,6 +218,8 @@ void RunLogged(const std::filesystem::path& folder, const RunLogEntry& entry,
         log(std::string("error: ") + error.what());
         throw;
     }
+    // A command that keeps no time of its own is timed as a whole.
+    if (result.Seconds == 0) ended();
     log("done in " + FormatGeneral4(result.Seconds) + " seconds");
 }
 

@@ -453,6 +453,50 @@ TEST_F(CommandLine, ThePrintedSeedOfAClockSeededRunRepeatsIt) {
     EXPECT_EQ(Contents(repeated), Contents(clocked));
 }
 
+// What a user sees of a run: the seed before the run starts (a run that never ends can be
+// repeated), a done line on standard output from every task, the program's options after the
+// task as before it, and a warning for an attribute file written for more nodes.
+TEST_F(CommandLine, EveryRunSaysItsSeedFirstAndItsEndLast) {
+    const fs::path folder = Examples("said");
+    const Outcome failed = In(folder, {"--seed", "9", "simulate", "--param", "none.evn"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE(failed.err.starts_with("seed: 9\nvellamy: none.evn: File not found: looked for in " + folder.string() +
+                                       "\n"))
+        << failed.err;
+
+    const Outcome after = In(folder, {"simulate", "--param", "SSmall.evn", "--seed", "4", "-C", folder.string()});
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.err, "seed: 4\n") << "--seed and -C after the task";
+    const fs::path before = Examples("before");
+    Done(before, {"simulate", "--param", "SSmall.evn"}, "4");
+    EXPECT_EQ(ReadFile(folder / "SStats.evn"), ReadFile(before / "SStats.evn"));
+
+    const struct {
+        std::vector<std::string> args;
+        std::string done;
+    } tasks[] = {
+        {{"logreg", "--count", "2"}, "LogReg done in "},
+        {{"cnet", "--start", "single"}, "CNet done in "},
+        {{"infect", "--units", "1-1", "--sequences", "none"}, "Infect/Evolve done in "},
+        {{"export", "SNet1.txt", "--to", "pajek"}, "Export done in "},
+    };
+    for (const auto& task : tasks) {
+        const Outcome run = Done(folder, task.args, "4");
+        EXPECT_TRUE(run.out.starts_with(task.done) && run.out.find(" seconds: ") != std::string::npos) << run.out;
+    }
+
+    std::string longer = "ATTS: 1\r\n";
+    for (int v = 1; v <= 80; ++v) longer += "0\r\n";
+    std::ofstream(folder / "long-att.txt", std::ios::binary) << longer;
+    std::ofstream(folder / "SAtt.evn", std::ios::binary)
+        << CrLf({"NODES 12", "BURN  50", "STEPS 5", "SAMPL 2", "ATTRS 1", "EDGE:      -1.0", "STARS:     ", "PATHS:     ",
+                 "POLYS:     ", "ADYAD:     0 0", "ASTAR:     0 0 0 0 0", "ATRI:      0 0 0"});
+    const Outcome warned = Done(folder, {"simulate", "--param", "SAtt.evn", "--att", "long-att.txt"}, "4");
+    EXPECT_NE(warned.err.find("vellamy: warning: long-att.txt holds 80 node lines; the network has 12 nodes"),
+              std::string::npos)
+        << warned.err;
+}
+
 // `diag` prints for any run the table the simulation wrote to "SDiag.txt" for its own lines.
 TEST_F(CommandLine, DiagPrintsTheChainDiagnosticsOfAnyRun) {
     const fs::path folder = Examples("diag");
@@ -553,8 +597,11 @@ TEST_F(CommandLine, PlotDrawsTheResultsWindowsChartsAsAWellFormedSvgWithoutADisp
         std::vector<std::string> args{"-C", folder.string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         unsetenv("DISPLAY");
-        const Outcome run = In(Empty("cwd"), args);
+        // Without XDG_RUNTIME_DIR too, as under cron or sudo: Qt's notice of the folder it chose is no result.
+        const Outcome run = Vellamy(Empty("cwd"), args, scratch_, {"XDG_RUNTIME_DIR"});
         ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(run.out.starts_with("Plot done in ")) << run.out;
         const SvgSeries svg = ReadSvg(folder / c.args.back());
         EXPECT_TRUE(svg.wellFormed);
         EXPECT_EQ(svg.root, "svg");
