@@ -511,6 +511,11 @@ TEST_F(CommandLine, DiagPrintsTheChainDiagnosticsOfAnyRun) {
     EXPECT_NE(firstRun.find(" chain diagnostics of SStats.evn lines 1-3\r\n"), std::string::npos) << firstRun;
     EXPECT_NE(secondRun.find(" chain diagnostics of SStats.evn lines 4-6\r\n"), std::string::npos) << secondRun;
     EXPECT_EQ(Done(folder, {"diag", "SStats.evn", "--from", "4"}).out, lf(secondRun));
+    // By default the last simulation's lines alone, as SDiag.txt names them, and it says so.
+    const Outcome last = Done(folder, {"diag"});
+    EXPECT_EQ(last.out, lf(secondRun));
+    EXPECT_EQ(last.err, "vellamy: lines 4-6 of SStats.evn, the last simulation's (as SDiag.txt names them); --from "
+                        "LINE chooses others\n");
     // The first run's lines alone give its table back.
     const std::string stats = ReadFile(folder / "SStats.evn");
     std::size_t third = 0;
@@ -520,7 +525,7 @@ TEST_F(CommandLine, DiagPrintsTheChainDiagnosticsOfAnyRun) {
     expected.replace(expected.find("SStats.evn"), 10, "first.evn");
     EXPECT_EQ(Done(folder, {"diag", "first.evn"}).out, expected);
     // Two chains of three samples each.
-    const std::string chains = Done(folder, {"diag", "--chains", "2"}).out;
+    const std::string chains = Done(folder, {"diag", "--from", "1", "--chains", "2"}).out;
     EXPECT_NE(chains.find("lines 1-6\n"), std::string::npos) << chains;
     EXPECT_NE(chains.find("\n1 ties 3 "), std::string::npos) << chains;
     EXPECT_NE(chains.find("\n2 poly3 3 "), std::string::npos) << chains;
@@ -532,6 +537,10 @@ TEST_F(CommandLine, DiagPrintsTheChainDiagnosticsOfAnyRun) {
     EXPECT_NE(twoChains.find("lines 7-9\r\n"), std::string::npos) << twoChains;
     EXPECT_NE(twoChains.find("\r\n1 poly3 2 "), std::string::npos) << twoChains;
     EXPECT_NE(twoChains.find("\r\n2 ties 1 "), std::string::npos) << twoChains;
+    EXPECT_EQ(Done(folder, {"diag"}).out, lf(twoChains)) << "the last simulation's chains too";
+    // A run stopped after it leaves SDiag.txt and its lines are no part of the last simulation's.
+    std::ofstream(folder / "SStats.evn", std::ios::binary | std::ios::app) << "5 /1 2 / 3 / 4 \r\n";
+    EXPECT_EQ(Done(folder, {"diag"}).out, lf(twoChains));
     EXPECT_EQ(In(folder, {"diag", "--from", "0"}).status, 2);
     EXPECT_EQ(In(folder, {"diag", "none.evn"}).status, 1);
 }
