@@ -16,7 +16,7 @@
 #include "infect/DistanceFiles.h"
 #include "infect/SequenceFiles.h"
 #include "logreg/LogRegFile.h"
-#include "sim/TSSimNet.h"
+#include "sim/SimulationFiles.h"
 
 namespace vellamy {
 namespace {

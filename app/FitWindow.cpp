@@ -38,7 +38,9 @@ FitWindow::FitWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void FitWindow::Show(const TaskResult& result) {
     const FitTable fit = result.Fit.value_or(FitTable{});
-    QString note = QString("%1 networks fitted in %2 s").arg(fit.Networks).arg(QString::fromStdString(FormatGeneral4(result.Seconds)));
+    QString note = QString("%1 networks fitted in %2 s")
+                       .arg(fit.Networks)
+                       .arg(QString::fromStdString(FormatGeneral4(result.Seconds)));
     const std::vector<std::string> files = result.FileNames(FileKind::Fit);
     note += files.empty() ? QString(".") : "; " + QString::fromStdString(files.front()) + " holds every fit.";
     if (!fit.Note.empty()) note += "\n" + QString::fromStdString(fit.Note);

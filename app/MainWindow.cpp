@@ -196,16 +196,25 @@ TForm1::TForm1(TaskDrivers drivers, SeedSource seeds, QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::BuildControls() {
-    // Rectangles and places in client coordinates, as the layout of the groups gives them.
+    // Rectangles and places in client coordinates, as the layout of the groups gives them. The
+    // defaults are the core's, the command line's too.
+    const SimulateInputs simulateDefaults;
+    const LogRegInputs logRegDefaults;
+    const CNetInputs cnetDefaults;
+    const InfectInputs infectDefaults;
+    const CountStatsInputs countDefaults;
+    auto text = [](const std::string& value) { return QString::fromStdString(value); };
     QFrame* sim = Group("SimulationGroup", this, 12, 9, 273, 216);
     SimulateButton = Button(sim, "SimulateButton", "Simulate", 67, 19, 163, 53);
     Label(sim, "from parameter file", 20, 84);
-    SParamFileBox = Field(sim, "SParamFileBox", "SParams.evn", 128, 84, 149);
+    SParamFileBox = Field(sim, "SParamFileBox", text(simulateDefaults.ParamFile), 128, 84, 149);
     Label(sim, "and attribute file", 20, 111);
-    SAttFileBox = Field(sim, "SAttFileBox", "iduy2-attnull.txt", 128, 111, 149);
-    ToggleType = Put(new RadioGroup("ToggleType", {"Single Toggle", "Double Toggle"}, 0, sim), "ToggleType", 20, 141,
-                     125, 76);
-    Results = Put(new RadioGroup("Save", {"stats only", "nets and stats"}, 1, sim), "Results", 152, 141, 125, 76);
+    SAttFileBox = Field(sim, "SAttFileBox", text(simulateDefaults.AttFile), 128, 111, 149);
+    ToggleType = Put(new RadioGroup("ToggleType", {"Single Toggle", "Double Toggle"},
+                                    simulateDefaults.DoubleToggle ? 1 : 0, sim),
+                     "ToggleType", 20, 141, 125, 76);
+    Results = Put(new RadioGroup("Save", {"stats only", "nets and stats"}, simulateDefaults.SaveNets ? 1 : 0, sim),
+                  "Results", 152, 141, 125, 76);
 
     auto* statusLabel = Label(this, "Status", 366, 6);
     statusLabel->setObjectName("StatusLabel");
@@ -233,37 +242,42 @@ void TForm1::BuildControls() {
     // Below the stop sizes rather than under the window's lower edge, so that it is visible.
     QFrame* count = Group("CountGroup", this, 318, 321, 233, 42);
     StatCountButton = Button(count, "StatCountButton", "Count stats in", 326, 329, 95, 26);
-    CountStatFileBox = Field(count, "CountStatFileBox", "SCountNet.evn", 427, 331, 116);
+    CountStatFileBox = Field(count, "CountStatFileBox", text(countDefaults.FileName), 427, 331, 116);
 
     QFrame* logReg = Group("LogRegGroup", this, 12, 240, 273, 129);
     LogRegButton = Button(logReg, "LogRegButton", "Prepare LogReg files", 67, 250, 163, 30);
     Label(logReg, "from", 20, 295);
-    SNetCountBox = Field(logReg, "SNetCountBox", "200", 52, 295, 50);
+    SNetCountBox = Field(logReg, "SNetCountBox", QString::number(logRegDefaults.Count), 52, 295, 50);
     Label(logReg, "SNet files", 108, 295);
     Label(logReg, "and attributes from", 20, 333);
-    LogRegAttFileBox = Field(logReg, "LogRegAttFileBox", "iduy2-attnull.txt", 128, 333, 149);
+    LogRegAttFileBox = Field(logReg, "LogRegAttFileBox", text(logRegDefaults.AttFile), 128, 333, 149);
 
     QFrame* cnet = Group("CNetGroup", this, 13, 384, 196, 177);
     SimCNetButton = Button(cnet, "SimCNetButton", "Simulate", 21, 392, 62, 25);
     Label(cnet, "CNets from param file", 87, 394);
-    CParamFileBox = Field(cnet, "CParamFileBox", "CParams.evn", 21, 424, 90);
+    CParamFileBox = Field(cnet, "CParamFileBox", text(cnetDefaults.ParamFile), 21, 424, 90);
     Label(cnet, "and att file", 115, 424);
-    CAttFileBox = Field(cnet, "CAttFileBox", QString(), 21, 451, 90);
+    CAttFileBox = Field(cnet, "CAttFileBox", text(cnetDefaults.AttFile), 21, 451, 90);
     Label(cnet, "and starting with", 115, 451);
-    RadioGroup1 = Put(new RadioGroup(QString(), {"a single net", "consec nets"}, 1, cnet), "RadioGroup1", 21, 480, 100,
-                      72);
-    CNetFileBox1 = Field(cnet, "CNetFileBox1", "SNet.txt", 125, 489, 76);
-    CNetFileBox2 = Field(cnet, "CNetFileBox2", "SNet", 125, 521, 44);
+    RadioGroup1 = Put(new RadioGroup(QString(), {"a single net", "consec nets"}, cnetDefaults.ConsecutiveNets ? 1 : 0,
+                                     cnet),
+                      "RadioGroup1", 21, 480, 100, 72);
+    CNetFileBox1 = Field(cnet, "CNetFileBox1", text(cnetDefaults.SingleFile), 125, 489, 76);
+    CNetFileBox2 = Field(cnet, "CNetFileBox2", text(cnetDefaults.Stem), 125, 521, 44);
     Label(cnet, "#.txt", 172, 521);
 
     QFrame* infect = Group("InfectionGroup", this, 221, 384, 196, 145);
     InfectEvolButton = Button(infect, "InfectEvolButton", "Infect/Evolve", 229, 392, 80, 25);
-    InfectFileBox = Field(infect, "InfectFileBox", "CNet", 313, 394, 64);
+    InfectFileBox = Field(infect, "InfectFileBox", text(infectDefaults.Stem), 313, 394, 64);
     Label(infect, "#.txt", 380, 394);
     Label(infect, "from param file", 229, 426);
-    IParamFileBox = Field(infect, "IParamFileBox", "IParams.evn", 313, 426, 96);
-    format = Put(new RadioGroup("formatted for", {"PHYLIP", "MEGA", "FASTA"}, 0, infect), "format", 229, 455, 180,
-                 72);
+    IParamFileBox = Field(infect, "IParamFileBox", text(infectDefaults.ParamFile), 313, 426, 96);
+    format = Put(new RadioGroup("formatted for", {"PHYLIP", "MEGA", "FASTA"},
+                                infectDefaults.Format == SequenceFormat::Mega    ? 1
+                                : infectDefaults.Format == SequenceFormat::Fasta ? 2
+                                                                                 : 0,
+                                infect),
+                 "format", 229, 455, 180, 72);
 
     // The strip below the task groups, in two rows: where the files go and how a task runs, then
     // how it is going and how it ended.
@@ -348,24 +362,32 @@ void TForm1::Launch(const WindowTask<Inputs>& task) {
     bool draws = false;
     try {
         inputs = task.Read();
+        WorkingFolderOf(inputs) = WorkingFolder();
         draws = DescribeRun(inputs).Draws;
         if (draws) typed = ReadSeedField();
     } catch (const VellamyError& error) {
         ShowError(QString::fromStdString(error.DisplayText()));
         return;
     }
+    // What the task says before it writes stays in the message line while it runs; a question
+    // (a batch of more than 10 GB) is asked first.
+    QString facts;
     if (task.Work.Ask)
-        if (const std::optional<TaskQuestion> question = task.Work.Ask(inputs); question && !Asks(*question)) return;
+        if (const std::optional<TaskQuestion> question = task.Work.Ask(inputs)) {
+            if (!question->Question.empty() && !Asks(*question)) return;
+            for (const std::string& fact : question->Facts) facts += QString::fromStdString(fact) + "; ";
+        }
     const std::uint64_t seed = draws ? TaskSeed(typed) : 0;
     TaskEnds ends;
     if (task.Done) ends.Done = [done = task.Done, inputs](const TaskResult& result) { done(inputs, result); };
     ends.Stopped = task.Stopped;
-    StartTask(
+    const bool started = StartTask(
         task.Name,
         [run = task.Work.Run, inputs, seed](Progress& progress, TaskResult& result) {
             run(inputs, seed, progress, result);
         },
         std::move(ends), draws ? std::optional<std::uint64_t>(seed) : std::nullopt);
+    if (started && !facts.isEmpty()) TaskMessageBox->setText(task.Name + " running: " + facts.chopped(2));
 }
 
 bool TForm1::Asks(const TaskQuestion& question) {
@@ -404,10 +426,13 @@ void TForm1::TaskFinished(TaskRunner::Outcome outcome, const QString& text, cons
     }
     TaskMessageBox->setCursorPosition(0);
     if (!TaskMessageBox->text().isEmpty()) TaskMessageBox->setToolTip(TaskMessageBox->text());
-    // The warnings go below this task's results, or alone when it showed none.
-    if (!result.Warnings.empty() && resultsWindow_->ShownCount() == shownBefore)
-        resultsWindow_->ShowText(name + ": " + QString::fromStdString(WarningCount(result.Warnings.size())));
-    resultsWindow_->ShowWarnings(result.Warnings);
+    // The warnings go below this task's results, or alone when it showed none; a task with
+    // neither leaves the window as it was.
+    if (!result.Warnings.empty()) {
+        if (resultsWindow_->ShownCount() == shownBefore)
+            resultsWindow_->ShowText(name + ": " + QString::fromStdString(WarningCount(result.Warnings.size())));
+        resultsWindow_->ShowWarnings(result.Warnings);
+    }
     if (outcome == TaskRunner::Outcome::Failed) ShowError(text);
     emit TaskEnded();
 }
@@ -438,28 +463,29 @@ std::int32_t TForm1::ReadWorkers() const {
     return workers;
 }
 
+template <class Inputs>
+void TForm1::ReadStopSizes(Inputs& inputs) const {
+    inputs.StarStop = Integer(StarStopEdit);
+    inputs.PathStop = Integer(PathStopEdit);
+    inputs.PolyStop = Integer(PolyStopEdit);
+}
+
 SimulateInputs TForm1::ReadSimulateInputs() const {
     SimulateInputs inputs;
-    inputs.Folder = WorkingFolder();
     inputs.ParamFile = FileName(SParamFileBox);
     inputs.AttFile = Text(SAttFileBox);
     inputs.DoubleToggle = ToggleType->ItemIndex() == 1;
     inputs.SaveNets = Results->ItemIndex() == 1;
-    inputs.StarStop = Integer(StarStopEdit);
-    inputs.PathStop = Integer(PathStopEdit);
-    inputs.PolyStop = Integer(PolyStopEdit);
+    ReadStopSizes(inputs);
     inputs.Jobs = ReadWorkers();
     return inputs;
 }
 
 LogRegInputs TForm1::ReadLogRegInputs() const {
     LogRegInputs inputs;
-    inputs.Folder = WorkingFolder();
     inputs.Count = Integer(SNetCountBox);
     inputs.AttFile = FileName(LogRegAttFileBox);
-    inputs.StarStop = Integer(StarStopEdit);
-    inputs.PathStop = Integer(PathStopEdit);
-    inputs.PolyStop = Integer(PolyStopEdit);
+    ReadStopSizes(inputs);
     inputs.NestedStarStop = Integer(NestedStarStopEdit);
     inputs.Jobs = ReadWorkers();
     return inputs;
@@ -467,7 +493,6 @@ LogRegInputs TForm1::ReadLogRegInputs() const {
 
 CNetInputs TForm1::ReadCNetInputs() const {
     CNetInputs inputs;
-    inputs.Folder = WorkingFolder();
     inputs.ParamFile = FileName(CParamFileBox);
     inputs.AttFile = Text(CAttFileBox);
     inputs.ConsecutiveNets = RadioGroup1->ItemIndex() == 1;
@@ -480,7 +505,6 @@ CNetInputs TForm1::ReadCNetInputs() const {
 
 InfectInputs TForm1::ReadInfectInputs() const {
     InfectInputs inputs;
-    inputs.Folder = WorkingFolder();
     inputs.Stem = FileName(InfectFileBox);
     inputs.ParamFile = FileName(IParamFileBox);
     inputs.Format = format->ItemIndex() == 1   ? SequenceFormat::Mega
@@ -492,11 +516,8 @@ InfectInputs TForm1::ReadInfectInputs() const {
 
 CountStatsInputs TForm1::ReadCountInputs() const {
     CountStatsInputs inputs;
-    inputs.Folder = WorkingFolder();
     inputs.FileName = FileName(CountStatFileBox);
-    inputs.StarStop = Integer(StarStopEdit);
-    inputs.PathStop = Integer(PathStopEdit);
-    inputs.PolyStop = Integer(PolyStopEdit);
+    ReadStopSizes(inputs);
     return inputs;
 }
 
@@ -504,12 +525,9 @@ CountStatsInputs TForm1::ReadCountInputs() const {
 // simulation's parameter file to set the means beside.
 FitTaskInputs TForm1::ReadFitInputs() const {
     FitTaskInputs inputs;
-    inputs.Fit.Folder = WorkingFolder();
     inputs.Fit.Count = Integer(SNetCountBox);
     inputs.Fit.AttFile = Text(LogRegAttFileBox);
-    inputs.Fit.StarStop = Integer(StarStopEdit);
-    inputs.Fit.PathStop = Integer(PathStopEdit);
-    inputs.Fit.PolyStop = Integer(PolyStopEdit);
+    ReadStopSizes(inputs.Fit);
     inputs.Fit.FromNetworks = true;
     inputs.Fit.Jobs = ReadWorkers();
     inputs.ParamFile = Text(SParamFileBox);

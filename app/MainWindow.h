@@ -109,6 +109,8 @@ private:
     // A yes/no box: true for yes.
     bool Asks(const TaskQuestion& question);
     // Each task's inputs from the fields; a field that does not convert throws.
+    template <class Inputs>
+    void ReadStopSizes(Inputs& inputs) const;
     SimulateInputs ReadSimulateInputs() const;
     LogRegInputs ReadLogRegInputs() const;
     CNetInputs ReadCNetInputs() const;

@@ -181,7 +181,7 @@ void BM_Spread100000Fast(benchmark::State& state) {
         net->SpreadInfection(rng, progress);
     }
     state.counters["infected"] = net->InfectedCount;
-    state.counters["records"] = static_cast<double>(net->Ties.size());
+    state.counters["records"] = static_cast<double>(net->Net().Ties.size());
     state.counters["MB"] = static_cast<double>(HeapInUse() - before) / 1e6;
 }
 BENCHMARK(BM_Spread100000Fast)->Unit(benchmark::kMillisecond);

@@ -96,20 +96,21 @@ void BM_SingleToggle_Full_LiteralReference(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// A simulation run at N = 100 000 with 200 000 ties (double toggles keep the count), sizes
-// 3/3/3, 20 000 steps between samples, statistics only: the whole run with the statistics kept
-// current, the same run counting every sample in full, and its steps alone, so that the time
-// outside the chain is the difference.
+// A simulation run at N = 100 000 with 200 000 ties (double toggles keep the count), a 2-star
+// and a triangle term, 20 000 steps between samples, statistics only: the whole run with the
+// statistics kept current, the same run counting every sample in full, and its steps alone, so
+// that the time outside the chain is the difference; then 50 samples with the sizes 3/3/3
+// against the same run saving no size (stops 0/0/0), the price of the saved counts.
 constexpr int kRunSamples = 20;
-void WriteRunFiles(const std::filesystem::path& folder, int steps) {
+void WriteRunFiles(const std::filesystem::path& folder, int steps, int samples) {
     std::ofstream params(folder / "SParams.evn", std::ios::binary);
-    params << "Nodes:100000\r\nBurn: 0\r\nSteps:" << steps << "\r\nSamps:" << kRunSamples
+    params << "Nodes:100000\r\nBurn: 0\r\nSteps:" << steps << "\r\nSamps:" << samples
            << "\r\nAttrs:0\r\nTies:      200000\r\nStars:     -0.01\r\nPaths:     \r\nPolys:     0.1\r\n";
 }
-void SimulationRun(benchmark::State& state, bool track, int steps = 20000) {
+void SimulationRun(benchmark::State& state, bool track, int steps = 20000, int samples = kRunSamples, int stops = 3) {
     const auto folder = std::filesystem::temp_directory_path() / "vellamy-bench-run";
     std::filesystem::create_directories(folder);
-    WriteRunFiles(folder, steps);
+    WriteRunFiles(folder, steps, samples);
     for (auto _ : state) {
         std::ofstream(folder / "SStats.evn", std::ios::binary).flush();
         TSSimNet run;
@@ -119,7 +120,7 @@ void SimulationRun(benchmark::State& state, bool track, int steps = 20000) {
         run.NetFileFolder = folder.string();
         run.DoubleToggle = true;
         run.SaveNets = false;
-        run.StarStop = run.PathStop = run.PolyStop = 3;
+        run.StarStop = run.PathStop = run.PolyStop = stops;
         run.TrackStatistics = track;
         Progress progress;
         run.RunSimulation(5, progress);
@@ -131,6 +132,8 @@ void BM_SimulationRun_N100000_Recounted(benchmark::State& state) { SimulationRun
 // Without steps: reading, the start network and the samples' lines alone.
 void BM_SimulationRun_N100000_NoSteps(benchmark::State& state) { SimulationRun(state, true, 0); }
 void BM_SimulationRun_N100000_NoStepsRecounted(benchmark::State& state) { SimulationRun(state, false, 0); }
+void BM_SimulationRun_N100000_50Samples_Stops333(benchmark::State& state) { SimulationRun(state, true, 20000, 50, 3); }
+void BM_SimulationRun_N100000_50Samples_Stops000(benchmark::State& state) { SimulationRun(state, true, 20000, 50, 0); }
 // The same start network and steps without a sample's count or line.
 void BM_SimulationRun_N100000_ChainOnly(benchmark::State& state) {
     for (auto _ : state) {
@@ -152,6 +155,8 @@ BENCHMARK(BM_SimulationRun_N100000_Recounted)->Unit(benchmark::kMillisecond)->It
 BENCHMARK(BM_SimulationRun_N100000_ChainOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SimulationRun_N100000_NoSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SimulationRun_N100000_NoStepsRecounted)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SimulationRun_N100000_50Samples_Stops333)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SimulationRun_N100000_50Samples_Stops000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK(BM_SingleToggle_Comparison)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SingleToggle_Full)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,8 @@
-// The per-network tasks on one and on two workers, in process, wall-clock time: an infection
-// batch of 10 networks x 20 runs, 20 LogReg files of 300 nodes and a CNet batch of 200
-// networks. The ratio of the /1 and /2 times is what a second core gives.
+// Every task with units on 1, 2, 4 and 8 workers, in process, wall-clock time, each on at least
+// 20 units: an infection batch of 10 networks x 20 runs, 20 LogReg files of 300 nodes, a CNet
+// batch of 200 networks, a simulation of 20 chains (the example's model, 200 samples) and the
+// pseudo-likelihood fit of 20 networks of 300 nodes. The ratio of the /1 time to the /W time
+// is what W cores give; divided by W, the efficiency.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +17,8 @@
 #include "tasks/CNetTask.h"
 #include "tasks/InfectTask.h"
 #include "tasks/LogRegTask.h"
+#include "tasks/MpleTask.h"
+#include "tasks/SimulateTask.h"
 
 namespace vellamy {
 namespace {
@@ -73,6 +77,21 @@ const testing::TempFolder& CNetFolder() {
     return folder;
 }
 
+const testing::TempFolder& SimulateFolder() {
+    static const testing::TempFolder folder;
+    static const bool written = [] {
+        std::filesystem::copy(VELLAMY_EXAMPLES, folder.Path(), std::filesystem::copy_options::recursive);
+        return true;
+    }();
+    (void)written;
+    return folder;
+}
+
+// Wall-clock time at 1, 2, 4 and 8 workers.
+void Workers(benchmark::internal::Benchmark* bench) {
+    bench->ArgName("jobs")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
 void BM_InfectBatch10x20(benchmark::State& state) {
     const auto& folder = InfectFolder();
     for (auto _ : state) {
@@ -80,7 +99,7 @@ void BM_InfectBatch10x20(benchmark::State& state) {
         RunInfect({.Folder = folder.Path(), .Jobs = static_cast<std::int32_t>(state.range(0))}, 1, progress);
     }
 }
-BENCHMARK(BM_InfectBatch10x20)->ArgName("jobs")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InfectBatch10x20)->Apply(Workers);
 
 void BM_LogReg20FilesN300(benchmark::State& state) {
     const auto& folder = LogRegFolder();
@@ -91,7 +110,7 @@ void BM_LogReg20FilesN300(benchmark::State& state) {
                   progress);
     }
 }
-BENCHMARK(BM_LogReg20FilesN300)->ArgName("jobs")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LogReg20FilesN300)->Apply(Workers);
 
 void BM_CNetBatch200(benchmark::State& state) {
     const auto& folder = CNetFolder();
@@ -101,7 +120,29 @@ void BM_CNetBatch200(benchmark::State& state) {
                     1, progress);
     }
 }
-BENCHMARK(BM_CNetBatch200)->ArgName("jobs")->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CNetBatch200)->Apply(Workers);
+
+void BM_Simulate20Chains(benchmark::State& state) {
+    const auto& folder = SimulateFolder();
+    for (auto _ : state) {
+        Progress progress;
+        RunSimulate({.Folder = folder.Path(), .SaveNets = false, .StarStop = 2, .PathStop = 3, .PolyStop = 3,
+                     .Chains = 20, .Jobs = static_cast<std::int32_t>(state.range(0))},
+                    1, progress);
+    }
+}
+BENCHMARK(BM_Simulate20Chains)->Apply(Workers);
+
+void BM_Mple20NetworksN300(benchmark::State& state) {
+    const auto& folder = LogRegFolder();
+    for (auto _ : state) {
+        Progress progress;
+        RunMple({.Folder = folder.Path(), .Count = 20, .AttFile = "att.txt", .StarStop = 3, .PathStop = 3,
+                 .PolyStop = 3, .FromNetworks = true, .Jobs = static_cast<std::int32_t>(state.range(0))},
+                progress);
+    }
+}
+BENCHMARK(BM_Mple20NetworksN300)->Apply(Workers);
 
 }  // namespace
 }  // namespace vellamy

@@ -139,6 +139,11 @@ CLI::Validator CountField(std::int32_t least, std::int32_t most, const std::stri
         "");
 }
 
+void AddStopSizeOption(CLI::App& command, const std::string& name, std::int32_t& size, const std::string& help,
+                       const CLI::Validator& field) {
+    command.add_option(name, size, help)->transform(field)->capture_default_str();
+}
+
 void AddJobsOption(CLI::App& command, std::optional<std::int32_t>& jobs) {
     command
         .add_option_function<std::int32_t>(

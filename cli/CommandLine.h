@@ -46,6 +46,13 @@ CLI::Validator CountField(std::int32_t least, std::int32_t most, const std::stri
 // A stop size option: a whole number, 0 or more ("'-1' is no stop size: ...").
 CLI::Validator StopSizeField();
 
+// --star-stop, --path-stop and --poly-stop into a task's inputs, each "Largest star size " + `use`.
+// One of them: an integer option shown with its default.
+void AddStopSizeOption(CLI::App& command, const std::string& name, std::int32_t& size, const std::string& help,
+                       const CLI::Validator& field);
+template <class Inputs>
+void AddStopSizeOptions(CLI::App& command, Inputs& inputs, const std::string& use, const CLI::Validator& field);
+
 // The exit status of a task stopped by Ctrl-C: 128 + SIGINT, as the shell gives.
 inline constexpr int kExitInterrupted = 130;
 
@@ -68,7 +75,9 @@ template <class Inputs>
 int RunCliTask(const GlobalOptions& options, const Inputs& inputs, const CliShow& show = {}) {
     return RunCliTask(
         options, AskBefore(inputs), DescribeRun(inputs).Draws,
-        [&](std::uint64_t seed, Progress& progress, TaskResult& result) { RunLoggedTask(inputs, seed, progress, result); },
+        [&](std::uint64_t seed, Progress& progress, TaskResult& result) {
+            RunLoggedTask(inputs, seed, progress, result);
+        },
         show);
 }
 
@@ -79,6 +88,15 @@ CliShow DoneLine(const std::string& task);
 // A command that is no task of the core: `run` fills the result, logged under `log`.
 int RunCliCommand(const GlobalOptions& options, const RunLogEntry& log, const std::function<void(TaskResult&)>& run,
                   const CliShow& show = {});
+
+template <class Inputs>
+void AddStopSizeOptions(CLI::App& command, Inputs& inputs, const std::string& use, const CLI::Validator& field) {
+    const std::pair<const char*, std::int32_t*> stops[] = {
+        {"star", &inputs.StarStop}, {"path", &inputs.PathStop}, {"poly", &inputs.PolyStop}};
+    for (const auto& [kind, size] : stops)
+        AddStopSizeOption(command, std::string("--") + kind + "-stop", *size,
+                          std::string("Largest ") + kind + " size " + use, field);
+}
 
 // Adds the subcommand of every task (Commands.cpp); a subcommand's callback sets the exit status.
 void AddTaskCommands(CLI::App& app, GlobalOptions& options, int& exitStatus);

@@ -14,15 +14,7 @@ void AddCountCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     CLI::App* command = app.add_subcommand(
         "count", "Count the ties, stars, paths and polys of a network file; prints a line as in SStats.evn");
     command->add_option("FILE", inputs->FileName, "Network file")->capture_default_str();
-    command->add_option("--star-stop", inputs->StarStop, "Largest star size counted")
-        ->transform(StopSizeField())
-        ->capture_default_str();
-    command->add_option("--path-stop", inputs->PathStop, "Largest path size counted")
-        ->transform(StopSizeField())
-        ->capture_default_str();
-    command->add_option("--poly-stop", inputs->PolyStop, "Largest poly size counted")
-        ->transform(StopSizeField())
-        ->capture_default_str();
+    AddStopSizeOptions(*command, *inputs, "counted", StopSizeField());
     command->callback([&options, &exitStatus, inputs] {
         inputs->Folder = options.Folder();
         exitStatus = RunCliTask(options, *inputs,

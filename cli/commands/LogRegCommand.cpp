@@ -16,18 +16,9 @@ void AddLogRegCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         ->transform(IntegerField())
         ->capture_default_str();
     command->add_option("--att", inputs->AttFile, "Attribute file")->capture_default_str();
-    command->add_option("--star-stop", inputs->StarStop, "Largest star size written")
-        ->transform(StopSizeField())
-        ->capture_default_str();
-    command->add_option("--path-stop", inputs->PathStop, "Largest path size written")
-        ->transform(StopSizeField())
-        ->capture_default_str();
-    command->add_option("--poly-stop", inputs->PolyStop, "Largest poly size written")
-        ->transform(StopSizeField())
-        ->capture_default_str();
-    command->add_option("--nested-star-stop", inputs->NestedStarStop, "Largest nested-star size written")
-        ->transform(StopSizeField())
-        ->capture_default_str();
+    AddStopSizeOptions(*command, *inputs, "written", StopSizeField());
+    AddStopSizeOption(*command, "--nested-star-stop", inputs->NestedStarStop, "Largest nested-star size written",
+                      StopSizeField());
     AddJobsOption(*command, *jobs);
     AddUnitsOption(*command, inputs->Units);
     command->callback([&options, &exitStatus, inputs, jobs] {

@@ -20,19 +20,10 @@ void AddMpleCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         ->transform(IntegerField())
         ->capture_default_str();
     command->add_option("--att", inputs->AttFile, "Attribute file")->capture_default_str();
-    command->add_option("--star-stop", inputs->StarStop, "Largest star size of the columns")
-        ->transform(IntegerField())
-        ->capture_default_str();
-    command->add_option("--path-stop", inputs->PathStop, "Largest path size of the columns")
-        ->transform(IntegerField())
-        ->capture_default_str();
-    command->add_option("--poly-stop", inputs->PolyStop, "Largest poly size of the columns")
-        ->transform(IntegerField())
-        ->capture_default_str();
-    command->add_option("--nested-star-stop", inputs->NestedStarStop,
-                        "Largest nested-star size of the LogReg files (always 0: read past, never fitted)")
-        ->transform(IntegerField())
-        ->capture_default_str();
+    AddStopSizeOptions(*command, *inputs, "of the columns", IntegerField());
+    AddStopSizeOption(*command, "--nested-star-stop", inputs->NestedStarStop,
+                      "Largest nested-star size of the LogReg files (always 0: read past, never fitted)",
+                      IntegerField());
     command->add_option("--from", *from,
                         "logreg: the columns of SLogReg<k>.txt; networks: computed from SNet<k>.txt, no file written")
         ->check(CLI::IsMember({"logreg", "networks"}))

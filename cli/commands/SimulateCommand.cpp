@@ -22,15 +22,7 @@ void AddSimulateCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) 
         ->capture_default_str();
     command->add_option("--save", *save, "stats: statistics only; nets: networks and statistics")
         ->check(CLI::IsMember({"stats", "nets"}))->capture_default_str();
-    command->add_option("--star-stop", inputs->StarStop, "Largest star size counted per sample")
-        ->transform(StopSizeField())
-        ->capture_default_str();
-    command->add_option("--path-stop", inputs->PathStop, "Largest path size counted per sample")
-        ->transform(StopSizeField())
-        ->capture_default_str();
-    command->add_option("--poly-stop", inputs->PolyStop, "Largest poly size counted per sample")
-        ->transform(StopSizeField())
-        ->capture_default_str();
+    AddStopSizeOptions(*command, *inputs, "counted per sample", StopSizeField());
     command->add_option("--chains", inputs->Chains,
                         "Independent chains sharing the samples, each with its own burn-in; chain 1 takes the "
                         "first samples")

@@ -1,10 +1,10 @@
 // Sequences along the transmission chain and their pairwise distances.
 //
 // The plain method keeps each lineage as a time-sorted list of whole 500-byte sequences and
-// rewrites every later entry on each mutation. Here a lineage is its first sequence plus its
-// site changes (time, new state), made site by site in time order; the sequence in force at
-// time t is the first sequence with every change of time <= t applied, which is what the
-// entry in force at t holds in the plain history. The draws are made in the same order
+// rewrites every later entry on each mutation. Here a lineage is its sample plus its site
+// changes (time, new state, state before), made site by site in time order; the sequence in
+// force at time t is the sample with every change of time > t undone, which is what the entry
+// in force at t holds in the plain history. The draws are made in the same order
 // (first sequence, then site by site, then the host's coalescent), so a seed gives the same
 // sequences. Samples are packed two bits a site and compared a word at a time.
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "infect/InfectionNet.h"
 #include "io/Errors.h"
 #include "io/TextWriter.h"
+#include "parallel/SpareWorkers.h"
 #include "random/Random.h"
 #include "progress/Progress.h"
 
@@ -76,7 +77,6 @@ void InfectionNet::EvolveLineages(RandomGenerator& rng, Progress& progress) {
     BranchTime.assign(size, 0.0);
     OrderPosition.assign(size, -1);
     for (std::size_t p = 0; p < count; ++p) OrderPosition[InfectionOrder[p + 1]] = static_cast<std::int32_t>(p);
-    FirstSeqs.resize(count * SiteCount);
     Changes.clear();
     ChangeBegin.resize(count);
     ChangeEnd.resize(count);
@@ -90,10 +90,9 @@ void InfectionNet::EvolveLineages(RandomGenerator& rng, Progress& progress) {
         StartLineage(position, e, rng);
         MutateLineage(position, e, rng, progress);
 
-        // The sample: the first sequence with every change applied.
-        std::uint8_t* seq = &FirstSeqs[p * SiteCount];
+        // The sample: the sequence at the branch time with every change applied.
         PackedSeq packed{};
-        for (int l = 1; l <= SiteCount; ++l) SetState(packed, l, seq[l - 1]);
+        for (int l = 1; l <= SiteCount; ++l) SetState(packed, l, StartSeq[l - 1]);
         for (std::int64_t k = ChangeBegin[p]; k < ChangeEnd[p]; ++k) SetState(packed, Changes[k].Site, Changes[k].State);
         Samples[p] = packed;
 
@@ -102,7 +101,7 @@ void InfectionNet::EvolveLineages(RandomGenerator& rng, Progress& progress) {
 }
 
 void InfectionNet::StartLineage(std::int32_t position, std::int32_t e, RandomGenerator& rng) {
-    std::uint8_t* seq = &FirstSeqs[static_cast<std::size_t>(position) * SiteCount];
+    std::uint8_t* seq = StartSeq.data();
     if (position == 0) {
         const double f0 = BaseFreqs[0], f01 = BaseFreqs[0] + BaseFreqs[1];
         const double f012 = BaseFreqs[0] + BaseFreqs[1] + BaseFreqs[2];
@@ -116,15 +115,22 @@ void InfectionNet::StartLineage(std::int32_t position, std::int32_t e, RandomGen
     const std::int32_t s = LineageSource[e];
     const std::int32_t sourcePosition = s >= 1 ? OrderPosition[s] : -1;
     VELLAMY_CHECK(sourcePosition >= 0 && sourcePosition < position, "lineage source not yet evolved");
-    const std::uint8_t* source = &FirstSeqs[static_cast<std::size_t>(sourcePosition) * SiteCount];
-    std::copy(source, source + SiteCount, seq);
+    const PackedSeq& source = Samples[static_cast<std::size_t>(sourcePosition)];
+    for (int l = 1; l <= SiteCount; ++l) seq[l - 1] = static_cast<std::uint8_t>(GetState(source, l));
+    // A site's state at t is the one before its first change after t, where it has one.
     const double t = BranchTime[e];
-    for (std::int64_t k = ChangeBegin[sourcePosition]; k < ChangeEnd[sourcePosition]; ++k)
-        if (Changes[k].Time <= t) seq[Changes[k].Site - 1] = Changes[k].State;
+    int undone = 0;  // the last site undone: only its first later change counts
+    for (std::int64_t k = ChangeBegin[sourcePosition]; k < ChangeEnd[sourcePosition]; ++k) {
+        const SiteChange& change = Changes[k];
+        if (change.Time > t && change.Site != undone) {
+            seq[change.Site - 1] = change.Before;
+            undone = change.Site;
+        }
+    }
 }
 
 void InfectionNet::MutateLineage(std::int32_t position, std::int32_t e, RandomGenerator& rng, Progress& progress) {
-    const std::uint8_t* seq = &FirstSeqs[static_cast<std::size_t>(position) * SiteCount];
+    const std::uint8_t* seq = StartSeq.data();
     ChangeBegin[position] = static_cast<std::int64_t>(Changes.size());
     const long double end = EndTime;
     std::uint64_t polls = 0;
@@ -136,7 +142,8 @@ void InfectionNet::MutateLineage(std::int32_t position, std::int32_t e, RandomGe
             const double u = rng.UniformReal();
             const int d1 = (c + 1) % 4, d2 = (c + 2) % 4, d3 = (c + 3) % 4;
             const int d = u < JumpProbs[c][d1] ? d1 : u < JumpProbs[c][d1] + JumpProbs[c][d2] ? d2 : d3;
-            Changes.push_back({static_cast<double>(Clock), static_cast<std::uint16_t>(l), static_cast<std::uint8_t>(d)});
+            Changes.push_back({static_cast<double>(Clock), static_cast<std::uint16_t>(l), static_cast<std::uint8_t>(d),
+                               static_cast<std::uint8_t>(c)});
             c = d;
             leaveRate = -static_cast<long double>(SiteRates[l]) * RateMatrix[d][d] * MutationRate;
             Clock = Clock - std::log(static_cast<long double>(rng.UniformReal())) / leaveRate;
@@ -199,13 +206,27 @@ void InfectionNet::CoalesceInHost(std::int32_t e, RandomGenerator& rng) {
     }
 }
 
-void InfectionNet::ComputeDistances(Progress& progress) {
+void InfectionNet::ComputeDistances(Progress& progress, SpareWorkers* spare, std::int32_t maxThreads) {
     const auto count = static_cast<std::size_t>(InfectedCount);
-    std::vector<std::int64_t> histogram(SiteCount + 1, 0);
-    for (std::size_t a = 0; a + 1 < count; ++a) {
-        if ((a & 63) == 0) progress.CheckStop();
-        AddDistanceRow(Samples.data(), a, count, histogram.data());
-    }
+    const std::size_t blocks = count < 2 ? 0 : (count - 2) / kDistanceBlockRows + 1;
+    const std::int64_t pairCount = static_cast<std::int64_t>(count) * static_cast<std::int64_t>(count) / 2;
+    // A helper thread costs about what a thousandth of a second of pairs does: fewer pairs stay
+    // on the run's own worker.
+    constexpr std::int64_t kPairsWorthHelpers = 1 << 21;
+    const std::int32_t threads = pairCount >= kPairsWorthHelpers ? std::max(maxThreads, 1) : 1;
+    // One histogram per thread; integer counts add exactly, so the sum does not depend on which
+    // thread counted which block.
+    std::vector<std::vector<std::int64_t>> histograms(static_cast<std::size_t>(threads),
+                                                      std::vector<std::int64_t>(SiteCount + 1, 0));
+    RunBlocks(static_cast<std::int64_t>(blocks), threads, threads > 1 ? spare : nullptr, progress,
+              [&](std::int64_t block, std::int32_t slot) {
+                  const std::size_t first = static_cast<std::size_t>(block) * kDistanceBlockRows;
+                  AddDistanceBlock(Samples.data(), first, first + kDistanceBlockRows, count,
+                                   histograms[static_cast<std::size_t>(slot)].data());
+              });
+    std::vector<std::int64_t>& histogram = histograms[0];
+    for (std::size_t t = 1; t < histograms.size(); ++t)
+        for (int d = 0; d <= SiteCount; ++d) histogram[d] += histograms[t][d];
     MaxDistance = 0;
     for (int d = SiteCount; d > 0; --d)
         if (histogram[d] > 0) {

@@ -9,23 +9,26 @@
 // the same order as the plain methods, so a seed gives the same chain and sequences.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "cnet/CNetFile.h"
+#include "infect/EvolvedNetwork.h"
 
 namespace vellamy {
 
 class Progress;
 class RandomGenerator;
+class SpareWorkers;
 class TextReader;
 class TextWriter;
 
-// One change of a site on a lineage: from Time on, the site holds State.
+// One change of a site on a lineage: from Time on, the site holds State instead of Before.
 struct SiteChange {
     double Time;
     std::uint16_t Site;  // 1..SiteCount
     std::uint8_t State;
+    std::uint8_t Before;
 };
 
 class InfectionNet {
@@ -59,10 +62,10 @@ public:
     std::string SiteRatePath, SiteRateName = "gammamu.txt";
     std::string NetFilePath, NetFileName;
 
-    // The evolved network of the current CNet file.
-    std::int32_t PeriodCount = 0;
-    std::vector<double> PeriodTimes;  // [0..PeriodCount]
-    std::vector<TieRecord> Ties;      // sorted by (I, J), one per dyad (a later line wins)
+    // The evolved network of the current CNet file, read-only: the objects of the runs on one
+    // network share it.
+    std::shared_ptr<const EvolvedNetwork> Network;
+    const EvolvedNetwork& Net() const { return Network ? *Network : kNoNetwork; }
 
     // Transmission chain of the latest run (nodes 1..n).
     std::vector<std::uint8_t> Infected;
@@ -96,12 +99,12 @@ public:
     // kMaxExpectedMutations (16 bytes an entry) is refused, naming the file of the rate to blame.
     void CheckExpectedMutations() const;
     static constexpr double kMaxExpectedMutations = 1e7;
-    // Loads the CNet file named in NetFilePath: period times and tie records, every check
-    // made before anything is sized by a count from the file.
+    // Loads the CNet file named in NetFilePath into a network of its own: period times and tie
+    // records, every check made before anything is sized by a count from the file.
     void LoadNetFile();
     void LoadNetFile(TextReader& reader);
 
-    // One infection run over the loaded network (LoadNetFile first), drawing from `rng`.
+    // One infection run over Network (LoadNetFile, or a shared one, first), drawing from `rng`.
     void SpreadInfection(RandomGenerator& rng, Progress& progress);
     // Sequences along the latest chain, distances, and the run's line of the distance file.
     void EvolveSequences(TextWriter& distanceFile, RandomGenerator& rng, Progress& progress);
@@ -115,7 +118,9 @@ public:
 
     // Parts of EvolveSequences, public for the benchmarks.
     void EvolveLineages(RandomGenerator& rng, Progress& progress);
-    void ComputeDistances(Progress& progress);
+    // The pairs go in blocks to the calling thread and to the spare workers it can borrow, at
+    // most `maxThreads` threads in all; the result does not depend on how many it had.
+    void ComputeDistances(Progress& progress, SpareWorkers* spare = nullptr, std::int32_t maxThreads = 1);
     // Sets the sampled sequences directly (benchmarks, tests): one per node of InfectionOrder,
     // whose nodes, where it lists them, then name them.
     void SetSamples(const std::vector<PackedSeq>& samples) {
@@ -127,27 +132,22 @@ public:
     static PackedSeq Pack(const std::vector<std::uint8_t>& states);  // states at [1..SiteCount]
 
 private:
+    static const EvolvedNetwork kNoNetwork;
     long double ExpectedMutationBound(long double siteRateSum) const;
-    void BuildPeriodIndex();
     void BuildInfecteeLists();
     void StartLineage(std::int32_t position, std::int32_t node, RandomGenerator& rng);
     void MutateLineage(std::int32_t position, std::int32_t node, RandomGenerator& rng, Progress& progress);
     void CoalesceInHost(std::int32_t host, RandomGenerator& rng);
 
-    // Period index of the tie records: a record is present in periods FirstPeriod..LastPeriod.
-    std::vector<std::int32_t> FirstPeriod, LastPeriod;
-    std::vector<std::int64_t> EnterStart, LeaveStart;  // buckets by period, CSR
-    std::vector<std::int32_t> EnterList, LeaveList;
-    std::vector<std::int64_t> NodeTieStart;  // records incident to each node, CSR
-    std::vector<std::int32_t> NodeTieList;
-
     std::vector<std::int64_t> InfecteeStart;
     std::vector<std::int32_t> InfecteeList;
 
-    // Lineage of the infected node at order position p (0-based): its first sequence and the
-    // range of its changes in Changes, sorted by site and, within a site, by time.
+    // Lineage of the infected node at order position p (0-based): its sample and the range of
+    // its changes in Changes, sorted by site and, within a site, by time. Its sequence at an
+    // earlier time is the sample with the later changes undone, so no lineage keeps its first
+    // sequence (500 bytes a node, the larger part of a run's memory).
     std::vector<std::int32_t> OrderPosition;  // [node] -> 0-based position in the order
-    std::vector<std::uint8_t> FirstSeqs;      // SiteCount bytes per position, site l at l-1
+    std::array<std::uint8_t, SiteCount> StartSeq{};  // the lineage being evolved, at its branch time
     std::vector<SiteChange> Changes;
     std::vector<std::int64_t> ChangeBegin, ChangeEnd;
     std::vector<PackedSeq> Samples;  // per position

@@ -16,13 +16,14 @@
 
 namespace vellamy {
 
+const EvolvedNetwork InfectionNet::kNoNetwork{};
+
 void InfectionNet::SpreadInfection(RandomGenerator& rng, Progress& progress) {
     const std::int32_t n = NodeCount;
-    const std::int32_t T = PeriodCount;
-    // A network set up in memory (no file loaded) gets its index here.
-    if (NodeTieStart.size() != static_cast<std::size_t>(n) + 2 || FirstPeriod.size() != Ties.size() ||
-        EnterStart.size() != static_cast<std::size_t>(T) + 2)
-        BuildPeriodIndex();
+    const EvolvedNetwork& net = Net();
+    VELLAMY_CHECK(net.NodeCount == n && net.Indexed(), "the run's network is not loaded for its node count");
+    const std::int32_t T = net.PeriodCount;
+    const std::vector<TieRecord>& ties = net.Ties;
     const std::size_t size = static_cast<std::size_t>(n) + 1;
     Infected.assign(size, 0);
     InfTime.assign(size, 0.0);
@@ -37,22 +38,22 @@ void InfectionNet::SpreadInfection(RandomGenerator& rng, Progress& progress) {
     SIPairCount.assign(static_cast<std::size_t>(T) + 1, 0);
 
     OrderTree pairs;
-    pairs.Reset(Ties.size());
+    pairs.Reset(ties.size());
     // Listed dyads with one infected end, present or not: with it the pairs of unlisted
     // dyads follow in the periods where those count as ties.
-    std::int64_t listedSplit = NodeTieStart[first + 1] - NodeTieStart[first];
+    std::int64_t listedSplit = net.NodeTieStart[first + 1] - net.NodeTieStart[first];
 
-    auto isPair = [this](std::int32_t r) { return Infected[Ties[r].I] != Infected[Ties[r].J]; };
+    auto isPair = [&](std::int32_t r) { return Infected[ties[r].I] != Infected[ties[r].J]; };
     Clock = 0;
     std::uint64_t polls = 0;
     for (std::int32_t p = 1; p <= T; ++p) {
         if ((++polls & 1023) == 0) progress.CheckStop();
-        for (std::int64_t k = LeaveStart[p - 1]; k < LeaveStart[p]; ++k)
-            if (isPair(LeaveList[k])) pairs.Add(LeaveList[k], -1);
-        for (std::int64_t k = EnterStart[p]; k < EnterStart[p + 1]; ++k)
-            if (isPair(EnterList[k])) pairs.Add(EnterList[k], +1);
+        for (std::int64_t k = net.LeaveStart[p - 1]; k < net.LeaveStart[p]; ++k)
+            if (isPair(net.LeaveList[k])) pairs.Add(net.LeaveList[k], -1);
+        for (std::int64_t k = net.EnterStart[p]; k < net.EnterStart[p + 1]; ++k)
+            if (isPair(net.EnterList[k])) pairs.Add(net.EnterList[k], +1);
 
-        const double start = PeriodTimes[p - 1], end = PeriodTimes[p];
+        const double start = net.PeriodTimes[p - 1], end = net.PeriodTimes[p];
         // A dyad without a record (start 0, end 0) is a tie of a period [0, 0]; no infection
         // can happen there (every wait from time 0 ends after it), but the wait is drawn.
         const bool unlistedAreTies = start >= 0 && end <= 0;
@@ -72,7 +73,7 @@ void InfectionNet::SpreadInfection(RandomGenerator& rng, Progress& progress) {
                 const auto r = static_cast<std::int64_t>(rng.UniformInt(static_cast<std::uint64_t>(count))) + 1;
                 VELLAMY_CHECK(r <= pairs.Total(), "infection in a period of unlisted ties");
                 const auto record = static_cast<std::int32_t>(pairs.Select(r));
-                const TieRecord& tie = Ties[record];
+                const TieRecord& tie = ties[record];
                 const std::int32_t infector = Infected[tie.I] ? tie.I : tie.J;
                 const std::int32_t s = infector == tie.I ? tie.J : tie.I;
 
@@ -82,12 +83,12 @@ void InfectionNet::SpreadInfection(RandomGenerator& rng, Progress& progress) {
                 InfTime[s] = static_cast<double>(Clock);
                 Infector[s] = infector;
                 ++InfecteeCount[infector];
-                for (std::int64_t k = NodeTieStart[s]; k < NodeTieStart[s + 1]; ++k) {
-                    const std::int32_t q = NodeTieList[k];
-                    const std::int32_t other = Ties[q].I == s ? Ties[q].J : Ties[q].I;
+                for (std::int64_t k = net.NodeTieStart[s]; k < net.NodeTieStart[s + 1]; ++k) {
+                    const std::int32_t q = net.NodeTieList[k];
+                    const std::int32_t other = ties[q].I == s ? ties[q].J : ties[q].I;
                     const int delta = Infected[other] ? -1 : +1;
                     listedSplit += delta;
-                    if (FirstPeriod[q] <= p && p <= LastPeriod[q]) pairs.Add(q, delta);
+                    if (net.FirstPeriod[q] <= p && p <= net.LastPeriod[q]) pairs.Add(q, delta);
                 }
                 if ((++polls & 1023) == 0) progress.CheckStop();
             }

@@ -9,6 +9,7 @@
 #include "io/Errors.h"
 #include "io/TextReader.h"
 #include "io/TextWriter.h"
+#include "logreg/LogRegSize.h"
 #include "net/AttributeFile.h"
 #include "net/NetworkFile.h"
 #include "net/TStaticSocioNet.h"
@@ -178,8 +179,9 @@ void WriteLogRegFile(const LogRegFiles& files, const LogRegStops& stops, Progres
         const std::uint64_t replaced = error ? 0 : existing;
         const fs::space_info space = fs::space(path.has_parent_path() ? path.parent_path() : fs::path("."), error);
         if (!error)
-            CheckLogRegSpace(files.LogRegName, LogRegSizeBound(net.NodeCount, stops, net.AttributeCount), replaced,
-                             space.available);
+            // The batch has checked the counted sizes; here the bound from the degrees, without
+            // counting the lines again, catches a disk that filled meanwhile.
+            CheckLogRegSpace(files.LogRegName, LogRegFileSize(net, stops, 0), replaced, space.available);
     }
     // Only now, with both inputs read and checked, is the LogReg file replaced.
     TextWriter out(files.LogRegPath, files.LogRegName);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "io/Errors.h"
+#include "parallel/SpareWorkers.h"
 #include "platform/FloatingPoint.h"
 #include "progress/Progress.h"
 
@@ -70,10 +71,11 @@ UnitRange ChosenUnits(const std::optional<UnitRange>& asked, std::int64_t count,
     return *asked;
 }
 
-void RunUnits(UnitRange units, std::int32_t jobs, Progress& progress, const UnitWork& work) {
+void RunUnits(UnitRange units, std::int32_t jobs, Progress& progress, const UnitWork& work, SpareWorkers* spare) {
     const std::int64_t count = units.Count();
     if (count == 0) return;
     const std::int32_t workers = WorkerCount(jobs, count);
+    if (spare && jobs > workers) spare->Add(jobs - workers);
     const double span = 1.0 / static_cast<double>(count);
     // The runner's own share: a failure stops it, and with it every unit, while the task's
     // own stop flag stays the user's.
@@ -101,6 +103,7 @@ void RunUnits(UnitRange units, std::int32_t jobs, Progress& progress, const Unit
                 run.RequestStop();
             }
         }
+        if (spare) spare->Add(1);
     };
 
     if (workers == 1) {

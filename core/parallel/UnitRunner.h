@@ -18,6 +18,7 @@
 namespace vellamy {
 
 class Progress;
+class SpareWorkers;
 
 // The most workers a task may have: more would only cost memory (one network each).
 inline constexpr std::int32_t kMaxJobs = 1024;
@@ -45,8 +46,11 @@ UnitRange ChosenUnits(const std::optional<UnitRange>& asked, std::int64_t count,
 
 // Runs work(unit, worker, progress) for every unit of `units` on WorkerCount(jobs, count)
 // workers; `worker` (0-based) tells which worker's state to use. Each unit's progress is a
-// share of `progress` of 1 / count, set to 1 when the unit returns.
+// share of `progress` of 1 / count, set to 1 when the unit returns. With `spare`, the workers
+// of `jobs` beyond the units, and each worker that finds no unit left, are added to it, for the
+// units still running to borrow (parallel/SpareWorkers.h).
 using UnitWork = std::function<void(std::int64_t unit, std::int32_t worker, Progress& progress)>;
-void RunUnits(UnitRange units, std::int32_t jobs, Progress& progress, const UnitWork& work);
+void RunUnits(UnitRange units, std::int32_t jobs, Progress& progress, const UnitWork& work,
+              SpareWorkers* spare = nullptr);
 
 }  // namespace vellamy

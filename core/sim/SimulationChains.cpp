@@ -27,6 +27,7 @@ TSSimNet::TSSimNet(const TSSimNet& run)
       PolyStop(run.PolyStop),
       Chains(run.Chains),
       Jobs(run.Jobs),
+      TrackStatistics(run.TrackStatistics),
       ParamFilePath(run.ParamFilePath),
       ParamFileName(run.ParamFileName),
       AttFilePath(run.AttFilePath),

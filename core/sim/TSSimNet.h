@@ -12,6 +12,7 @@
 #include "net/TStaticSocioNet.h"
 #include "random/Random.h"
 #include "sim/MetropolisSampler.h"
+#include "sim/SimulationFiles.h"
 #include "stats/ModelTerms.h"
 #include "stats/StructuralTerms.h"
 #include "stats/TrackedCounts.h"
@@ -25,12 +26,6 @@ class TextWriter;
 struct NetworkCounts;
 template <class Item>
 class InOrder;
-
-// The simulation's output names.
-inline constexpr const char* kStatsFileName = "SStats.evn";
-inline constexpr const char* kNetworkFileStem = "SNet";
-// kNetworkFileStem + k + ".txt": sample k's network, as the LogReg, fit and CNet tasks read it.
-inline std::string NetworkFileName(std::int64_t k) { return kNetworkFileStem + std::to_string(k) + ".txt"; }
 
 class TSSimNet {
 public:

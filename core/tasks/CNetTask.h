@@ -6,6 +6,7 @@
 #include <string>
 
 #include "parallel/UnitRunner.h"
+#include "sim/SimulationFiles.h"
 #include "tasks/TaskResult.h"
 
 namespace vellamy {
@@ -18,7 +19,7 @@ struct CNetInputs {
     std::string AttFile{};         // read only when the parameter file declares attributes
     bool ConsecutiveNets = true;   // run k starts from Stem + k + ".txt"; else every run from SingleFile
     std::string SingleFile = "SNet.txt";
-    std::string Stem = "SNet";
+    std::string Stem = kNetworkFileStem;
     std::int32_t Jobs = 1;           // workers, each with one network
     std::optional<UnitRange> Units = std::nullopt;  // runs A..B only; all when empty
 };

@@ -9,10 +9,12 @@
 #include "infect/DistanceFiles.h"
 #include "infect/PartialSummary.h"
 #include "infect/InfectionNet.h"
+#include "infect/SharedNetworks.h"
 #include "io/TextReader.h"
 #include "io/TextWriter.h"
 #include "io/WorkingFolder.h"
 #include "parallel/InOrder.h"
+#include "parallel/SpareWorkers.h"
 #include "progress/Progress.h"
 #include "random/Random.h"
 #include "results/BatchSeries.h"
@@ -64,26 +66,25 @@ void RunTask(const InfectInputs& inputs, std::uint64_t seed, Progress& progress,
     auto networkOf = [&](std::int64_t u) { return networks.First + (u - 1) / M; };
     auto runOf = [&](std::int64_t u) { return static_cast<std::int32_t>((u - 1) % M + 1); };
 
-    // Each worker holds one network: the one of the run it last took.
+    // Each network is loaded once and shared by the workers on its runs; a worker holds only
+    // its run's state.
     const std::int32_t workers = WorkerCount(inputs.Jobs, runs.Count());
     std::vector<std::unique_ptr<InfectionNet>> nets;
     for (std::int32_t w = 0; w < workers; ++w) nets.push_back(std::make_unique<InfectionNet>(batch));
-    std::vector<std::int64_t> loaded(static_cast<std::size_t>(workers), 0);
-    auto load = [&](std::int32_t w, std::int64_t k) {
-        if (loaded[w] == k) return;
-        loaded[w] = 0;
-        InfectionNet& net = *nets[w];
-        net.NetFileName = BatchFileName(inputs.Stem, k);
-        net.NetFilePath = ResolveIn(folder, net.NetFileName);
-        net.LoadNetFile();
-        loaded[w] = k;
+    auto loadNetwork = [&](std::int64_t k) {
+        const std::string name = BatchFileName(inputs.Stem, k);
+        return LoadEvolvedNetwork(ResolveIn(folder, name), name, batch.NodeCount);
     };
+    SharedNetworks shared(loadNetwork, M);
     {
-        // A bad CNet file stops the batch before its first run, not halfway through it.
+        // A bad CNet file stops the batch before its first run, not halfway through it. The
+        // networks of the first runs stay loaded for them.
+        const std::int64_t firstRunsReach = networks.First + (workers - 1) / M;
         ProgressShare checking(progress, kCheckShare);
-        RunUnits(networks, inputs.Jobs, checking, [&](std::int64_t k, std::int32_t w, Progress& share) {
+        RunUnits(networks, inputs.Jobs, checking, [&](std::int64_t k, std::int32_t, Progress& share) {
             share.CheckStop();
-            load(w, k);
+            auto network = loadNetwork(k);
+            if (k <= firstRunsReach) shared.Keep(k, std::move(network));
         });
     }
 
@@ -149,15 +150,19 @@ void RunTask(const InfectInputs& inputs, std::uint64_t seed, Progress& progress,
 
     try {
         ProgressShare running(progress, 1 - kCheckShare);
-        RunUnits(runs, inputs.Jobs, running, [&](std::int64_t u, std::int32_t w, Progress& share) {
+        // Workers without a run left count the pairs of the runs still going.
+        SpareWorkers spare;
+        RunUnits(
+            runs, inputs.Jobs, running,
+            [&](std::int64_t u, std::int32_t w, Progress& share) {
             share.CheckStop();
             const std::int64_t k = networkOf(u);
-            load(w, k);
             InfectionNet& net = *nets[w];
+            net.Network = shared.Get(k);
             RandomGenerator rng(UnitSeed(UnitSeed(seed, static_cast<std::uint64_t>(k)), runOf(u)));
             net.SpreadInfection(rng, share);
             net.EvolveLineages(rng, share);
-            net.ComputeDistances(share);
+            net.ComputeDistances(share, &spare, inputs.Jobs);
             const std::int32_t m = runOf(u);
             if (writesSequences(k, m)) {
                 const std::string name = SequenceFileName(k, m);
@@ -176,7 +181,10 @@ void RunTask(const InfectInputs& inputs, std::uint64_t seed, Progress& progress,
             files.Add(u, {FormatDistanceLine(net.MeanDistance, net.DistanceVariance, net.DistanceCounts),
                           net.DistanceCounts, net.InfectedCount, net.MeanDistance, net.DistanceVariance});
             files.Finish(u);
-        });
+            net.Network.reset();
+            shared.RunDone(k);
+            },
+            &spare);
         if (!partial) WriteSummaryBlock(summary, averages);
         summary.Close();
     } catch (...) {

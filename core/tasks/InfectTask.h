@@ -20,13 +20,14 @@ struct InfectInputs {
     std::string ParamFile = "IParams.evn";
     SequenceFormat Format = SequenceFormat::Phylip;   // layout of the "IOut" files
     SequenceOutput Sequences = SequenceOutput::All;  // which runs write sequence files
-    std::int32_t Jobs = 1;           // workers, each with one network
+    std::int32_t Jobs = 1;           // workers; those on one network share it
     std::optional<UnitRange> Units = std::nullopt;  // networks A..B only, with a partial summary; all when empty
 };
 
 // The batch from `seed`: NetCount networks, InfReplicates runs each; "PWDist" + k + ".txt" per
 // network and "pwmeta.txt". Run m of network k draws from UnitSeed(UnitSeed(seed, k), m), so
-// the runs may go to any worker; each worker loads the network of the run it takes. The lines
+// the runs may go to any worker; each network is loaded once for all its runs, and the pairs
+// of a run go to the workers that have no run left. The lines
 // of a distance file and of the summary are committed in run and network order as soon as
 // every earlier run is done.
 //

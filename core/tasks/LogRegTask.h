@@ -26,6 +26,20 @@ struct LogRegInputs {
 // written; then the networks go to the workers, each file written whole as soon as it is
 // done. It draws nothing: the seed is not used and the result has none.
 void RunTask(const LogRegInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
+// The bytes the batch's files will take (logreg/LogRegSize.h), its networks read to tell;
+// empty when an input cannot be read, which the task itself then reports.
+std::optional<std::uint64_t> PlannedLogRegBytes(const LogRegInputs& inputs, Progress& progress);
+
+// Above this the window asks before the batch writes; below it only says the size.
+inline constexpr std::uint64_t kAskAboveLogRegBytes = 10'000'000'000ull;
+
+// Before the batch writes: the size of its files, and above kAskAboveLogRegBytes whether to go
+// on (the command line prints the size and goes on).
+std::optional<TaskQuestion> AskBefore(const LogRegInputs& inputs);
+
+// "1.9 GB": a size for reading, in decimal units.
+std::string FormatBytes(std::uint64_t bytes);
+
 inline TaskResult RunLogReg(const LogRegInputs& inputs, Progress& progress) {
     TaskResult result;
     RunTask(inputs, 0, progress, result);

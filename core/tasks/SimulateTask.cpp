@@ -1,5 +1,6 @@
 #include "tasks/SimulateTask.h"
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <set>
@@ -11,6 +12,18 @@
 #include "sim/TSSimNet.h"
 
 namespace vellamy {
+
+std::optional<std::string> BurnInWarning(const TSSimNet& run) {
+    const std::int64_t n = run.NodeCount;
+    // Ten sweeps of what a step can change: every dyad for a single toggle, every tie (and at
+    // least every node) for a step that moves a tie.
+    const std::int64_t sweep = run.DoubleToggle ? std::max<std::int64_t>(run.StartTieCount, n) : n * (n - 1) / 2;
+    const std::int64_t least = 10 * sweep;
+    if (n < 2 || run.BurnInSteps >= least) return std::nullopt;
+    const std::string what = run.DoubleToggle ? "10 x max(start ties, N) = " : "10 x N(N-1)/2 = ";
+    return "The burn-in of " + std::to_string(std::max(run.BurnInSteps, 0)) + " steps is shorter than " + what +
+           std::to_string(least) + " proposals: the chain may not have settled by its first sample";
+}
 
 void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
@@ -43,13 +56,18 @@ void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progres
         std::lock_guard lock(savedLock);
         for (std::int32_t k : saved) result.Wrote(FileKind::Network, NetworkFileName(k));
     };
+    auto warnBurnIn = [&] {
+        if (auto warning = BurnInWarning(run)) result.Warnings.push_back(std::move(*warning));
+    };
     try {
         run.RunSimulation(seed, progress);
     } catch (...) {
+        warnBurnIn();
         listWritten(AppendOffset(run.StatsFilePath) > appendedFrom);
         result.Seconds = SecondsSince(start);
         throw;
     }
+    warnBurnIn();
     listWritten(run.SampleCount > 0);
     if (run.SampleCount > 0) {
         SimulationFigures figures;

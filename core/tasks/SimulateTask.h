@@ -2,6 +2,7 @@
 // The "Simulate" task of the simulation group, as the window and `vellamy simulate` start it.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "tasks/TaskResult.h"
@@ -9,6 +10,7 @@
 namespace vellamy {
 
 class Progress;
+class TSSimNet;
 
 struct SimulateInputs {
     std::filesystem::path Folder;  // every file name is resolved against it
@@ -28,7 +30,11 @@ struct SimulateInputs {
 // the files ("SStats.evn", the network files when it wrote any, and "SDiag.txt") and the
 // appended lines as series with their diagnostics. A stop size above the node count is refused
 // before any file is opened.
+// A burn-in shorter than 10 x N(N-1)/2 proposals (single toggle) or 10 x max(start ties, N)
+// (a step that moves a tie) gets the warning that the chain may not have settled; the run's
+// settings as read from its parameter file.
 void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
+std::optional<std::string> BurnInWarning(const TSSimNet& run);
 inline TaskResult RunSimulate(const SimulateInputs& inputs, std::uint64_t seed, Progress& progress) {
     TaskResult result;
     RunTask(inputs, seed, progress, result);

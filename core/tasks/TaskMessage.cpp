@@ -21,34 +21,40 @@ std::string BatchStem(const std::string& name) {
 
 }  // namespace
 
-std::string DescribeFiles(const std::vector<std::string>& files) {
+std::string DescribeFiles(const std::vector<OutputFile>& files) {
     // Each group keeps the place of its first file.
-    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
-    for (const std::string& file : files) {
-        const std::string stem = BatchStem(file);
+    struct Group {
+        FileKind Kind;
+        std::string Stem;
+        std::vector<std::string> Names;
+    };
+    std::vector<Group> groups;
+    for (const OutputFile& file : files) {
+        const std::string stem = BatchStem(file.Name);
         auto group = groups.end();
         if (!stem.empty())
             for (auto g = groups.begin(); g != groups.end(); ++g)
-                if (g->first == stem) group = g;
+                if (g->Kind == file.Kind && g->Stem == stem) group = g;
         if (group == groups.end()) {
-            groups.emplace_back(stem, std::vector<std::string>{});
+            groups.push_back({file.Kind, stem, {}});
             group = groups.end() - 1;
         }
-        group->second.push_back(file);
+        group->Names.push_back(file.Name);
     }
     std::string text;
-    for (const auto& [stem, names] : groups) {
+    for (const Group& group : groups) {
         if (!text.empty()) text += ", ";
-        if (names.size() == 1) {
-            text += names.front();
+        if (group.Names.size() == 1) {
+            text += group.Names.front();
         } else {
-            text += std::to_string(names.size()) + " " + (stem == "SLogReg" ? std::string("LogReg") : stem) + " files";
+            text += std::to_string(group.Names.size()) + " " +
+                    (group.Kind == FileKind::LogReg ? std::string("LogReg") : group.Stem) + " files";
         }
     }
     return text;
 }
 
-std::string TaskDoneMessage(const std::string& task, double seconds, const std::vector<std::string>& files,
+std::string TaskDoneMessage(const std::string& task, double seconds, const std::vector<OutputFile>& files,
                             char decimalSeparator) {
     std::string text = task + " done in " + FormatGeneral4(seconds, decimalSeparator) + " seconds";
     if (!files.empty()) text += ": " + DescribeFiles(files);
@@ -67,12 +73,12 @@ std::string WithWarnings(std::string text, const TaskResult& result) {
 }  // namespace
 
 std::string TaskDoneMessage(const std::string& task, const TaskResult& result, char decimalSeparator) {
-    return WithWarnings(TaskDoneMessage(task, result.Seconds, result.FileNames(), decimalSeparator), result);
+    return WithWarnings(TaskDoneMessage(task, result.Seconds, result.Files, decimalSeparator), result);
 }
 
 std::string TaskStoppedMessage(const std::string& task, const TaskResult& result) {
     std::string text = task + " stopped";
-    if (!result.Files.empty()) text += ": " + DescribeFiles(result.FileNames()) + " written";
+    if (!result.Files.empty()) text += ": " + DescribeFiles(result.Files) + " written";
     return WithWarnings(text, result);
 }
 

@@ -7,14 +7,14 @@
 
 namespace vellamy {
 
-// The files in the order written, those of one batch (stem + k + ".txt") as one count:
-// "SStats.evn, 200 SNet files, SDiag.txt"; a batch of one is named. "SLogReg" files are
-// "LogReg files", as the window's group calls them.
-std::string DescribeFiles(const std::vector<std::string>& files);
+// The files in the order written, those of one kind and batch (stem + k + ".txt") as one count:
+// "SStats.evn, 200 SNet files, SDiag.txt"; a batch of one is named. LogReg files are "LogReg
+// files", as the window's group calls them.
+std::string DescribeFiles(const std::vector<OutputFile>& files);
 
 // task + " done in " + seconds (4 significant digits) + " seconds", then ": " and the files
 // when it wrote any.
-std::string TaskDoneMessage(const std::string& task, double seconds, const std::vector<std::string>& files,
+std::string TaskDoneMessage(const std::string& task, double seconds, const std::vector<OutputFile>& files,
                             char decimalSeparator = '.');
 
 // "1 warning", "3 warnings".

@@ -26,12 +26,13 @@ namespace vellamy {
 
 class Progress;
 
-// The working folder of a task's inputs.
+// The working folder of a task's inputs: every file name they hold is resolved against it.
 template <class Inputs>
-const std::filesystem::path& FolderOf(const Inputs& inputs) {
+auto& WorkingFolderOf(Inputs& inputs) {
     return inputs.Folder;
 }
-inline const std::filesystem::path& FolderOf(const FitTaskInputs& inputs) { return inputs.Fit.Folder; }
+inline std::filesystem::path& WorkingFolderOf(FitTaskInputs& inputs) { return inputs.Fit.Folder; }
+inline const std::filesystem::path& WorkingFolderOf(const FitTaskInputs& inputs) { return inputs.Fit.Folder; }
 
 // What a task asks before it writes, from its inputs alone (it may look at the files they
 // name): nothing unless the task has an overload of its own.
@@ -47,7 +48,7 @@ void RunLoggedTask(const Inputs& inputs, std::uint64_t seed, Progress& progress,
     RunLogEntry entry = DescribeRun(inputs);
     if (entry.Draws) entry.Seed = result.Seed = seed;
     RunLogged(
-        FolderOf(inputs), entry, [&](TaskResult& filled) { RunTask(inputs, seed, progress, filled); }, result);
+        WorkingFolderOf(inputs), entry, [&](TaskResult& filled) { RunTask(inputs, seed, progress, filled); }, result);
 }
 
 }  // namespace vellamy

@@ -808,7 +808,9 @@ TEST(MainWindow, ClosingDuringATaskAsksFirst) {
     form.show();
     testing::Gate gate;
     QSignalSpy ended(&form, &TForm1::TaskEnded);
-    ASSERT_TRUE(form.StartTask("Task", [&](Progress& progress, TaskResult&) { gate.Wait([&] { progress.CheckStop(); }); }));
+    ASSERT_TRUE(form.StartTask("Task", [&](Progress& progress, TaskResult&) {
+        gate.Wait([&] { progress.CheckStop(); });
+    }));
     {
         QuestionAnswerer no(QMessageBox::No);
         EXPECT_FALSE(form.close());

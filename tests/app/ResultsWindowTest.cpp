@@ -38,6 +38,14 @@ void ClickAndWait(TForm1& form, const char* button) {
     ASSERT_TRUE(ended.count() == 1 || ended.wait(testing::kTimeoutMs)) << button;
 }
 
+// Clicks, then Stop, and waits for the task's end.
+void ClickStopAndWait(TForm1& form, const char* button) {
+    QSignalSpy ended(&form, &TForm1::TaskEnded);
+    QTest::mouseClick(form.findChild<QPushButton*>(button), Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QPushButton*>("StopButton"), Qt::LeftButton);
+    ASSERT_TRUE(ended.count() == 1 || ended.wait(testing::kTimeoutMs)) << button;
+}
+
 // Drivers that write nothing but report files (those a stop leaves too), and remember the seed
 // they were given.
 struct FakeTasks {
@@ -98,12 +106,7 @@ TEST(TaskStrip, EveryTaskSaysWhenItIsDoneWhatItWroteOrWhyItEnded) {
     Edit(form, "StatusBox")->setText("kept");
     testing::Gate gate;
     tasks.body = [&] { gate.Wait([] { throw TaskStopped(); }); };
-    {
-        QSignalSpy ended(&form, &TForm1::TaskEnded);
-        QTest::mouseClick(form.findChild<QPushButton*>("LogRegButton"), Qt::LeftButton);
-        QTest::mouseClick(form.findChild<QPushButton*>("StopButton"), Qt::LeftButton);
-        ASSERT_TRUE(ended.wait(testing::kTimeoutMs));
-    }
+    ClickStopAndWait(form, "LogRegButton");
     EXPECT_EQ(message->text(), "LogReg stopped: 200 LogReg files written");
     EXPECT_EQ(Edit(form, "StatusBox")->text(), "kept");
     tasks.body = [] { throw FileError(2, "CParams.evn"); };
@@ -115,7 +118,8 @@ TEST(TaskStrip, EveryTaskSaysWhenItIsDoneWhatItWroteOrWhyItEnded) {
 }
 
 // A task's warnings: counted in the done line and listed in the results window, below what the
-// task shows there, or alone when it shows nothing; the next task's list replaces them.
+// task shows there, or alone when it shows nothing; they stay until the window shows another
+// task's results.
 TEST(TaskStrip, WarningsAreCountedInTheDoneLineAndListedInTheResultsWindow) {
     FakeTasks tasks;
     TForm1 form(tasks.Drivers());
@@ -138,12 +142,7 @@ TEST(TaskStrip, WarningsAreCountedInTheDoneLineAndListedInTheResultsWindow) {
     testing::Gate gate;
     tasks.warnings = {"late"};
     tasks.body = [&] { gate.Wait([] { throw TaskStopped(); }); };
-    {
-        QSignalSpy ended(&form, &TForm1::TaskEnded);
-        QTest::mouseClick(form.findChild<QPushButton*>("SimCNetButton"), Qt::LeftButton);
-        QTest::mouseClick(form.findChild<QPushButton*>("StopButton"), Qt::LeftButton);
-        ASSERT_TRUE(ended.wait(testing::kTimeoutMs));
-    }
+    ClickStopAndWait(form, "SimCNetButton");
     EXPECT_EQ(message->text(), "CNet stopped: 10 CNet files written; 1 warning");
     EXPECT_EQ(results->Warnings(), QStringList{"late"});
 
@@ -151,27 +150,9 @@ TEST(TaskStrip, WarningsAreCountedInTheDoneLineAndListedInTheResultsWindow) {
     tasks.body = [] {};
     ClickAndWait(form, "LogRegButton");
     EXPECT_EQ(message->text(), "LogReg done in 2.5 seconds: 200 LogReg files");
-    EXPECT_TRUE(results->Warnings().isEmpty());
-}
-
-// A warning of the core's own, end to end: a run log that cannot be written never fails the task.
-TEST(TaskStrip, ARunLogThatCannotBeWrittenIsAWarningOfTheTask) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    QFile net(folder.filePath("net.txt"));
-    ASSERT_TRUE(net.open(QIODevice::WriteOnly));
-    net.write("NONODE 3\r\n1 2\r\n\r\n");
-    net.close();
-    ASSERT_TRUE(QDir(folder.path()).mkdir("vellamy-runs.log"));
-    TForm1 form;
-    form.SetWorkingFolder(folder.path());
-    Edit(form, "CountStatFileBox")->setText("net.txt");
+    EXPECT_EQ(results->Warnings(), QStringList{"late"}) << "a task that shows nothing leaves the window";
     ClickAndWait(form, "StatCountButton");
-    EXPECT_EQ(Edit(form, "StatusBox")->text(), "ties 1");
-    EXPECT_TRUE(Edit(form, "TaskMessageBox")->text().endsWith("; 1 warning")) << Edit(form, "TaskMessageBox")->text().toStdString();
-    const QStringList warnings = form.ResultsView()->Warnings();
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].startsWith("The run log vellamy-runs.log could not be written: ")) << warnings[0].toStdString();
+    EXPECT_TRUE(results->Warnings().isEmpty());
 }
 
 // The plots come from the figures the result carries, whatever files it names.
@@ -307,6 +288,19 @@ TEST_F(ExamplePipeline, EachDrawingTaskShowsItsPlotsInOneReusedWindowThatNeverBl
     auto* infected = qobject_cast<QScatterSeries*>(results->Chart(1)->series().value(0));
     ASSERT_NE(infected, nullptr);
     EXPECT_EQ(infected->count(), 10 * 20) << "10 networks, 20 runs each";
+}
+
+// A warning of the core's own, end to end: a run log that cannot be written never fails the task.
+TEST_F(ExamplePipeline, ARunLogThatCannotBeWrittenIsAWarningOfTheTask) {
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("vellamy-runs.log"));
+    ClickAndWait(form_, "StatCountButton");
+    EXPECT_FALSE(Edit(form_, "StatusBox")->text().isEmpty()) << "the count is done";
+    const QString done = Edit(form_, "TaskMessageBox")->text();
+    EXPECT_TRUE(done.startsWith("Count stats done in ") && done.endsWith("; 1 warning")) << done.toStdString();
+    const QStringList warnings = form_.ResultsView()->Warnings();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith("The run log vellamy-runs.log could not be written: "))
+        << warnings[0].toStdString();
 }
 
 }  // namespace

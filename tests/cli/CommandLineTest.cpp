@@ -87,7 +87,7 @@ std::map<std::string, std::string> Contents(const fs::path& folder) {
 }
 
 // A model small enough to sample in milliseconds: edge, 2-star and triangle on 12 nodes.
-const std::string kSmallModel = CrLf({"NODES 12", "BURN  500", "STEPS 50", "SAMPL 3", "ATTRS 0", "EDGE:      -1.0",
+const std::string kSmallModel = CrLf({"NODES 12", "BURN  700", "STEPS 50", "SAMPL 3", "ATTRS 0", "EDGE:      -1.0",
                                       "STARS:     -0.1", "PATHS:     ", "POLYS:     0.2"});
 
 // The pipeline on a small model: simulate, then CNets from the example's start network and

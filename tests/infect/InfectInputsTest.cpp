@@ -163,26 +163,26 @@ TEST_F(InfectInputs, LoadsFullPrecisionAndTwoDecimalTimesAndKeepsTheLastRecordOf
                                      " 1.25000000000000E+0001", "1 2  3.33333333333333E-0001  1.25000000000000E+0001",
                                      "3 4  0.00  12.50 rest", "4 1 0.00 5.00", "3 4  0.00   0.10", ""}));
     net.LoadNetFile();
-    EXPECT_EQ(net.PeriodCount, 2);
-    EXPECT_EQ(net.PeriodTimes, (std::vector<double>{0, 0.333333333333333, 12.5}));
-    ASSERT_EQ(net.Ties.size(), 2u);  // "4 1" is never consulted; "3 4" keeps its later line
-    EXPECT_EQ(net.Ties[0].TieStart, 0.333333333333333);
-    EXPECT_EQ(net.Ties[0].TieEnd, 12.5);
-    EXPECT_EQ(net.Ties[1].I, 3);
-    EXPECT_EQ(net.Ties[1].TieEnd, 0.1);
+    EXPECT_EQ(net.Net().PeriodCount, 2);
+    EXPECT_EQ(net.Net().PeriodTimes, (std::vector<double>{0, 0.333333333333333, 12.5}));
+    ASSERT_EQ(net.Net().Ties.size(), 2u);  // "4 1" is never consulted; "3 4" keeps its later line
+    EXPECT_EQ(net.Net().Ties[0].TieStart, 0.333333333333333);
+    EXPECT_EQ(net.Net().Ties[0].TieEnd, 12.5);
+    EXPECT_EQ(net.Net().Ties[1].I, 3);
+    EXPECT_EQ(net.Net().Ties[1].TieEnd, 0.1);
 
     // Equal period times, a tie that starts as it ends, and one at both extreme nodes.
     folder_.Write("CNet1.txt", CrLf({"2", " 0.0", " 1.0", " 1.0", "1 4 1.00 1.00", "2 3 0.00 1.00"}));
     net.LoadNetFile();
-    EXPECT_EQ(net.PeriodTimes, (std::vector<double>{0, 1, 1}));
-    ASSERT_EQ(net.Ties.size(), 2u);
-    EXPECT_EQ(net.Ties[0].TieStart, net.Ties[0].TieEnd);
+    EXPECT_EQ(net.Net().PeriodTimes, (std::vector<double>{0, 1, 1}));
+    ASSERT_EQ(net.Net().Ties.size(), 2u);
+    EXPECT_EQ(net.Net().Ties[0].TieStart, net.Net().Ties[0].TieEnd);
 
     // A second load clears every dyad first.
     folder_.Write("CNet1.txt", CrLf({"0", " 0.0"}));
     net.LoadNetFile();
-    EXPECT_EQ(net.PeriodCount, 0);
-    EXPECT_TRUE(net.Ties.empty());
+    EXPECT_EQ(net.Net().PeriodCount, 0);
+    EXPECT_TRUE(net.Net().Ties.empty());
 }
 
 TEST_F(InfectInputs, RefusesCNetFilesThatWouldIndexOutsideTheNetwork) {
@@ -229,7 +229,7 @@ TEST_F(InfectInputs, ACNetFileCutAnywhereLoadsOrFailsCleanly) {
         folder_.Write("CNet1.txt", text.substr(0, cut));
         try {
             net.LoadNetFile();
-            EXPECT_EQ(net.PeriodTimes.size(), static_cast<std::size_t>(net.PeriodCount) + 1);
+            EXPECT_EQ(net.Net().PeriodTimes.size(), static_cast<std::size_t>(net.Net().PeriodCount) + 1);
         } catch (const VellamyError& error) {
             EXPECT_EQ(error.FileName(), "CNet1.txt");
         }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "io/Errors.h"
 #include "io/TextWriter.h"
+#include "logreg/LogRegSize.h"
 #include "net/TStaticSocioNet.h"
 #include "random/Random.h"
 #include "reference/LiteralStatistics.h"
@@ -154,8 +156,96 @@ TEST_F(LogRegTest, EveryColumnMatchesTheLiteralStatistics) {
     }
 }
 
+// The size said before a file is written: exact where the columns follow from the degrees,
+// else at least the file and within 10 % of it, from the degrees on sparse networks as a batch
+// holds them (mean degree 3 and 6, hubs of degree 40 among them), by counting the lines on a
+// dense one, and from the degrees alone (no counting) on the sparse ones.
+TEST_F(LogRegTest, TheSizeSaidFirstIsTheFileOrWithinATenthAboveIt) {
+    RandomGenerator rng(5);
+    struct Case {
+        int n;
+        double meanDegree;
+        int attributes;
+        LogRegStops stops;
+        bool exact;
+    };
+    const Case cases[] = {{300, 3, 0, {.Star = 3, .NestedStar = 2}, true},
+                          {300, 3, 1, {.Star = 2, .Path = 3, .Poly = 3}, false},
+                          {500, 6, 2, {.Star = 4, .Path = 3, .Poly = 3, .NestedStar = 3}, false},
+                          {1000, 3, 1, {.Star = 2, .Path = 3, .Poly = 2}, false},
+                          {40, 12, 1, {.Star = 3, .Path = 3, .Poly = 3}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("n " + std::to_string(c.n) + ", mean degree " + std::to_string(c.meanDegree));
+        TStaticSocioNet net;
+        net.SizeFor(c.n, c.attributes);
+        while (net.Adjacency.TieCount() < static_cast<std::int64_t>(c.meanDegree * c.n / 2))
+            net.Adjacency.AddTie(static_cast<NodeId>(rng.UniformInt(c.n)) + 1, static_cast<NodeId>(rng.UniformInt(c.n)) + 1);
+        for (NodeId hub = 1; hub <= 3; ++hub)
+            while (net.Degree(hub) < 40 && net.Degree(hub) < c.n - 1)
+                net.Adjacency.AddTie(hub, static_cast<NodeId>(rng.UniformInt(c.n)) + 1);
+        for (int r = 1; r <= c.attributes; ++r)
+            for (int v = 1; v <= c.n; ++v) net.Attributes[r][v] = static_cast<std::uint8_t>(rng.UniformInt(2));
+        {
+            TextWriter out(folder_.File("SLogReg1.txt"), "SLogReg1.txt");
+            Progress progress;
+            WriteLogRegLines(net, c.stops, out, progress);
+            out.Close();
+        }
+        const auto actual = static_cast<std::uint64_t>(std::filesystem::file_size(folder_.File("SLogReg1.txt")));
+        for (const std::int64_t counted : {kCountedLogRegDyads, std::int64_t{0}}) {
+            if (counted == 0 && c.meanDegree > 6) continue;  // no figure within a tenth from the degrees
+            const std::uint64_t said = LogRegFileSize(net, c.stops, counted);
+            if (c.exact) {
+                EXPECT_EQ(said, actual);
+            } else {
+                EXPECT_GE(said, actual);
+                EXPECT_LE(static_cast<double>(said), 1.1 * static_cast<double>(actual));
+            }
+        }
+    }
+}
+
+// Before the batch writes it says the size of its files, the figure the files then have; above
+// 10 GB it asks whether to go on. An input it cannot read leaves the task to say so.
+TEST_F(LogRegTest, TheBatchSaysItsSizeFirstAndAsksAboveTenGigabytes) {
+    folder_.Write("SNet1.txt", kHouseNet);
+    folder_.Write("SNet2.txt", kHouseNet);
+    folder_.Write("att.txt", kHouseAtt);
+    const LogRegInputs inputs = [&] {
+        LogRegInputs in = Inputs(2, 3, 3, 3);
+        in.Folder = folder_.Path();
+        return in;
+    }();
+    const std::optional<TaskQuestion> question = AskBefore(inputs);
+    Run(Inputs(2, 3, 3, 3));
+    const auto bytes = std::filesystem::file_size(folder_.File("SLogReg1.txt")) +
+                       std::filesystem::file_size(folder_.File("SLogReg2.txt"));
+    ASSERT_TRUE(question.has_value());
+    EXPECT_EQ(question->Facts,
+              std::vector<std::string>{"The 2 LogReg files will take " + std::to_string(bytes) + " bytes (" +
+                                       std::to_string(bytes) + " bytes)"});
+    EXPECT_TRUE(question->Question.empty());
+
+    folder_.Write("SNet1.txt", CrLf({"NONODE 1000000", ""}));
+    folder_.Write("att0.txt", CrLf({"ATTS: 0"}));
+    LogRegInputs large = inputs;
+    large.Count = 1;
+    large.AttFile = "att0.txt";
+    large.StarStop = large.PathStop = large.PolyStop = 0;
+    const std::optional<TaskQuestion> asked = AskBefore(large);
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_EQ(asked->Facts, std::vector<std::string>{"The 1 LogReg file will take 8.9 TB (8888887111104 bytes)"});
+    EXPECT_EQ(asked->Question, "Write them?");
+
+    folder_.Write("SNet1.txt", "NONODE x\r\n");
+    EXPECT_FALSE(AskBefore(inputs).has_value());
+    EXPECT_EQ(FormatBytes(999), "999 bytes");
+    EXPECT_EQ(FormatBytes(1'940'000'000), "1.9 GB");
+    EXPECT_EQ(FormatBytes(380'000'000'000), "380 GB");
+}
+
 // A file that cannot fit on the working folder's disk is refused before it is created, with
-// both figures: a million nodes would write about 10 TB.
+// both figures: a million nodes would write about 9 TB.
 TEST_F(LogRegTest, AFileLargerThanTheFreeSpaceIsRefusedBeforeItIsWritten) {
     EXPECT_EQ(LogRegSizeBound(1'000'000, {}, 0), 499'999'500'000ull * 20);  // "i j t " and CR LF, 7-digit nodes
     EXPECT_GE(LogRegSizeBound(10, {.Star = 3, .NestedStar = 2}, 1), 45u * (3 + 3 + 2 + 4 + 3 + 24 + 10 * 3 + 2));
@@ -176,7 +266,7 @@ TEST_F(LogRegTest, AFileLargerThanTheFreeSpaceIsRefusedBeforeItIsWritten) {
         Run(Inputs(1, 0, 0, 0));
         ADD_FAILURE() << "no error";
     } catch (const InputError& error) {
-        EXPECT_NE(error.Message().find("SLogReg1.txt may need 9999990000000 bytes more on the disk; "),
+        EXPECT_NE(error.Message().find("SLogReg1.txt may need 8888887111104 bytes more on the disk; "),
                   std::string::npos)
             << error.Message();
         EXPECT_EQ(error.FileName(), "SLogReg1.txt");

@@ -9,15 +9,15 @@ LiteralInfection::LiteralInfection(const InfectionNet& inputs) : In(inputs), n(i
     const auto size = static_cast<std::size_t>(n) + 1;
     TieStart.assign(size, std::vector<double>(size, 0.0));
     TieEnd.assign(size, std::vector<double>(size, 0.0));
-    for (const TieRecord& tie : inputs.Ties) {
+    for (const TieRecord& tie : inputs.Net().Ties) {
         TieStart[tie.I][tie.J] = tie.TieStart;
         TieEnd[tie.I][tie.J] = tie.TieEnd;
     }
 }
 
 void LiteralInfection::SpreadInfection(RandomGenerator& rng) {
-    const std::int32_t T = In.PeriodCount;
-    const auto& times = In.PeriodTimes;
+    const std::int32_t T = In.Net().PeriodCount;
+    const auto& times = In.Net().PeriodTimes;
     const auto size = static_cast<std::size_t>(n) + 1;
     Infected.assign(size, 0);
     InfTime.assign(size, 0.0);

@@ -198,6 +198,40 @@ TEST_F(SimulationRunTest, DoubleToggleStartsWithLineSixTiesAndKeepsThem) {
     }
 }
 
+// A burn-in under ten sweeps of the step's proposals warns that the chain may not have settled:
+// N(N-1)/2 dyads for a single toggle, max(start ties, N) for a double toggle; at the limit, none.
+TEST_F(SimulationRunTest, AShortBurnInWarnsThatTheChainMayNotSettle) {
+    struct Case {
+        int burnIn;
+        const char* line6;
+        bool doubleToggle;
+        const char* warning;  // empty: none
+    };
+    const Case cases[] = {
+        {359, "EDGE:      -1.0", false,
+         "The burn-in of 359 steps is shorter than 10 x N(N-1)/2 = 360 proposals: the chain may not have settled by "
+         "its first sample"},
+        {360, "EDGE:      -1.0", false, ""},
+        {89, "TIES:      7", true,
+         "The burn-in of 89 steps is shorter than 10 x max(start ties, N) = 90 proposals: the chain may not have "
+         "settled by its first sample"},
+        {90, "TIES:      7", true, ""},
+        {299, "TIES:      30", true,
+         "The burn-in of 299 steps is shorter than 10 x max(start ties, N) = 300 proposals: the chain may not have "
+         "settled by its first sample"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.burnIn);
+        WriteParams(9, c.burnIn, 5, 1, c.line6);
+        folder_.Write("SStats.evn", "");
+        SimulateInputs inputs;
+        inputs.DoubleToggle = c.doubleToggle;
+        const TaskResult result = Run(inputs);
+        EXPECT_EQ(result.Warnings, std::string(c.warning).empty() ? std::vector<std::string>{}
+                                                                  : std::vector<std::string>{c.warning});
+    }
+}
+
 // A stop in the middle of a run keeps the lines of the samples before it, whole and as the
 // same run without a stop writes them, and nothing of the sample it interrupted.
 TEST_F(SimulationRunTest, StopInTheMiddleKeepsTheLinesBeforeIt) {

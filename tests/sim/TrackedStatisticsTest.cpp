@@ -49,6 +49,8 @@ TEST(TrackedStatistics, EveryLineEqualsTheFullCount) {
     const TrackCase cases[] = {
         {"single, triangle term only", false, "-2.0", "-0.1 0.02", "", "0.6", {6, 3, 3}},
         {"single, 3-path and triangle terms", false, "-2.2", "-0.1", "-0.02", "0.5", {4, 3, 3}},
+        {"single, 3-path term only", false, "-2.0", "-0.1", "-0.02", "", {4, 3, 3}},
+        {"double, 3-path term only", true, "40", "-0.05", "-0.01", "", {3, 3, 3}},
         {"single, no term of size 3", false, "-1.5", "-0.1", "", "", {5, 3, 3}},
         {"single, recount of larger sizes", false, "-2.0", "-0.1", "0.01 -0.01", "0.3 0.1", {3, 3, 3}},
         {"single, stars only saved", false, "-1.8", "-0.05", "", "0.4", {4, 0, 0}},
