@@ -38,8 +38,11 @@ const ControlGuide kGuide[] = {
     {"SAttFileBox", "Simulation attribute file",
      "Attribute file: a header with the attribute count, then one line of 0/1 values per node (read when the "
      "parameter file has attributes)"},
+    {"StartNetBox", "Start network",
+     "Network file every chain starts from, with the parameter file's node count (empty: the empty network)"},
     {"ToggleType", "", "Single toggles add or remove one tie a step; double toggles move a tie and keep the tie "
-                       "count (line 6 then holds the start ties: see SParamsDouble.evn)"},
+                       "count (line 6 then holds the start ties: see SParamsDouble.evn); tie/no-tie toggles "
+                       "propose removing a present tie half the time, for sparse networks"},
     {"Results", "", "stats only: append the samples' statistics to {stats}; nets and stats: also write sample k "
                     "as {net}"},
     {"StarStopEdit", "Save star stats up to size",

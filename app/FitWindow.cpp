@@ -1,7 +1,10 @@
 #include "FitWindow.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -26,23 +29,36 @@ FitWindow::FitWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     note_->setObjectName("FitNote");
     note_->setWordWrap(true);
     note_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* termsRow = new QHBoxLayout;
+    termsRow->addWidget(new QLabel("Terms", this));
+    terms_ = new QLineEdit(this);
+    terms_->setObjectName("FitTermsBox");
+    terms_->setToolTip("The terms fitted, comma-separated (edge,star2,triangle,att1:mixed-dyad ...); the edge is "
+                       "always fitted");
+    termsRow->addWidget(terms_, 1);
+    refit_ = new QPushButton("Fit these terms", this);
+    refit_->setObjectName("FitAgainButton");
+    termsRow->addWidget(refit_);
+    connect(refit_, &QPushButton::clicked, this, [this] { emit RefitRequested(terms_->text()); });
+    connect(terms_, &QLineEdit::returnPressed, refit_, &QPushButton::click);
     table_ = new QTableWidget(0, 5, this);
     table_->setObjectName("FitTable");
     table_->setHorizontalHeaderLabels({"Term", "Parameter", "Mean estimate", "SD", "Networks"});
     table_->verticalHeader()->setVisible(false);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(note_);
+    layout->addLayout(termsRow);
     layout->addWidget(table_);
     resize(560, 360);
 }
 
 void FitWindow::Show(const TaskResult& result) {
     const FitTable fit = result.Fit.value_or(FitTable{});
-    QString note = QString("%1 networks fitted in %2 s")
-                       .arg(fit.Networks)
-                       .arg(QString::fromStdString(FormatGeneral4(result.Seconds)));
+    // How many entered and, line by line, each network left out with its reason.
+    QString note = QString::fromStdString(BatchFitSummaryText(fit.Batch)).trimmed();
+    note += QString(" (%1 s)").arg(QString::fromStdString(FormatGeneral4(result.Seconds)));
     const std::vector<std::string> files = result.FileNames(FileKind::Fit);
-    note += files.empty() ? QString(".") : "; " + QString::fromStdString(files.front()) + " holds every fit.";
+    if (!files.empty()) note += "\n" + QString::fromStdString(files.front()) + " holds every fit.";
     if (!fit.Note.empty()) note += "\n" + QString::fromStdString(fit.Note);
     note_->setText(note);
     table_->setRowCount(static_cast<int>(fit.Rows.size()));
@@ -54,8 +70,18 @@ void FitWindow::Show(const TaskResult& result) {
     }
     table_->setColumnHidden(1, !fit.Matched);
     table_->resizeColumnsToContents();
+    // The terms as fitted; the stop sizes' columns when none were named.
+    QString terms = QString::fromStdString(fit.Terms);
+    if (terms.isEmpty())
+        for (const std::string& name : fit.Names) terms += (terms.isEmpty() ? "" : ",") + QString::fromStdString(name);
+    terms_->setText(terms);
     show();
     raise();
+}
+
+void FitWindow::SetRunning(bool running) {
+    refit_->setEnabled(!running);
+    terms_->setEnabled(!running);
 }
 
 }  // namespace vellamy

@@ -1,11 +1,15 @@
 #pragma once
 // A small window of its own, beside the main one, with the last fit's mean estimates and,
-// when the terms match, the parameters the networks were simulated from.
+// when the terms match, the parameters the networks were simulated from; its headline tells how
+// many networks entered the fit and why the others were left out, and the terms it fitted can
+// be changed and fitted again.
 #include <QWidget>
 
 #include "tasks/TaskResult.h"
 
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QTableWidget;
 
 namespace vellamy {
@@ -17,9 +21,17 @@ public:
     explicit FitWindow(QWidget* parent = nullptr);
     // The fit table of a fit's result.
     void Show(const TaskResult& result);
+    // While a task runs the terms cannot be fitted again.
+    void SetRunning(bool running);
+
+signals:
+    // "Fit these terms": the terms as typed, a --terms list.
+    void RefitRequested(const QString& terms);
 
 private:
     QLabel* note_;
+    QLineEdit* terms_;
+    QPushButton* refit_;
     QTableWidget* table_;
 };
 

@@ -205,13 +205,16 @@ void TForm1::BuildControls() {
     const CountStatsInputs countDefaults;
     auto text = [](const std::string& value) { return QString::fromStdString(value); };
     QFrame* sim = Group("SimulationGroup", this, 12, 9, 273, 216);
-    SimulateButton = Button(sim, "SimulateButton", "Simulate", 67, 19, 163, 53);
-    Label(sim, "from parameter file", 20, 84);
-    SParamFileBox = Field(sim, "SParamFileBox", text(simulateDefaults.ParamFile), 128, 84, 149);
-    Label(sim, "and attribute file", 20, 111);
-    SAttFileBox = Field(sim, "SAttFileBox", text(simulateDefaults.AttFile), 128, 111, 149);
-    ToggleType = Put(new RadioGroup("ToggleType", {"Single Toggle", "Double Toggle"},
-                                    simulateDefaults.DoubleToggle ? 1 : 0, sim),
+    // The button as high as the LogReg group's, to make room for the start network's row.
+    SimulateButton = Button(sim, "SimulateButton", "Simulate", 67, 19, 163, 30);
+    Label(sim, "from parameter file", 20, 57);
+    SParamFileBox = Field(sim, "SParamFileBox", text(simulateDefaults.ParamFile), 128, 57, 149);
+    Label(sim, "and attribute file", 20, 84);
+    SAttFileBox = Field(sim, "SAttFileBox", text(simulateDefaults.AttFile), 128, 84, 149);
+    Label(sim, "Start network", 20, 111);
+    StartNetBox = Field(sim, "StartNetBox", text(simulateDefaults.StartNet), 128, 111, 149);
+    ToggleType = Put(new RadioGroup("ToggleType", {"Single Toggle", "Double Toggle", "Tie/No-Tie Toggle"},
+                                    static_cast<int>(simulateDefaults.Toggle), sim),
                      "ToggleType", 20, 141, 125, 76);
     Results = Put(new RadioGroup("Save", {"stats only", "nets and stats"}, simulateDefaults.SaveNets ? 1 : 0, sim),
                   "Results", 152, 141, 125, 76);
@@ -247,7 +250,8 @@ void TForm1::BuildControls() {
     QFrame* logReg = Group("LogRegGroup", this, 12, 240, 273, 129);
     LogRegButton = Button(logReg, "LogRegButton", "Prepare LogReg files", 67, 250, 163, 30);
     Label(logReg, "from", 20, 295);
-    SNetCountBox = Field(logReg, "SNetCountBox", QString::number(logRegDefaults.Count), 52, 295, 50);
+    // The window names its count; the command line's default is the network files present.
+    SNetCountBox = Field(logReg, "SNetCountBox", QString::number(kWindowNetworkCount), 52, 295, 50);
     Label(logReg, "SNet files", 108, 295);
     Label(logReg, "and attributes from", 20, 333);
     LogRegAttFileBox = Field(logReg, "LogRegAttFileBox", text(logRegDefaults.AttFile), 128, 333, 149);
@@ -328,6 +332,7 @@ void TForm1::SetTaskRunning(bool running) {
         if (!field->isReadOnly()) field->setEnabled(!running);
     for (RadioGroup* group : findChildren<RadioGroup*>()) group->setEnabled(!running);
     WorkingFolderButton->setEnabled(!running);
+    if (fitWindow_) fitWindow_->SetRunning(running);
     StopButton->setEnabled(running);
     if (running) {
         TaskProgressBar->setValue(0);
@@ -474,7 +479,10 @@ SimulateInputs TForm1::ReadSimulateInputs() const {
     SimulateInputs inputs;
     inputs.ParamFile = FileName(SParamFileBox);
     inputs.AttFile = Text(SAttFileBox);
-    inputs.DoubleToggle = ToggleType->ItemIndex() == 1;
+    inputs.Toggle = ToggleType->ItemIndex() == 1   ? vellamy::ToggleType::Double
+                    : ToggleType->ItemIndex() == 2 ? vellamy::ToggleType::TieNoTie
+                                                   : vellamy::ToggleType::Single;
+    inputs.StartNet = Text(StartNetBox);
     inputs.SaveNets = Results->ItemIndex() == 1;
     ReadStopSizes(inputs);
     inputs.Jobs = ReadWorkers();
@@ -533,6 +541,7 @@ FitTaskInputs TForm1::ReadFitInputs() const {
     inputs.ParamFile = Text(SParamFileBox);
     inputs.ParamAttFile = Text(SAttFileBox);
     inputs.DoubleToggle = ToggleType->ItemIndex() == 1;
+    inputs.TermsFromModel = true;
     return inputs;
 }
 
@@ -576,10 +585,26 @@ void TForm1::StatCountButtonClick() {
                               }});
 }
 
-void TForm1::FitButtonClick() {
-    Launch<FitTaskInputs>({kFitTask, drivers_.Fit, [this] { return ReadFitInputs(); },
+void TForm1::FitButtonClick() { LaunchFit(std::nullopt); }
+
+// The Fit button fits the simulation parameter file's terms; the Fit window's "Fit these terms"
+// the terms typed there.
+void TForm1::LaunchFit(const std::optional<std::string>& terms) {
+    Launch<FitTaskInputs>({kFitTask, drivers_.Fit,
+                           [this, terms] {
+                               FitTaskInputs inputs = ReadFitInputs();
+                               if (terms) {
+                                   inputs.TermsFromModel = false;
+                                   inputs.Fit.Terms = *terms;
+                               }
+                               return inputs;
+                           },
                            [this](const FitTaskInputs&, const TaskResult& result) {
-                               if (!fitWindow_) fitWindow_ = new FitWindow(this);
+                               if (!fitWindow_) {
+                                   fitWindow_ = new FitWindow(this);
+                                   connect(fitWindow_, &FitWindow::RefitRequested, this,
+                                           [this](const QString& typed) { LaunchFit(typed.toStdString()); });
+                               }
                                fitWindow_->Show(result);
                            }});
 }

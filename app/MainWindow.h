@@ -106,6 +106,8 @@ private:
     // Reads the task's inputs, takes its seed, asks its question and starts it.
     template <class Inputs>
     void Launch(const WindowTask<Inputs>& task);
+    // The fit of the parameter file's terms (nothing given) or of the terms given.
+    void LaunchFit(const std::optional<std::string>& terms);
     // A yes/no box: true for yes.
     bool Asks(const TaskQuestion& question);
     // Each task's inputs from the fields; a field that does not convert throws.
@@ -139,6 +141,7 @@ private:
     QPushButton* SimulateButton;
     QLineEdit* SParamFileBox;
     QLineEdit* SAttFileBox;
+    QLineEdit* StartNetBox;
     RadioGroup* ToggleType;
     RadioGroup* Results;
     // Stop sizes

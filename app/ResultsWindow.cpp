@@ -54,9 +54,9 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     scroll->setWidget(charts_);
     scroll->setMinimumWidth(2 * 380 + 30);  // two charts side by side
 
-    table_ = new QTableWidget(0, 9);
+    table_ = new QTableWidget(0, 10);
     table_->setObjectName("DiagnosticsTable");
-    table_->setHorizontalHeaderLabels({"chain", "statistic", "samples", "mean", "sd", "lag 1", "ESS", "Geweke z", "check"});
+    table_->setHorizontalHeaderLabels({"chain", "statistic", "samples", "mean", "sd", "lag 1", "ESS", "Geweke z", "R-hat", "check"});
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -136,14 +136,14 @@ bool ResultsWindow::ShowResults(const TaskResult& result, const QString& folder)
     columns_ = 2;
     QString heading;
     if (const auto& simulation = result.Simulation) {
-        heading = QString("Simulation: %1 lines %2-%3, %4 samples; a flagged statistic has |z| > 2 or an "
-                          "effective sample size below 10 % of the samples")
+        heading = QString("Simulation: %1 lines %2-%3, %4 samples; a flagged statistic has |z| > 2, an "
+                          "effective sample size below 10 % of the samples, or never moved (degenerate)")
                       .arg(QString::fromStdString(simulation->StatsFile))
                       .arg(simulation->Stats.FirstLine)
                       .arg(simulation->Stats.LastLine)
                       .arg(simulation->Stats.SampleCount());
         charts = plots::StatsCharts(simulation->Stats);
-        FillDiagnostics(simulation->Diagnostics);
+        FillDiagnostics(simulation->Diagnostics, simulation->Psrf);
     } else if (const auto& batch = result.Batch) {
         heading = QString("Infect/Evolve: %1 runs").arg(batch->Runs.size());
         charts = plots::DistanceCharts(*batch);
@@ -161,23 +161,25 @@ bool ResultsWindow::ShowResults(const TaskResult& result, const QString& folder)
     return true;
 }
 
-void ResultsWindow::FillDiagnostics(const std::vector<ChainDiagnostics>& chains) {
+void ResultsWindow::FillDiagnostics(const std::vector<ChainDiagnostics>& chains, const std::vector<double>& psrf) {
     for (const ChainDiagnostics& chain : chains)
         for (std::size_t s = 0; s < chain.Statistics.size(); ++s) {
             const SeriesDiagnostics& d = chain.Statistics[s];
             QStringList checks;
             if (std::abs(d.GewekeZ) > 2) checks << "|z| > 2: burn-in?";
             if (d.Ess < 0.1 * static_cast<double>(d.Samples)) checks << "ESS < 10 %";
+            if (d.Degenerate) checks << "degenerate: never moved";
             const QStringList cells{QString::number(chain.Chain), QString::fromStdString(chain.Names[s]),
                                     QString::number(d.Samples),   Number(d.Mean, 4),
                                     Number(d.StdDev, 4),           Number(d.Lag1, 4),
                                     Number(d.Ess, 1),              Number(d.GewekeZ, 2),
+                                    s < psrf.size() ? Number(psrf[s], 4) : QString("-"),
                                     checks.join(", ")};
             const int row = table_->rowCount();
             table_->insertRow(row);
             for (int c = 0; c < cells.size(); ++c) {
                 auto* item = new QTableWidgetItem(cells[c]);
-                if (c != 1 && c != 8) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                if (c != 1 && c != 9) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 if (d.Flagged()) item->setBackground(QColor(255, 210, 200));
                 table_->setItem(row, c, item);
             }

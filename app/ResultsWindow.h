@@ -51,7 +51,7 @@ public:
 private:
     void Clear();
     void AddChart(QChart* chart);
-    void FillDiagnostics(const std::vector<ChainDiagnostics>& chains);
+    void FillDiagnostics(const std::vector<ChainDiagnostics>& chains, const std::vector<double>& psrf);
     void ChooseFileAndSave(int index);
 
     QLabel* heading_;

@@ -23,9 +23,23 @@ namespace vellamy {
 namespace {
 
 std::atomic<Progress*> gRunning{nullptr};
+std::atomic<int> gStopSignal{0};
 
-extern "C" void OnInterrupt(int) {
+// Ctrl-C, SIGTERM (kill, timeout, Slurm at a time limit or scancel) and SIGHUP (a closed
+// terminal) all stop the task at its next step, so that its files are left whole.
+extern "C" void OnStopSignal(int signal) {
+    gStopSignal = signal;
     if (Progress* progress = gRunning.load()) progress->RequestStop();
+}
+
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void CatchStopSignals(bool on) {
+    struct sigaction action {};
+    action.sa_handler = on ? OnStopSignal : SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : kStopSignals) sigaction(signal, &action, nullptr);
 }
 
 // Prints the fraction done on standard error, a few times a second, while the task runs.
@@ -197,11 +211,11 @@ int RunCliTask(const GlobalOptions& options, const std::optional<TaskQuestion>& 
             const Warn warn{result};
             Progress progress;
             gRunning = &progress;
-            std::signal(SIGINT, OnInterrupt);
+            CatchStopSignals(true);
             struct Reset {
                 ~Reset() {
                     gRunning = nullptr;
-                    std::signal(SIGINT, SIG_DFL);
+                    CatchStopSignals(false);
                 }
             } reset;
             TerminalProgress printer(progress);
@@ -210,9 +224,11 @@ int RunCliTask(const GlobalOptions& options, const std::optional<TaskQuestion>& 
         if (show) show(result);
         return 0;
     } catch (const TaskStopped&) {
-        // As a shell reports a program ended by Ctrl-C, so that scripts stop too.
+        // As a shell reports a program ended by the signal (130 for Ctrl-C, 143 SIGTERM, 129
+        // SIGHUP), so that scripts stop too.
         std::cerr << "Stopped\n";
-        return kExitInterrupted;
+        const int signal = gStopSignal.load();
+        return signal > 0 ? 128 + signal : kExitInterrupted;
     } catch (const VellamyError& error) {
         std::cerr << "vellamy: " << error.OneLineText() << "\n";
         return 1;

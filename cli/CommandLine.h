@@ -63,10 +63,10 @@ using CliShow = std::function<void(const TaskResult&)>;
 // Runs one task from --seed, or from a clock seed: prints the facts of its question (it goes on
 // without an answer), then, for a task that `draws`, "seed: N" on standard error before it
 // starts (a run stopped or killed can then be repeated), shows progress on standard error when
-// it is a terminal, turns Ctrl-C into a stop, prints errors. When the task is done, `show`
-// prints its result on standard output. However it ends, each of the result's warnings goes to
-// standard error as "vellamy: warning: ...". Returns the exit status (0 done, 1 error,
-// kExitInterrupted stopped by Ctrl-C).
+// it is a terminal, turns Ctrl-C, SIGTERM and SIGHUP into a stop, prints errors. When the task
+// is done, `show` prints its result on standard output. However it ends, each of the result's
+// warnings goes to standard error as "vellamy: warning: ...". Returns the exit status (0 done,
+// 1 error, 128 + the signal when stopped by one: 130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).
 int RunCliTask(const GlobalOptions& options, const std::optional<TaskQuestion>& question, bool draws,
                const CliTask& task, const CliShow& show = {});
 

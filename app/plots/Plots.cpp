@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "results/TraceEnvelope.h"
+
 namespace vellamy::plots {
 namespace {
 
@@ -99,9 +101,9 @@ Charts StatsCharts(const StatsSeries& series) {
         auto* trace = new QLineSeries;
         trace->setName(name);
         trace->setPen(QPen(QColor(kLineColour), 1.5));
+        // At most two points a pixel column: the drawing's size stays bounded whatever the samples.
         QList<QPointF> points;
-        points.reserve(static_cast<qsizetype>(values.size()));
-        for (std::size_t k = 0; k < values.size(); ++k) points.append(QPointF(static_cast<double>(k + 1), values[k]));
+        for (const auto& [sample, value] : TracePoints(values, kChartWidth)) points.append(QPointF(sample, value));
         trace->replace(points);
         auto chart = NewChart(name + ": trace", trace, "sample", name);
         if (!values.empty()) {

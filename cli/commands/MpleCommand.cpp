@@ -16,9 +16,11 @@ void AddMpleCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     auto jobs = std::make_shared<std::optional<std::int32_t>>();
     CLI::App* command = app.add_subcommand(
         "mple", "Fit the model to each network by maximum pseudo-likelihood (logistic regression); writes SMple.txt");
-    command->add_option("--count", inputs->Count, "Number of networks 1..N")
-        ->transform(IntegerField())
-        ->capture_default_str();
+    command
+        ->add_option_function<std::int32_t>(
+            "--count", [inputs](const std::int32_t& value) { inputs->Count = value; },
+            "Number of networks 1..N (default: the files present from 1 on, SLogReg<k>.txt or SNet<k>.txt)")
+        ->transform(IntegerField());
     command->add_option("--att", inputs->AttFile, "Attribute file")->capture_default_str();
     AddStopSizeOptions(*command, *inputs, "of the columns", IntegerField());
     AddStopSizeOption(*command, "--nested-star-stop", inputs->NestedStarStop,
@@ -28,13 +30,18 @@ void AddMpleCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
                         "logreg: the columns of SLogReg<k>.txt; networks: computed from SNet<k>.txt, no file written")
         ->check(CLI::IsMember({"logreg", "networks"}))
         ->capture_default_str();
+    command->add_option("--terms", inputs->Terms,
+                        "Terms to fit, comma-separated as SMple.txt names them (edge,star2,3-path,triangle,poly4,"
+                        "att1:mixed-dyad ...); default: every column of the stop sizes");
     AddJobsOption(*command, *jobs);
     command->callback([&options, &exitStatus, inputs, from, jobs] {
         inputs->Folder = options.Folder();
         inputs->Jobs = options.Jobs(*jobs);
         inputs->FromNetworks = *from == "networks";
-        exitStatus = RunCliTask(options, *inputs,
-                                [](const TaskResult& result) { std::cout << DoneMessage(result.Seconds) << "\n"; });
+        exitStatus = RunCliTask(options, *inputs, [](const TaskResult& result) {
+            if (result.Fit && result.Fit->Batch.Networks > 0) std::cout << BatchFitSummaryText(result.Fit->Batch);
+            std::cout << DoneMessage(result.Seconds) << "\n";
+        });
     });
 }
 

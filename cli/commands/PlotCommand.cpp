@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QChart>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -12,6 +15,8 @@
 #include "Plots.h"
 #include "commands/Commands.h"
 #include "io/Errors.h"
+#include "io/FileSink.h"
+#include "io/OutputLock.h"
 #include "io/WorkingFolder.h"
 #include "results/BatchSeries.h"
 #include "results/StatsSeries.h"
@@ -51,18 +56,30 @@ void DrawPlots(const PlotInputs& inputs, const std::filesystem::path& folder, Ta
     int columns = 2;
     if (inputs.Kind == "stats") {
         if (inputs.Files.size() != 1) throw VellamyError("plot stats takes one statistics file");
-        charts = plots::StatsCharts(ReadStatsFromLine(paths[0], inputs.Files[0], inputs.From));
+        const StatsSeries series = ReadStatsFromLine(paths[0], inputs.Files[0], inputs.From);
+        if (series.SampleCount() == 0)
+            throw InputError("The file holds no statistics line from line " + std::to_string(inputs.From) + " on",
+                             inputs.Files[0]);
+        charts = plots::StatsCharts(series);
     } else if (inputs.Kind == "distances") {
-        charts = plots::DistanceCharts(ReadDistanceFiles(paths, inputs.Files));
+        const DistanceSeries series = ReadDistanceFiles(paths, inputs.Files);
+        if (series.Runs.empty()) throw InputError("The distance files hold no run's line");
+        charts = plots::DistanceCharts(series);
     } else {
         columns = 1;
         for (std::size_t f = 0; f < paths.size(); ++f)
             charts.push_back(plots::TiesChart(ReadTiesOverTime(paths[f], inputs.Files[f]),
                                               QString::fromStdString(inputs.Files[f])));
     }
-    if (!plots::WriteSvg(std::move(charts), columns, QString::fromStdString(ResolveIn(folder, inputs.Out)),
-                         QString::fromStdString(inputs.Kind)))
+    // Whole or not at all, as every file: drawn beside its name, then renamed over it.
+    OutputLock lock(folder, "plot");
+    lock.File(inputs.Out).Acquire();
+    const std::string path = ResolveIn(folder, inputs.Out), temporary = TemporaryPathOf(path, ::getpid());
+    if (!plots::WriteSvg(std::move(charts), columns, QString::fromStdString(temporary), QString::fromStdString(inputs.Kind)) ||
+        std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
         throw FileError(5, inputs.Out);
+    }
     result.Wrote(FileKind::Plot, inputs.Out);
 }
 

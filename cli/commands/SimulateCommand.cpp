@@ -18,7 +18,10 @@ void AddSimulateCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) 
     CLI::App* command = app.add_subcommand("simulate", "Sample networks from the model by a Metropolis chain");
     command->add_option("--param", inputs->ParamFile, "Simulation parameter file")->capture_default_str();
     command->add_option("--att", inputs->AttFile, "Attribute file")->capture_default_str();
-    command->add_option("--toggle", *toggle, "Step kind")->check(CLI::IsMember({"single", "double"}))
+    command->add_option("--toggle", *toggle,
+                        "Step kind: single (a uniform dyad), double (a tie moved: the tie count kept), tnt "
+                        "(tie/no-tie: half the steps propose removing a tie; for sparse networks)")
+        ->check(CLI::IsMember({"single", "double", "tnt"}))
         ->capture_default_str();
     command->add_option("--save", *save, "stats: statistics only; nets: networks and statistics")
         ->check(CLI::IsMember({"stats", "nets"}))->capture_default_str();
@@ -28,11 +31,16 @@ void AddSimulateCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) 
                         "first samples")
         ->transform(CountField(1, std::numeric_limits<std::int32_t>::max(), "chains"))
         ->capture_default_str();
+    command->add_option("--start-net", inputs->StartNet,
+                        "Network file every chain starts from (the parameter file's node count); default: the "
+                        "empty network");
     AddJobsOption(*command, *jobs);
     command->callback([&options, &exitStatus, inputs, toggle, save, jobs] {
         inputs->Folder = options.Folder();
         inputs->Jobs = options.Jobs(*jobs);
-        inputs->DoubleToggle = *toggle == "double";
+        inputs->Toggle = *toggle == "double" ? ToggleType::Double
+                         : *toggle == "tnt"  ? ToggleType::TieNoTie
+                                             : ToggleType::Single;
         inputs->SaveNets = *save == "nets";
         exitStatus = RunCliTask(options, *inputs,
                                 [](const TaskResult& result) { std::cout << DoneMessage(result.Seconds) << "\n"; });

@@ -76,7 +76,7 @@ void CNetRun::Evolve(RandomGenerator& rng, Progress& progress, double start, dou
 }
 
 void CNetRun::WriteCNetFile() const {
-    TextWriter file(CNetFilePath, CNetFileName, TextWriter::Mode::Create, TextWriter::Keep::WholeFile);
+    TextWriter file(CNetFilePath, CNetFileName);
     vellamy::WriteCNetFile(file, PeriodCount, PeriodTimes, TieRecords);
     file.Close();
 }

@@ -7,6 +7,8 @@
 
 #include "io/Errors.h"
 #include "io/NumberFormat.h"
+#include "io/LineReader.h"
+#include "io/TextReader.h"
 #include "progress/Progress.h"
 
 namespace vellamy {
@@ -16,8 +18,47 @@ constexpr std::size_t kBlockBytes = 1 << 16;
 // No number of a LogReg file is longer; a longer word is malformed.
 constexpr std::size_t kLongestNumber = 63;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+// The dyads of a LogReg file in their order: (1,2), (1,3) ... (1,N), (2,3) ... (N-1,N), N being
+// one more than the number of lines of node 1. A file cut at a line end would otherwise fit as
+// a smaller network.
+class DyadOrder {
+public:
+    // Whether (i, j) is the next dyad; `expected` is the one that was due.
+    bool Next(std::int64_t i, std::int64_t j, std::string& expected) {
+        std::int64_t ei = 1, ej = 2;
+        if (i_ > 0) {
+            if (i_ == 1 && i == 1) {
+                ei = 1, ej = j_ + 1;
+            } else if (i_ == 1) {
+                nodes_ = j_;
+                ei = 2, ej = 3;
+            } else if (j_ < nodes_) {
+                ei = i_, ej = j_ + 1;
+            } else {
+                ei = i_ + 1, ej = i_ + 2;
+            }
+        }
+        expected = Dyad(ei, ej);
+        if (nodes_ > 0 && ei >= nodes_) {
+            expected = "the file's end (N = " + std::to_string(nodes_) + " by the lines of node 1)";
+            return false;
+        }
+        if (i != ei || j != ej) return false;
+        i_ = i, j_ = j;
+        return true;
+    }
+    // Whether the last dyad read is (N-1, N); `expected` is the one that was due next.
+    bool Complete(std::string& expected) const {
+        const std::int64_t nodes = i_ == 1 ? j_ : nodes_;
+        if (i_ > 0 && i_ == nodes - 1 && j_ == nodes) return true;
+        expected = i_ == 0 ? Dyad(1, 2) : j_ < nodes ? Dyad(i_, j_ + 1) : Dyad(i_ + 1, i_ + 2);
+        return false;
+    }
+    static std::string Dyad(std::int64_t i, std::int64_t j) { return "(" + std::to_string(i) + "," + std::to_string(j) + ")"; }
+
+private:
+    std::int64_t i_ = 0, j_ = 0;  // the last dyad read
+    std::int64_t nodes_ = 0;      // N, once the lines of node 1 are over
 };
 
 }  // namespace
@@ -27,10 +68,7 @@ LogRegFileRows::LogRegFileRows(std::string path, std::string name, const LogRegS
     : path_(std::move(path)), name_(std::move(name)), layout_(stops, attributeCount) {}
 
 void LogRegFileRows::ForEachRow(const Visit& visit, Progress& progress, bool report) {
-    if (path_.empty()) throw FileError(2, name_);
-    errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path_.c_str(), "rb"));
-    if (!file) throw FileError(FileErrorCode(errno ? errno : EIO), name_);
+    InputFile file = OpenInputFile(path_, name_);
     double size = 0;
     if (report && std::fseek(file.get(), 0, SEEK_END) == 0) {
         size = static_cast<double>(std::ftell(file.get()));
@@ -49,6 +87,8 @@ void LogRegFileRows::ForEachRow(const Visit& visit, Progress& progress, bool rep
     std::int32_t values = 0;
     int line = 1;
     bool tie = false;
+    std::int64_t dyad[2] = {0, 0};
+    DyadOrder order;
 
     auto integer = [&](std::string_view text) {
         std::int64_t value = 0;
@@ -64,7 +104,7 @@ void LogRegFileRows::ForEachRow(const Visit& visit, Progress& progress, bool rep
         length = 0;
         if (place >= expected) return;  // counted, refused at the line's end
         if (place < 2) {
-            integer(text);
+            dyad[place] = integer(text);
         } else if (place == 2) {
             const std::int64_t value = integer(text);
             if (value != 0 && value != 1)
@@ -87,6 +127,11 @@ void LogRegFileRows::ForEachRow(const Visit& visit, Progress& progress, bool rep
                 throw InputError("The line holds " + std::to_string(values) + " values; the stop sizes and the "
                                  "attribute count give " + std::to_string(expected),
                                  name_, line);
+            std::string due;
+            if (!order.Next(dyad[0], dyad[1], due))
+                throw InputError("The line holds the dyad " + DyadOrder::Dyad(dyad[0], dyad[1]) + " where " + due +
+                                     " is due: the lines run (1,2), (1,3) ... (N-1,N)",
+                                 name_, line);
             visit(counts.data(), tie);
             if ((++lines & 0x3ff) == 0) progress.CheckStop();
         }
@@ -95,12 +140,17 @@ void LogRegFileRows::ForEachRow(const Visit& visit, Progress& progress, bool rep
     };
 
     std::vector<char> block(kBlockBytes);
+    char last = '\n';
     for (;;) {
         const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
         for (std::size_t at = 0; at < got; ++at) {
             const char c = block[at];
-            if (c == '\n')
+            const bool crLf = c == '\n' && last == '\r';
+            last = c;
+            if (c == '\r' || (c == '\n' && !crLf))
                 endLine();
+            else if (crLf)
+                continue;
             else if (static_cast<unsigned char>(c) <= 32)
                 endWord();
             else if (length < kLongestNumber)
@@ -115,8 +165,26 @@ void LogRegFileRows::ForEachRow(const Visit& visit, Progress& progress, bool rep
         done += static_cast<double>(got);
         if (report && size > 0) progress.Set(done / size);
     }
-    endLine();
+    if (values > 0 || length > 0 || tooLong) ThrowTornLastLine(name_, line);
+    std::string due;
+    if (!order.Complete(due))
+        throw InputError("The file ends before the dyad " + due + ": the lines run (1,2), (1,3) ... (N-1,N)", name_,
+                         line);
     if (report) progress.Set(1);
+}
+
+std::int64_t LogRegNodeCount(const std::string& path, const std::string& name) {
+    LineReader reader(path, name);
+    std::string line;
+    std::int64_t nodes = 1;
+    while (reader.Next(line)) {
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        const std::size_t end = line.find_first_of(" \t", first);
+        if (line.compare(first, end == std::string::npos ? std::string::npos : end - first, "1") != 0) break;
+        ++nodes;
+    }
+    return nodes;
 }
 
 void NetworkRows::ForEachRow(const Visit& visit, Progress& progress, bool report) {

@@ -43,6 +43,10 @@ private:
     LogRegLayout layout_;
 };
 
+// N of a LogReg file: one more than its lines of node 1, read up to the first other line (the
+// stop sizes are checked against it before a fit sets up its columns).
+std::int64_t LogRegNodeCount(const std::string& path, const std::string& name);
+
 // The dyads of a loaded network, in the order of the LogReg file, the columns from
 // LogRegDyadRow.
 class NetworkRows : public DesignRows {

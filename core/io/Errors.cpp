@@ -35,6 +35,8 @@ std::string FileError::MessageFor(int code) {
         case 100: return "Read beyond end of file";
         case 101: return "Disk full";
         case 106: return "Invalid numeric input";
+        case 120: return "The file is not a regular file";
+        case 121: return "The output is a symbolic link, and links are never followed";
         default: return "I/O error " + std::to_string(code);
     }
 }
@@ -77,6 +79,7 @@ int FileErrorCode(int errnoValue) {
         case EROFS: return 5;
         case ENOSPC:
         case EDQUOT: return 101;
+        case ELOOP: return 121;
         default: return errnoValue;
     }
 }

@@ -38,7 +38,8 @@ private:
 
 // Failures of the text-file layer, numbered as the operating system and the
 // file layer number them (2 not found, 3 bad name, 4 too many files, 5 access denied,
-// 100 read past end, 101 disk full, 106 malformed number).
+// 100 read past end, 101 disk full, 106 malformed number, 120 not a regular file, 121 an output
+// that is a symbolic link).
 class FileError : public VellamyError {
 public:
     FileError(int code, std::string fileName, int line = 0, std::string detail = {});

@@ -16,16 +16,33 @@ public:
     // Hands the bytes to the operating system; `written` is how many went out, also on failure.
     virtual int Write(const char* data, std::size_t size, std::size_t& written) = 0;
     virtual int Truncate(std::uint64_t size) = 0;
-    virtual int Sync() = 0;   // to the disk
     virtual int Close() = 0;
-    // Removes the file again (after Close): only a regular file this writer created or replaced.
+    // After Close: a whole file takes its final name (a line file has it already).
+    virtual int Publish() = 0;
+    // Removes what this writer wrote of a whole file (its temporary); never the final file.
     virtual void Remove() = 0;
     virtual std::uint64_t Size() const = 0;  // at opening
-    virtual bool EndsWithLineEnd() const = 0;  // at opening; true when empty
+    // At opening: the length up to the end of its last line end (Size when the file ends with one).
+    virtual std::uint64_t WholeLinesSize() const = 0;
 };
 
-// An open file: Create replaces or creates it, Append opens an existing one (never creates).
-// Returns null and sets `error` to the errno when it cannot be opened.
-std::unique_ptr<FileSink> OpenFileSink(const std::string& path, bool append, int& error);
+// Temporary name of a whole file while it is written: "." + name + ".part-" + pid, beside it.
+std::string TemporaryPathOf(const std::string& path, long pid);
+// Whether `name` (no folder) is such a temporary; `written` is the final name it stands for.
+bool IsTemporaryName(const std::string& name, std::string& written);
+
+// A whole file: written under its temporary name, renamed over `path` by Publish. A device
+// (such as /dev/null) is written directly. A line file: Append opens an existing regular file,
+// never through a symbolic link (ELOOP) and never creating it.
+// Returns null and sets `error` to the errno (or 120 for a file that is not regular) on failure.
+std::unique_ptr<FileSink> OpenWholeFileSink(const std::string& path, int& error);
+std::unique_ptr<FileSink> OpenAppendSink(const std::string& path, int& error);
+
+// Where lines appended to `path` begin: after its last line end (a torn last line is cut
+// first); 0 when there is no such file.
+std::uint64_t AppendOffsetOf(const std::string& path);
+
+// A write of `size` bytes in as many system calls as it takes (a signal can cut one short).
+int WriteAll(int fd, const char* data, std::size_t size, std::size_t& written);
 
 }  // namespace vellamy

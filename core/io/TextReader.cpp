@@ -1,6 +1,11 @@
 #include "io/TextReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -10,22 +15,37 @@
 namespace vellamy {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+using FileHandle = InputFile;
 
 FileHandle OpenForReading(const std::string& path, const std::string& displayName) {
     if (path.empty()) throw FileError(2, displayName);
-    errno = 0;
-    FileHandle file(std::fopen(path.c_str(), "rb"));
-    if (!file) throw FileError::Opening(errno, path, displayName);
+    // Not blocking at the open: a pipe without a writer would wait for one forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw FileError::Opening(errno, path, displayName);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : 120;  // a device such as /dev/zero never ends
+        ::close(fd);
+        throw FileError(FileErrorCode(error), displayName);
+    }
+    FileHandle file(::fdopen(fd, "rb"));
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        throw FileError(FileErrorCode(error), displayName);
+    }
     return file;
 }
 
 }  // namespace
 
 void RequireReadable(const std::string& path, const std::string& displayName) { OpenForReading(path, displayName); }
+
+InputFile OpenInputFile(const std::string& path, const std::string& displayName) { return OpenForReading(path, displayName); }
+
+void ThrowTornLastLine(const std::string& displayName, int line) {
+    throw InputError("The last line has no line end: the file was cut short while it was written", displayName, line);
+}
 
 TextReader::TextReader(const std::string& path, std::string displayName) : displayName_(std::move(displayName)) {
     FileHandle file = OpenForReading(path, displayName_);
@@ -55,16 +75,19 @@ namespace {
 bool IsDigitOrPoint(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 }  // namespace
 
-void TextReader::SkipLabel(int width) {
+bool TextReader::SkipLabel(int width) {
     const int line = line_;
     int k = 0;
-    for (; k < width && !AtEnd(); ++k) Advance();
-    if (k == 0 || k < width || AtEnd()) return;
+    // A label runs across no line end: what it labels would be taken from the next line.
+    for (; k < width && !AtEnd() && text_[pos_] != '\r' && text_[pos_] != '\n'; ++k) Advance();
+    if (k < width) return false;
+    if (AtEnd()) return true;
     const char last = text_[pos_ - 1];
     if ((IsDigitOrPoint(last) || last == '-' || last == '+') && IsDigitOrPoint(text_[pos_]))
         throw InputError("The label of " + std::to_string(width) +
                              " characters ends inside a number: pad the label to its full width",
                          displayName_, line);
+    return true;
 }
 
 std::string_view TextReader::Ahead(std::size_t count) const {
@@ -100,6 +123,13 @@ double TextReader::ReadReal() {
     auto value = ParseReal(token);
     if (!value) throw FileError::NotANumber(token, displayName_, tokenLine_);
     return *value;
+}
+
+double TextReader::ReadFiniteReal() {
+    const double value = ReadReal();
+    if (!std::isfinite(value))
+        throw InputError("The parameter is beyond the largest real (about 1.8e308)", displayName_, tokenLine_);
+    return value;
 }
 
 bool TextReader::AtEndOfLine() {

@@ -6,6 +6,8 @@
 // CR alone. A number the file must hold that lies past its end is "Read beyond end of file"
 // (a list line at the end of the file is simply empty). Errors name the file and the line.
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,11 +20,15 @@ public:
     // A reader over text in memory (tests, and files already read).
     static TextReader FromText(std::string text, std::string displayName);
 
-    // Consumes exactly `width` characters, whatever they are; refuses a label that ends inside
-    // a number (a label shorter than its width would give the number's tail as the value).
-    void SkipLabel(int width);
+    // Consumes `width` characters, whatever they are, but stops at a line end (false then: the
+    // line is shorter than its label); refuses a label that ends inside a number (a label
+    // shorter than its width would give the number's tail as the value).
+    bool SkipLabel(int width);
     std::int32_t ReadInteger();  // "Invalid numeric input" when the token does not convert
     double ReadReal();
+    // A model parameter: refused when beyond the largest real (an infinity would make every
+    // change of the model NaN).
+    double ReadFiniteReal();
     // True when only blanks or tabs remain before the line's end (or the file's end):
     // trailing blanks after the last value of a list are no further value.
     bool AtEndOfLine();
@@ -53,5 +59,16 @@ private:
 
 // Whether a file exists and can be opened for reading: `File not found` etc. otherwise.
 void RequireReadable(const std::string& path, const std::string& displayName);
+
+struct InputFileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using InputFile = std::unique_ptr<std::FILE, InputFileCloser>;
+// Opens an input, which must be a regular file: a device (/dev/zero) or a pipe would never end
+// or never begin. Errors name the file.
+InputFile OpenInputFile(const std::string& path, const std::string& displayName);
+
+// The error of a file whose last line lacks its line end: a write cut short, not a line.
+[[noreturn]] void ThrowTornLastLine(const std::string& displayName, int line);
 
 }  // namespace vellamy

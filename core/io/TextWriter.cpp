@@ -11,11 +11,11 @@ namespace {
 constexpr std::size_t kFlushThreshold = 1 << 20;
 }
 
-TextWriter::TextWriter(const std::string& path, std::string displayName, Mode mode, Keep keep)
-    : displayName_(std::move(displayName)), keep_(keep) {
+TextWriter::TextWriter(const std::string& path, std::string displayName, Mode mode)
+    : displayName_(std::move(displayName)), keep_(mode == Mode::Append ? Keep::Lines : Keep::WholeFile) {
     if (path.empty()) throw FileError(2, displayName_);
     int error = 0;
-    sink_ = OpenFileSink(path, mode == Mode::Append, error);
+    sink_ = mode == Mode::Append ? OpenAppendSink(path, error) : OpenWholeFileSink(path, error);
     if (!sink_) throw FileError::Opening(error ? error : EIO, path, displayName_);
     Start();
 }
@@ -27,12 +27,11 @@ TextWriter::TextWriter(std::unique_ptr<FileSink> sink, std::string displayName, 
 
 void TextWriter::Start() {
     buffer_.reserve(kFlushThreshold + 4096);
-    committed_ = sink_->Size();
-    // Appending to a file whose last line has no line end would join the new first line onto it.
-    if (!sink_->EndsWithLineEnd()) {
-        buffer_.append("\r\n");
-        completed_ = buffer_.size();
-    }
+    committed_ = sink_->WholeLinesSize();
+    // A torn last line is what a killed write left, not a line: appending would join the new
+    // first line onto it.
+    if (committed_ < sink_->Size())
+        if (const int error = sink_->Truncate(committed_)) Fail(error, 0);
 }
 
 TextWriter::~TextWriter() {
@@ -43,7 +42,6 @@ TextWriter::~TextWriter() {
     }
     try {
         Commit();
-        sink_->Sync();
         sink_->Close();
     } catch (...) {
     }
@@ -75,7 +73,6 @@ void TextWriter::Fail(int error, std::size_t written) {
         const std::size_t lineEnd = buffer_.rfind('\n', written == 0 ? std::string::npos : written - 1);
         if (written > 0 && lineEnd != std::string::npos) committed_ += lineEnd + 1;
         sink_->Truncate(committed_);
-        sink_->Sync();
         sink_->Close();
     }
     sink_.reset();
@@ -96,12 +93,8 @@ void TextWriter::Commit() {
 void TextWriter::Close() {
     if (!sink_) return;
     Commit();
-    // A line file is synced, so that what it committed survives a power loss too. A whole file
-    // (a network, a sequence file) is one of hundreds a batch writes, and a sync each would
-    // cost more than writing them; once closed it is complete for every reader.
-    if (keep_ == Keep::Lines)
-        if (const int error = sink_->Sync()) Fail(error, 0);
     if (const int error = sink_->Close()) Fail(error, 0);
+    if (const int error = sink_->Publish()) Fail(error, 0);
     sink_.reset();
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // Writer of every output file: CR LF line ends, through one buffer.
 //
-// Only whole lines reach the file: the buffer goes to the operating system at Commit, when it
-// grows large and at Close, always up to the last completed line, so a killed process loses
-// nothing committed; Close also syncs a line file to the disk. When a write fails (a full disk)
-// a line file is cut back to its last whole line, and a file kept whole (a network, a CNet
-// file) that cannot be completed is removed again: its readers read to the end of the file,
-// so a torn one would read back as another network. Either way the error names the file.
+// A file is written whole or appended to in whole lines. A whole file (a network, a CNet,
+// LogReg or distance file, a summary) is written under a temporary name beside it and renamed
+// over its name at Close, so that a process killed at any moment leaves the earlier file or
+// the new one; one that cannot be completed (an error, a stop) is removed, and the earlier file
+// stays. An appended file (the statistics file) gets only whole lines: the buffer goes to the
+// operating system at Commit, when it grows large and at Close, always up to the last completed
+// line; a torn last line (a process killed inside a write) is cut off before the first append,
+// and a failed write (a full disk) cuts the file back to its last whole line. Either way the
+// error names the file. Nothing is synced here: the task syncs its files together at its end.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,12 +21,12 @@ namespace vellamy {
 
 class TextWriter {
 public:
-    enum class Mode { Create, Append };  // Append requires an existing file
-    // Lines: the file holds every committed line (statistics, LogReg, distance, summary files).
-    // WholeFile: the file exists only when Close completed it; otherwise it is removed.
+    // Create: a whole file. Append: an appended line file, which must exist.
+    enum class Mode { Create, Append };
+    // What a sink's file keeps: every committed line, or nothing unless Close completed it.
     enum class Keep { Lines, WholeFile };
 
-    TextWriter(const std::string& path, std::string displayName, Mode mode = Mode::Create, Keep keep = Keep::Lines);
+    TextWriter(const std::string& path, std::string displayName, Mode mode = Mode::Create);
     // Over any sink (tests give one that fails at a chosen byte).
     TextWriter(std::unique_ptr<FileSink> sink, std::string displayName, Keep keep = Keep::Lines);
     TextWriter(const TextWriter&) = delete;
@@ -40,7 +43,7 @@ public:
     void EndLine();
 
     void Commit();  // hands every completed line to the operating system
-    void Close();   // Commit, sync a line file to the disk, close; errors are thrown
+    void Close();   // Commit, close, and give a whole file its name; errors are thrown
 
     const std::string& DisplayName() const { return displayName_; }
 

@@ -15,6 +15,7 @@
 #include "net/TStaticSocioNet.h"
 #include "stats/AttributeTerms.h"
 #include "stats/StructuralTerms.h"
+#include "stats/TermList.h"
 #include "progress/Progress.h"
 
 namespace vellamy {
@@ -43,14 +44,6 @@ void LoadAttributes(TStaticSocioNet& net, const LogRegFiles& files) {
     net.AttributeCount = count;
 }
 
-// A term's name as one word of a header line.
-std::string Word(const char* name) {
-    std::string word(name);
-    for (char& c : word)
-        if (c == ' ') c = '-';
-    return word;
-}
-
 }  // namespace
 
 LogRegLayout::LogRegLayout(const LogRegStops& stops, std::int32_t attributeCount)
@@ -65,16 +58,18 @@ LogRegLayout::LogRegLayout(const LogRegStops& stops, std::int32_t attributeCount
 
 std::vector<std::string> LogRegLayout::CountColumnNames() const {
     std::vector<std::string> names;
-    for (std::int32_t k = 2; k <= stops_.Star; ++k) names.push_back("star" + std::to_string(k));
-    if (ThreePath) names.push_back("3-path");
-    if (Triangle) names.push_back("triangle");
+    auto add = [&](TermId::Kind family, std::int32_t first, std::int32_t last) {
+        for (std::int32_t k = first; k <= last; ++k) names.push_back(TermName({family, k}));
+    };
+    add(TermId::Kind::Star, 2, stops_.Star);
+    if (ThreePath) add(TermId::Kind::Path, 3, 3);
+    if (Triangle) add(TermId::Kind::Poly, 3, 3);
     if (Recount) {
-        for (std::int32_t k = 3; k <= stops_.Path; ++k) names.push_back("path" + std::to_string(k));
-        for (std::int32_t k = 3; k <= stops_.Poly; ++k) names.push_back("poly" + std::to_string(k));
+        add(TermId::Kind::Path, 3, stops_.Path);
+        add(TermId::Kind::Poly, 3, stops_.Poly);
     }
     for (std::int32_t r = 1; r <= AttributeCount; ++r)
-        for (const AttributeTerm& term : kAttributeTerms)
-            names.push_back("att" + std::to_string(r) + ":" + Word(term.Name));
+        for (int t = 1; t <= kAttributeTermCount; ++t) names.push_back(TermName({TermId::Kind::Attribute, 0, r, t}));
     return names;
 }
 
@@ -175,15 +170,15 @@ void WriteLogRegFile(const LogRegFiles& files, const LogRegStops& stops, Progres
         namespace fs = std::filesystem;
         std::error_code error;
         const fs::path path(files.LogRegPath);
-        const std::uintmax_t existing = fs::file_size(path, error);
-        const std::uint64_t replaced = error ? 0 : existing;
+        // The earlier file stays until the new one is complete: its space is not freed first.
+        const std::uint64_t replaced = 0;
         const fs::space_info space = fs::space(path.has_parent_path() ? path.parent_path() : fs::path("."), error);
         if (!error)
             // The batch has checked the counted sizes; here the bound from the degrees, without
             // counting the lines again, catches a disk that filled meanwhile.
             CheckLogRegSpace(files.LogRegName, LogRegFileSize(net, stops, 0), replaced, space.available);
     }
-    // Only now, with both inputs read and checked, is the LogReg file replaced.
+    // Only now, with both inputs read and checked, is the LogReg file written.
     TextWriter out(files.LogRegPath, files.LogRegName);
     WriteLogRegLines(net, stops, out, progress);
     out.Close();

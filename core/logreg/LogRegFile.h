@@ -43,7 +43,8 @@ struct LogRegLayout {
     // Values of a line: i, j, the tie, the counts and the nested stars.
     std::int32_t ValuesPerLine() const { return 3 + CountColumns() + NestedStarCount; }
     // Names of the count columns in line order: "star2", "3-path", "triangle", "path4",
-    // "poly3", "att1:mixed-dyad", ...
+    // "poly4", "att1:mixed-dyad", ... (stats/TermList.h); the size-3 columns of a recount are
+    // "3-path" and "triangle" too.
     std::vector<std::string> CountColumnNames() const;
 
 private:

@@ -31,11 +31,11 @@ public:
         bytes_ = size;
         return 0;
     }
-    int Sync() override { return 0; }
     int Close() override { return 0; }
+    int Publish() override { return 0; }
     void Remove() override {}
     std::uint64_t Size() const override { return 0; }
-    bool EndsWithLineEnd() const override { return true; }
+    std::uint64_t WholeLinesSize() const override { return 0; }
 
 private:
     std::uint64_t& bytes_;

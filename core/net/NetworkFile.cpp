@@ -36,7 +36,8 @@ void RequireHeader(TextReader& reader) {
 
 NodeId ReadNetwork(TextReader& reader, Adjacency& ties) {
     RequireHeader(reader);
-    reader.SkipLabel(6);
+    if (!reader.SkipLabel(6))
+        throw InputError("The first line is shorter than its label \"NONODE\" of 6 characters", reader.DisplayName(), 1);
     const NodeId nodeCount = reader.ReadInteger();
     const int line = reader.Line();
     if (nodeCount < kMinNetworkFileNodes || nodeCount > kMaxNetworkFileNodes)

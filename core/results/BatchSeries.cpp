@@ -9,6 +9,7 @@
 
 #include "io/Errors.h"
 #include "io/NumberFormat.h"
+#include "io/LineReader.h"
 #include "io/TextReader.h"
 #include "net/TStaticSocioNet.h"
 
@@ -43,11 +44,11 @@ Histogram MakeHistogram(std::span<const double> values, std::int32_t maxBins) {
 }
 
 void AddDistanceFile(DistanceSeries& series, const std::string& path, const std::string& displayName) {
-    RequireReadable(path, displayName);
-    std::ifstream in(path, std::ios::binary);
+    LineReader in(path, displayName);
     std::string line;
     std::int32_t run = 0;
-    for (int number = 1; std::getline(in, line); ++number) {
+    while (in.Next(line)) {
+        const int number = static_cast<int>(in.Line());
         std::istringstream words(line);
         std::string mean, variance, word;
         if (!(words >> mean)) continue;  // a blank line

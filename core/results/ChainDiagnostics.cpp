@@ -1,14 +1,17 @@
 #include "results/ChainDiagnostics.h"
+#include "results/LastSimulation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <filesystem>
 #include <numbers>
 #include <limits>
 
 #include "io/Errors.h"
 #include "io/NumberFormat.h"
 #include "io/TextWriter.h"
+#include "results/TermsSeries.h"
 
 namespace vellamy {
 namespace {
@@ -86,7 +89,7 @@ private:
 }  // namespace
 
 bool SeriesDiagnostics::Flagged() const {
-    return std::abs(GewekeZ) > 2 || Ess < 0.1 * static_cast<double>(Samples);
+    return std::abs(GewekeZ) > 2 || Ess < 0.1 * static_cast<double>(Samples) || Degenerate;
 }
 
 double LongRunVariance(std::span<const double> x) {
@@ -141,7 +144,9 @@ SeriesDiagnostics Diagnose(std::span<const double> x) {
     const auto n = static_cast<double>(x.size());
     d.StdDev = x.size() > 1 ? std::sqrt(g0 * n / (n - 1)) : kNaN;
     d.Lag1 = x.size() > 1 && g0 > 0 ? Autocovariance(x, d.Mean, 1) / g0 : kNaN;
-    d.Ess = EffectiveSampleSize(x);
+    d.Constant = x.size() > 1 && g0 <= 0;
+    // A series that never moved has no effective size to show, least of all a perfect n.
+    d.Ess = d.Constant ? kNaN : EffectiveSampleSize(x);
     d.GewekeZ = GewekeZ(x);
     return d;
 }
@@ -172,18 +177,119 @@ std::vector<ChainDiagnostics> DiagnoseChains(const StatsSeries& series, std::spa
     return chains;
 }
 
+double PotentialScaleReduction(std::span<const std::span<const double>> chains) {
+    const std::size_t m = chains.size();
+    if (m < 2) return kNaN;
+    std::size_t length = chains[0].size();
+    for (const auto& chain : chains) length = std::min(length, chain.size());
+    if (length < 2) return kNaN;
+    const auto n = static_cast<double>(length), chainCount = static_cast<double>(m);
+    std::vector<double> means(m), variances(m);
+    for (std::size_t c = 0; c < m; ++c) {
+        const auto x = chains[c].first(length);
+        means[c] = MeanOf(x);
+        variances[c] = Autocovariance(x, means[c], 0) * n / (n - 1);
+    }
+    // Sample (co)variances over the chains, divisor m - 1.
+    auto covariance = [&](const std::vector<double>& a, const std::vector<double>& b) {
+        const double ma = MeanOf(a), mb = MeanOf(b);
+        long double sum = 0;
+        for (std::size_t c = 0; c < m; ++c) sum += (a[c] - ma) * (b[c] - mb);
+        return static_cast<double>(sum / static_cast<long double>(m - 1));
+    };
+    std::vector<double> squaredMeans(m);
+    for (std::size_t c = 0; c < m; ++c) squaredMeans[c] = means[c] * means[c];
+    const double w = MeanOf(variances);
+    if (!(w > 0)) return kNaN;
+    const double b = n * covariance(means, means);
+    const double mu = MeanOf(means);
+    const double varW = covariance(variances, variances) / chainCount;
+    const double varB = 2 * b * b / (chainCount - 1);
+    const double covWB =
+        n / chainCount * (covariance(variances, squaredMeans) - 2 * mu * covariance(variances, means));
+    const double grow = 1 + 1 / chainCount;
+    const double v = (n - 1) / n * w + grow * b / n;
+    const double varV = ((n - 1) * (n - 1) * varW + grow * grow * varB + 2 * (n - 1) * grow * covWB) / (n * n);
+    const double df = 2 * v * v / varV;
+    const double dfFactor = (df + 3) / (df + 1);
+    return std::sqrt(dfFactor * ((n - 1) / n + grow * b / (n * w)));
+}
+
+std::vector<double> PotentialScaleReductions(const StatsSeries& series, std::span<const std::size_t> blocks) {
+    std::vector<double> psrf;
+    if (blocks.size() < 2) return psrf;
+    for (const auto& values : series.Values) {
+        std::vector<std::span<const double>> chains;
+        std::size_t first = 0;
+        for (std::size_t block : blocks) {
+            const std::size_t begin = std::min(first, values.size());
+            chains.push_back(std::span<const double>(values).subspan(begin, std::min(block, values.size() - begin)));
+            first += block;
+        }
+        psrf.push_back(PotentialScaleReduction(chains));
+    }
+    return psrf;
+}
+
+namespace {
+bool IsTieCount(const std::string& name) { return name == "ties" || name == "edge"; }
+}  // namespace
+
+void MarkDegenerate(std::vector<ChainDiagnostics>& chains, const RunShape& shape) {
+    for (ChainDiagnostics& chain : chains)
+        for (std::size_t s = 0; s < chain.Statistics.size(); ++s) {
+            SeriesDiagnostics& d = chain.Statistics[s];
+            // No chain that keeps its tie count sits at none: double toggles refuse it.
+            d.Degenerate = d.Constant && !(shape.FixedTieCount && IsTieCount(chain.Names[s]) && d.Mean != 0);
+        }
+}
+
+std::vector<std::string> DegenerateWarnings(std::span<const ChainDiagnostics> chains, const RunShape& shape) {
+    std::vector<std::string> warnings;
+    for (const ChainDiagnostics& chain : chains) {
+        const std::string who = chains.size() > 1 ? "chain " + std::to_string(chain.Chain) : "the chain";
+        std::string still, place;
+        for (std::size_t s = 0; s < chain.Statistics.size(); ++s) {
+            const SeriesDiagnostics& d = chain.Statistics[s];
+            if (!d.Degenerate) continue;
+            if (IsTieCount(chain.Names[s]) && d.Mean == 0) place = "empty";
+            if (IsTieCount(chain.Names[s]) && shape.Dyads > 0 && d.Mean == static_cast<double>(shape.Dyads))
+                place = "complete";
+            still += (still.empty() ? "" : ", ") + chain.Names[s];
+        }
+        if (!place.empty())
+            warnings.push_back("degenerate: " + who + " never left the " + place + " network");
+        else if (!still.empty())
+            warnings.push_back("degenerate: in " + who + " " + still + " never moved");
+    }
+    return warnings;
+}
+
+RunDiagnostics DiagnoseRun(const StatsSeries& series, std::span<const std::size_t> blocks, const RunShape& shape) {
+    RunDiagnostics run;
+    run.Chains = DiagnoseChains(series, blocks);
+    MarkDegenerate(run.Chains, shape);
+    run.Psrf = PotentialScaleReductions(series, blocks);
+    run.Warnings = DegenerateWarnings(run.Chains, shape);
+    return run;
+}
+
 std::string FormatDiagnostics(std::span<const ChainDiagnostics> chains, const std::string& statsFileName,
-                              std::int64_t firstLine, std::int64_t lastLine) {
+                              std::int64_t firstLine, std::int64_t lastLine, std::span<const double> psrf,
+                              std::span<const std::string> warnings) {
     std::string text = std::string("# vellamy ") + ProgramVersion() + " chain diagnostics of " + statsFileName;
     text += firstLine > 0 ? " lines " + std::to_string(firstLine) + "-" + std::to_string(lastLine) : " (no lines)";
-    text += "\r\nchain statistic samples mean sd lag1 ess geweke_z\r\n";
+    text += "\r\nchain statistic samples mean sd lag1 ess geweke_z psrf note\r\n";
     for (const ChainDiagnostics& chain : chains)
         for (std::size_t s = 0; s < chain.Statistics.size(); ++s) {
             const SeriesDiagnostics& d = chain.Statistics[s];
             text += std::to_string(chain.Chain) + " " + chain.Names[s] + " " + std::to_string(d.Samples) + " " +
                     FormatFixed(d.Mean, 12, 4) + " " + FormatFixed(d.StdDev, 12, 4) + " " + FormatFixed(d.Lag1, 7, 4) +
-                    " " + FormatFixed(d.Ess, 10, 1) + " " + FormatFixed(d.GewekeZ, 7, 2) + "\r\n";
+                    " " + FormatFixed(d.Ess, 10, 1) + " " + FormatFixed(d.GewekeZ, 7, 2) + " " +
+                    (s < psrf.size() ? FormatFixed(psrf[s], 7, 4) : std::string("      -")) + " " +
+                    (d.Degenerate ? "degenerate" : "-") + "\r\n";
         }
+    for (const std::string& warning : warnings) text += "# " + warning + "\r\n";
     return text;
 }
 
@@ -201,11 +307,22 @@ void WriteDiagnosticsFile(const std::string& path, const std::string& text) {
 }
 
 std::string DiagnoseStatsFile(const std::string& path, const std::string& displayName, std::int64_t firstLine,
-                              std::int32_t chains) {
-    const StatsSeries series = ReadStatsFromLine(path, displayName, firstLine);
+                              std::int32_t chains, const std::string& termsPath, const std::string& termsName,
+                              std::int64_t lastLine) {
+    StatsSeries series = lastLine > 0 ? ReadStatsLines(path, displayName, firstLine, lastLine)
+                                      : ReadStatsFromLine(path, displayName, firstLine);
+    if (series.SampleCount() == 0)
+        throw InputError("The file holds no statistics line from line " + std::to_string(firstLine) + " on", displayName);
+    std::error_code error;
+    if (!termsPath.empty() && std::filesystem::exists(termsPath, error)) {
+        const StatsSeries terms = ReadTermsFile(termsPath, termsName);
+        if (terms.SampleCount() == series.SampleCount()) AppendSeries(series, terms);
+    }
     const auto blocks = ChainBlocks(series.SampleCount(), chains);
-    return FormatDiagnostics(DiagnoseChains(series, blocks), displayName, series.FirstLine, series.LastLine);
+    // Whether the run kept its tie count is not known here: a constant tie count counts as kept
+    // unless it is 0.
+    const RunDiagnostics run = DiagnoseRun(series, blocks, {.FixedTieCount = true});
+    return FormatDiagnostics(run.Chains, displayName, series.FirstLine, series.LastLine, run.Psrf, run.Warnings);
 }
-
 
 }  // namespace vellamy

@@ -3,23 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "io/Errors.h"
-#include "io/TextReader.h"
+#include "io/FileSink.h"
+#include "io/LineReader.h"
 #include "stats/StructuralTerms.h"
 
 namespace vellamy {
 namespace {
-
-std::string ReadAll(const std::string& path, const std::string& displayName) {
-    RequireReadable(path, displayName);
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool IsBlank(const std::string& line) {
     for (char c : line)
@@ -44,18 +36,18 @@ std::vector<double> FieldCounts(const std::string& field, const std::string& dis
 
 }  // namespace
 
-std::uint64_t AppendOffset(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    return error ? 0 : static_cast<std::uint64_t>(size);
-}
+std::uint64_t AppendOffset(const std::string& path) { return AppendOffsetOf(path); }
 
-StatsSeries ParseStatsLines(const std::string& text, const std::string& displayName, std::int64_t firstLineNumber) {
+namespace {
+
+// The lines of `reader` from where it stands; `offset` turns its line numbers into the file's.
+StatsSeries ParseLines(LineReader& reader, std::int64_t offset) {
+    const std::string& displayName = reader.DisplayName();
     StatsSeries series;
     std::vector<std::size_t> layout;  // values per field of the first line
-    std::istringstream lines(text);
     std::string line;
-    for (std::int64_t number = firstLineNumber; std::getline(lines, line); ++number) {
+    while (reader.Next(line)) {
+        const std::int64_t number = reader.Line() + offset;
         if (IsBlank(line)) continue;
         std::vector<std::string> fields(1);
         for (char c : line) {
@@ -97,33 +89,27 @@ StatsSeries ParseStatsLines(const std::string& text, const std::string& displayN
     return series;
 }
 
+}  // namespace
+
+StatsSeries ParseStatsLines(const std::string& text, const std::string& displayName, std::int64_t firstLineNumber) {
+    LineReader reader = LineReader::FromText(text, displayName);
+    return ParseLines(reader, firstLineNumber - 1);
+}
+
 StatsSeries ReadStatsFromOffset(const std::string& path, const std::string& displayName, std::uint64_t offset) {
-    RequireReadable(path, displayName);
-    std::ifstream in(path, std::ios::binary);
-    // The earlier runs' lines are only counted, a block at a time: the file may be long.
-    std::int64_t line = 1;
-    std::vector<char> block(1 << 20);
-    for (std::uint64_t left = offset; left > 0 && in;) {
-        in.read(block.data(), static_cast<std::streamsize>(std::min<std::uint64_t>(left, block.size())));
-        const auto got = static_cast<std::size_t>(in.gcount());
-        if (got == 0) break;
-        line += std::count(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(got), '\n');
-        left -= got;
-    }
-    std::ostringstream rest;
-    if (in) rest << in.rdbuf();
-    return ParseStatsLines(rest.str(), displayName, line);
+    // The earlier runs' lines are only counted: the file may be long.
+    LineReader reader(path, displayName);
+    reader.SkipBytes(offset);
+    return ParseLines(reader, 0);
 }
 
 StatsSeries ReadStatsFromLine(const std::string& path, const std::string& displayName, std::int64_t firstLine) {
     if (firstLine < 1) throw InputError("The first line must be 1 or more; it is " + std::to_string(firstLine));
-    const std::string text = ReadAll(path, displayName);
-    std::size_t pos = 0;
-    for (std::int64_t line = 1; line < firstLine && pos < text.size(); ++line) {
-        const auto end = text.find('\n', pos);
-        pos = end == std::string::npos ? text.size() : end + 1;
+    LineReader reader(path, displayName);
+    std::string skipped;
+    while (reader.Line() + 1 < firstLine && reader.Next(skipped)) {
     }
-    return ParseStatsLines(text.substr(pos), displayName, firstLine);
+    return ParseLines(reader, 0);
 }
 
 StatsSeries SliceSamples(const StatsSeries& series, std::size_t first, std::size_t count) {

@@ -15,7 +15,8 @@ struct StatsSeries {
     std::size_t SampleCount() const { return Values.empty() ? 0 : Values.front().size(); }
 };
 
-// The size of a file, 0 when there is none: where the lines a run is about to append begin.
+// Where the lines a run is about to append begin: after the file's last line end, 0 when
+// there is no file.
 std::uint64_t AppendOffset(const std::string& path);
 
 // The statistics lines from byte `offset` on (the lines a run appended), or from line

@@ -20,7 +20,12 @@ inline bool Accept(long double sum, double u) {
     const double s = static_cast<double>(sum);
     const auto field = static_cast<int>((std::bit_cast<std::uint64_t>(u) >> 52) & 0x7ff);
     const int exponent = field == 0 ? std::numeric_limits<int>::min() : field - 1023;  // u = 0: no bound
-    if (s * 1.4426950408889634 + 1e-6 < exponent) return false;
+    const double bits = s * 1.4426950408889634;
+    if (bits + 1e-6 < exponent) return false;
+    // Likewise u < 2^(e + 1) <= exp(S) accepts at once (not for u = 0 or subnormal, where exp(S)
+    // may underflow to 0): the tie/no-tie step's sums lie near 0, and without this half of its
+    // draws would need exp.
+    if (field != 0 && bits - 1e-6 > exponent + 1) return true;
     return std::exp(s) > u;
 }
 

@@ -1,15 +1,18 @@
 #pragma once
-// The ERGM sampler: the model's parameters, the change-statistic kernel, and the two
+// The ERGM sampler: the model's parameters, the change-statistic kernel, and the three
 // Metropolis steps over a network it is handed, drawing from a generator it is handed.
 //
-// Both steps accept a proposal with probability min(1, exp(S)), S the change in the model's
-// weighted statistics summed in extended precision. One uniform draw per step, always made,
-// so a seed fixes the whole chain.
+// The single and double toggles accept a proposal with probability min(1, exp(S)), S the
+// change in the model's weighted statistics summed in extended precision; the tie/no-tie step
+// multiplies exp(S) by the ratio of its reverse proposal's probability to its own. One uniform
+// acceptance draw per step, always made, so a seed fixes the whole chain.
+#include <array>
 #include <cstdint>
 
 #include "net/TStaticSocioNet.h"
 #include "random/Random.h"
 #include "sim/TieMoveLookAhead.h"
+#include "sim/ToggleType.h"
 #include "stats/ChangeKernel.h"
 #include "stats/ModelTerms.h"
 
@@ -29,6 +32,7 @@ public:
     std::int32_t DyadJ = 0;
     std::uint8_t Toggled = 0;
     std::int32_t AddedI = 0, AddedJ = 0;  // a double toggle's empty dyad, AddedI < AddedJ
+    std::int32_t EdgeChange = 0;          // of a single or tie/no-tie proposal: +1 adds, -1 removes
     // From this many nodes, about where the node arrays leave the core's own caches, the double
     // toggle fetches the data of its coming moves ahead (sim/TieMoveLookAhead.h). Only the
     // speed depends on it.
@@ -38,6 +42,40 @@ public:
     void SingleToggleStep(TStaticSocioNet& net, RandomGenerator& rng);
     // Moves one tie to an empty dyad when accepted; with no tie or no empty dyad, nothing.
     void DoubleToggleStep(TStaticSocioNet& net, RandomGenerator& rng);
+    // Tie/no-tie: when the network has ties, a fair coin (the top bit of one draw) chooses
+    // between a tie drawn uniformly from the tie index, proposed for removal, and a uniform
+    // dyad, toggled; without ties always the dyad. The single toggle's change statistics, and
+    // the exact proposal ratio in the acceptance, so the chain has the single toggle's law but
+    // proposes a removal half the time: on a sparse network nearly every step is accepted,
+    // where a uniform dyad is nearly always empty and its addition refused. Turns the network's
+    // tie index on (kept current by every change of the ties).
+    void TieNoTieStep(TStaticSocioNet& net, RandomGenerator& rng);
+    // `count` tie/no-tie steps, calling after(sampler) after each accepted one (the toggled
+    // dyad in DyadI, DyadJ, its changes in Changes(), as the network was before it).
+    template <class AfterToggle>
+    void TieNoTieSteps(TStaticSocioNet& net, RandomGenerator& rng, std::int64_t count, AfterToggle&& after) {
+        for (std::int64_t s = 0; s < count; ++s) {
+            TieNoTieStep(net, rng);
+            if (Toggled) after(*this);
+        }
+    }
+    void TieNoTieSteps(TStaticSocioNet& net, RandomGenerator& rng, std::int64_t count) {
+        TieNoTieSteps(net, rng, count, [](const MetropolisSampler&) {});
+    }
+    // One step of the given type.
+    void Step(ToggleType type, TStaticSocioNet& net, RandomGenerator& rng) {
+        switch (type) {
+            case ToggleType::Single: SingleToggleStep(net, rng); break;
+            case ToggleType::Double: DoubleToggleStep(net, rng); break;
+            case ToggleType::TieNoTie: TieNoTieStep(net, rng); break;
+        }
+    }
+
+    // The logarithm of the tie/no-tie proposal ratio q(reverse) / q(move) for toggling a dyad
+    // of a network with `ties` of its `dyads` dyads tied: an addition when `adding`, else a
+    // removal. A removal is proposed through both routes (1/(2E) + 1/(2D)); an addition through
+    // the dyad alone (1/(2D), or 1/D without ties, when there is no coin).
+    static double TieNoTieLogRatio(bool adding, std::int64_t ties, std::int64_t dyads);
 
     // The change statistics of the latest step.
     const ChangeKernel& Changes() const { return changes_; }
@@ -56,7 +94,39 @@ public:
     }
 
 private:
+    // The common tail of the single and tie/no-tie steps: the changes of (i, j), the weighted
+    // sum, plus `logRatio`, and the acceptance draw.
+    void ToggleDyad(TStaticSocioNet& net, RandomGenerator& rng, std::int32_t i, std::int32_t j, bool tieNoTie);
+
+    // TieNoTieLogRatio by tie count: a chain's tie count wanders within a narrow band, and a
+    // logarithm per step would be a good part of it.
+    class LogRatioCache {
+    public:
+        double Of(bool adding, std::int64_t ties, std::int32_t nodeCount) {
+            if (nodeCount != nodeCount_) {
+                nodeCount_ = nodeCount;
+                for (Entry& entry : entries_) entry.Ties = -1;
+            }
+            const std::int64_t dyads = static_cast<std::int64_t>(nodeCount) * (nodeCount - 1) / 2;
+            // Removing one of E ties undoes adding one to E - 1: the one ratio, inverted.
+            const std::int64_t key = adding ? ties : ties - 1;
+            if (key == 0) return TieNoTieLogRatio(adding, ties, dyads);
+            Entry& entry = entries_[static_cast<std::size_t>(key) % entries_.size()];
+            if (entry.Ties != key) entry = {key, TieNoTieLogRatio(true, key, dyads)};
+            return adding ? entry.Value : -entry.Value;
+        }
+
+    private:
+        struct Entry {
+            std::int64_t Ties = -1;  // the addition at this many ties; -1 none
+            double Value = 0;
+        };
+        std::array<Entry, 2048> entries_{};
+        std::int32_t nodeCount_ = -1;
+    };
+
     ChangeKernel changes_;
+    LogRatioCache logRatios_;
     TieMoveLookAhead lookAhead_;  // the double toggle's coming moves, on large networks
 };
 

@@ -1,5 +1,6 @@
-// The two Metropolis steps of the ERGM sampler.
+// The three Metropolis steps of the ERGM sampler.
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <utility>
 
@@ -20,7 +21,7 @@ void AddAttributeTerms(long double& sum, const std::array<std::int64_t, kAttribu
 // Adds every structural family's weighted changes, family by family in the table's order and
 // size by size: the table is unrolled at compile time, so each family reads its own fields.
 template <class ChangesOf, std::size_t... t>
-void AddStructuralTerms(long double& sum, const ModelTerms& model, std::int32_t nodeCount, ChangesOf&& changesOf,
+[[gnu::always_inline]] inline void AddStructuralTerms(long double& sum, const ModelTerms& model, std::int32_t nodeCount, ChangesOf&& changesOf,
                         std::index_sequence<t...>) {
     auto add = [&]<std::size_t index>(std::integral_constant<std::size_t, index>) {
         constexpr StructuralTerm term = kStructuralTerms[index];
@@ -38,11 +39,11 @@ constexpr auto kTerms = std::make_index_sequence<kStructuralTerms.size()>{};
 
 }  // namespace
 
-void MetropolisSampler::SingleToggleStep(TStaticSocioNet& net, RandomGenerator& rng) {
+[[gnu::always_inline]] inline void MetropolisSampler::ToggleDyad(TStaticSocioNet& net, RandomGenerator& rng,
+                                                                 std::int32_t i, std::int32_t j, bool tieNoTie) {
     const ModelTerms& m = Model;
-    std::tie(DyadI, DyadJ) = net.PickRandomDyad(rng);
-    const std::int32_t i = DyadI, j = DyadJ;
     const std::int64_t edgeChange = changes_.ComputeSingleToggleChanges(net, m, i, j);
+    EdgeChange = static_cast<std::int32_t>(edgeChange);
 
     long double sum = static_cast<long double>(edgeChange) * m.EdgeParam;
     AddStructuralTerms(
@@ -51,10 +52,38 @@ void MetropolisSampler::SingleToggleStep(TStaticSocioNet& net, RandomGenerator& 
         if (m.NestedStarOn[k]) sum += static_cast<long double>(m.NestedStarParams[k]) * changes_.NestedStarChange[k];
     for (std::int32_t a = 1; a <= m.AttributeCount; ++a)
         AddAttributeTerms(sum, AttributeTermChanges(changes_, a), AttributeTermParams(m, a));
+    if (tieNoTie) sum += logRatios_.Of(edgeChange > 0, net.Adjacency.TieCount(), net.NodeCount);
 
     const double u = rng.UniformReal();
     Toggled = Accept(sum, u) ? 1 : 0;
-    if (Toggled) net.Adjacency.Toggle(i, j);
+    // The edge change tells which way the toggle goes: no search for the tie first.
+    if (Toggled) edgeChange > 0 ? net.Adjacency.AddTie(i, j) : net.Adjacency.RemoveTie(i, j);
+}
+
+void MetropolisSampler::SingleToggleStep(TStaticSocioNet& net, RandomGenerator& rng) {
+    std::tie(DyadI, DyadJ) = net.PickRandomDyad(rng);
+    ToggleDyad(net, rng, DyadI, DyadJ, false);
+}
+
+double MetropolisSampler::TieNoTieLogRatio(bool adding, std::int64_t ties, std::int64_t dyads) {
+    const auto e = static_cast<double>(ties), d = static_cast<double>(dyads);
+    if (adding)  // q(remove it from E + 1 ties) / q(add it)
+        return ties == 0 ? std::log((d + 1) / 2) : std::log1p(d / (e + 1));
+    // q(add it back to E - 1 ties) / q(remove it)
+    return ties == 1 ? std::log(2 / (d + 1)) : std::log(e / (d + e));
+}
+
+void MetropolisSampler::TieNoTieStep(TStaticSocioNet& net, RandomGenerator& rng) {
+    Adjacency& ties = net.Adjacency;
+    if (!ties.TieIndexEnabled()) ties.EnableTieIndex();
+    const std::int64_t tieCount = ties.TieCount();
+    if (tieCount > 0 && (rng.Next() >> 63) != 0) {
+        const auto slot = rng.UniformInt(static_cast<std::uint64_t>(tieCount));
+        std::tie(DyadI, DyadJ) = ties.TieAt(static_cast<std::int64_t>(slot));
+    } else {
+        std::tie(DyadI, DyadJ) = net.PickRandomDyad(rng);
+    }
+    ToggleDyad(net, rng, DyadI, DyadJ, true);
 }
 
 void MetropolisSampler::DoubleToggleStep(TStaticSocioNet& net, RandomGenerator& rng) {

@@ -80,7 +80,7 @@ void TSSimNet::ReadSimParams(TextReader& reader, TextReader* attributeFile) {
     if (DoubleToggle)
         StartTieCount = ReadStartTieCount(reader, NodeCount, ParamFileName);
     else
-        Model.EdgeParam = reader.ReadReal();
+        Model.EdgeParam = reader.ReadFiniteReal();
     reader.SkipLine();
     ReadModelTermLines(reader, Model);
 

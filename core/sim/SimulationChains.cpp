@@ -5,6 +5,7 @@
 
 #include "io/Errors.h"
 #include "io/TextWriter.h"
+#include "net/NetworkFile.h"
 #include "parallel/InOrder.h"
 #include "parallel/UnitRunner.h"
 #include "progress/Progress.h"
@@ -21,6 +22,7 @@ TSSimNet::TSSimNet(const TSSimNet& run)
       Model(run.Model),
       Attributes(run.Attributes),
       DoubleToggle(run.DoubleToggle),
+      TieNoTie(run.TieNoTie),
       SaveNets(run.SaveNets),
       StarStop(run.StarStop),
       PathStop(run.PathStop),
@@ -35,7 +37,11 @@ TSSimNet::TSSimNet(const TSSimNet& run)
       StatsFilePath(run.StatsFilePath),
       StatsFileName(run.StatsFileName),
       NetFileFolder(run.NetFileFolder),
-      NetworkSaved(run.NetworkSaved) {}
+      NetworkSaved(run.NetworkSaved),
+      TermsFilePath(run.TermsFilePath),
+      StartNetPath(run.StartNetPath),
+      StartNetName(run.StartNetName),
+      StartTies(run.StartTies) {}
 
 std::pair<std::int32_t, std::int32_t> TSSimNet::ChainSamples(std::int32_t chain) const {
     const std::int32_t samples = std::max(SampleCount, 0);
@@ -47,7 +53,10 @@ std::pair<std::int32_t, std::int32_t> TSSimNet::ChainSamples(std::int32_t chain)
 void TSSimNet::RunSimulation(std::uint64_t seed, Progress& progress) {
     CheckJobs(Jobs, "The number of workers");
     if (Chains < 1) throw VellamyError("The number of chains must be at least 1; it is " + std::to_string(Chains));
+    Warnings.clear();
+    termsStarted_ = false;
     ReadSimParams();
+    ReadStartNetwork();
     CheckBeforeRun();
     if (Chains > std::max(SampleCount, 1))
         throw InputError("There are more chains (" + std::to_string(Chains) + ") than samples (" +
@@ -62,9 +71,20 @@ void TSSimNet::RunSimulation(std::uint64_t seed, Progress& progress) {
                                  "the simulation appends to it and never creates it: it must exist and may be "
                                  "empty (touch " + StatsFileName + ")");
     }
-    InOrder<std::string> lines(1, [this](std::int64_t, std::string& line) {
-        StatsFile->Text(line).EndLine();
+    // Made afresh by every run; its header is committed before the first sample.
+    if (!TermsFilePath.empty()) {
+        TermsFile = std::make_unique<TextWriter>(TermsFilePath, kTermsFileName);
+        TermsFile->Text(TermTracker(TermTracker::TracedTerms(Model, Toggle()), Toggle()).HeaderLine()).EndLine();
+        TermsFile->Commit();
+        termsStarted_ = true;
+    }
+    InOrder<SampleLines> lines(1, [this](std::int64_t, SampleLines& line) {
+        StatsFile->Text(line.Stats).EndLine();
         StatsFile->Commit();
+        if (TermsFile) {
+            TermsFile->Text(line.Terms).EndLine();
+            TermsFile->Commit();
+        }
     });
     RunUnits({1, Chains}, Jobs, progress, [&](std::int64_t unit, std::int32_t, Progress& share) {
         const auto c = static_cast<std::int32_t>(unit);
@@ -78,6 +98,8 @@ void TSSimNet::RunSimulation(std::uint64_t seed, Progress& progress) {
     });
     StatsFile->Close();
     StatsFile.reset();
+    if (TermsFile) TermsFile->Close();
+    TermsFile.reset();
 }
 
 }  // namespace vellamy

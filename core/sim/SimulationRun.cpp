@@ -17,13 +17,36 @@ namespace vellamy {
 
 void TSSimNet::CheckBeforeRun() const {
     CheckStopSizes(Stops(), NodeCount, ParamFileName);
-    if (DoubleToggle) {
-        const std::int64_t dyads = static_cast<std::int64_t>(NodeCount) * (NodeCount - 1) / 2;
-        if (StartTieCount < 1 || StartTieCount > dyads - 1)
-            throw InputError("In double-toggle mode line 6 must hold the number of ties of the start network, 1.." +
-                                 std::to_string(dyads - 1) + "; it holds " + std::to_string(StartTieCount),
-                             ParamFileName, 6);
+    if (!DoubleToggle) return;
+    const std::int64_t dyads = static_cast<std::int64_t>(NodeCount) * (NodeCount - 1) / 2;
+    if (StartTies) {
+        const std::int64_t ties = StartTies->TieCount();
+        if (ties < 1 || ties > dyads - 1)
+            throw InputError("Double toggles move ties: the start network must have 1.." + std::to_string(dyads - 1) +
+                                 " ties; it has " + std::to_string(ties),
+                             StartNetName);
+    } else if (StartTieCount < 1 || StartTieCount > dyads - 1) {
+        throw InputError("In double-toggle mode line 6 must hold the number of ties of the start network, 1.." +
+                             std::to_string(dyads - 1) + "; it holds " + std::to_string(StartTieCount),
+                         ParamFileName, 6);
     }
+}
+
+void TSSimNet::ReadStartNetwork() {
+    StartTies.reset();
+    if (StartNetPath.empty()) return;
+    auto ties = std::make_shared<Adjacency>();
+    const NodeId nodes = ReadNetworkFile(StartNetPath, StartNetName, *ties);
+    if (nodes != NodeCount)
+        throw InputError("The start network has " + std::to_string(nodes) + " nodes; the parameter file " +
+                             ParamFileName + " has " + std::to_string(NodeCount),
+                         StartNetName, 1);
+    // The double toggle keeps the start network's tie count, whatever line 6 says.
+    if (DoubleToggle && ties->TieCount() != StartTieCount)
+        Warnings.push_back("The start network " + StartNetName + " has " + std::to_string(ties->TieCount()) +
+                           " ties; line 6 of " + ParamFileName + " says " + std::to_string(StartTieCount) +
+                           ": double toggles keep the start network's " + std::to_string(ties->TieCount()));
+    StartTies = std::move(ties);
 }
 
 void TSSimNet::CreateStartNet(RandomGenerator& rng) {
@@ -31,7 +54,10 @@ void TSSimNet::CreateStartNet(RandomGenerator& rng) {
     Current->SizeFor(NodeCount, Model.AttributeCount);
     Current->Attributes = Attributes;
     Sampler = MetropolisSampler(Model);
-    if (DoubleToggle) PlaceStartTies(rng);
+    if (StartTies)
+        Current->Adjacency = *StartTies;
+    else if (DoubleToggle)
+        PlaceStartTies(rng);
 }
 
 // The double toggle keeps the tie count, so its start network has StartTieCount ties on dyads
@@ -64,31 +90,44 @@ void TSSimNet::CreateNextNet(std::int32_t) {
     Current = std::move(next);
 }
 
+template <class After>
+void TSSimNet::StepsOf(ToggleType type, std::int64_t count, RandomGenerator& rng, After&& after) {
+    TStaticSocioNet& net = *Current;
+    switch (type) {
+        case ToggleType::Single:
+            for (std::int64_t s = 0; s < count; ++s) {
+                Sampler.SingleToggleStep(net, rng);
+                if (Sampler.Toggled) after();
+            }
+            break;
+        case ToggleType::Double:
+            for (std::int64_t s = 0; s < count; ++s) {
+                Sampler.DoubleToggleStep(net, rng);
+                if (Sampler.Toggled) after();
+            }
+            break;
+        case ToggleType::TieNoTie: Sampler.TieNoTieSteps(net, rng, count, [&](const MetropolisSampler&) { after(); }); break;
+    }
+}
+
 void TSSimNet::RunSteps(std::int64_t count, RandomGenerator& rng, ProgressCounter& counter) {
     TStaticSocioNet& net = *Current;
+    const ToggleType type = Toggle();
+    const bool moves = type == ToggleType::Double;
     constexpr std::int64_t chunk = 1 << 14;
     for (std::int64_t done = 0; done < count;) {
         const std::int64_t n = std::min(chunk, count - done);
-        if (!Tracked) {
-            if (DoubleToggle)
-                for (std::int64_t s = 0; s < n; ++s) Sampler.DoubleToggleStep(net, rng);
-            else
-                for (std::int64_t s = 0; s < n; ++s) Sampler.SingleToggleStep(net, rng);
-        } else if (DoubleToggle) {
-            for (std::int64_t s = 0; s < n; ++s) {
-                Sampler.DoubleToggleStep(net, rng);
-                if (Sampler.Toggled)
+        StepsOf(type, n, rng, [&] {
+            if (Tracked) {
+                if (moves)
                     Tracked->AfterMove(net, Sampler.DyadI, Sampler.DyadJ, Sampler.AddedI, Sampler.AddedJ,
                                        Sampler.ThreePathChange(true), Sampler.TriangleChange(true));
-            }
-        } else {
-            for (std::int64_t s = 0; s < n; ++s) {
-                Sampler.SingleToggleStep(net, rng);
-                if (Sampler.Toggled)
+                else
                     Tracked->AfterToggle(net, Sampler.DyadI, Sampler.DyadJ, Sampler.ThreePathChange(false),
                                          Sampler.TriangleChange(false));
             }
-        }
+            Terms->AfterStep(Sampler);
+        });
         done += n;
         counter.Advance(static_cast<std::uint64_t>(n));
     }
@@ -98,13 +137,12 @@ void TSSimNet::WriteSampleOutputs([[maybe_unused]] std::int32_t k, const std::st
                                   const NetworkCounts& counts) {
     const TStaticSocioNet& net = *Current;
     if (SaveNets) {
-        TextWriter out(ResolveIn(NetFileFolder, netFileName), netFileName, TextWriter::Mode::Create,
-                       TextWriter::Keep::WholeFile);
+        TextWriter out(ResolveIn(NetFileFolder, netFileName), netFileName);
         WriteNetworkFile(out, net);
         out.Close();
         if (NetworkSaved) NetworkSaved(k);
     }
-    StatsLines->Add(ChainNumber, FormatStatisticsLine(counts, Stops()));
+    StatsLines->Add(ChainNumber, {FormatStatisticsLine(counts, Stops()), Terms->SampleLine(k)});
 }
 
 void TSSimNet::RunChain(std::int32_t firstSample, std::int32_t samples, RandomGenerator& rng, Progress& progress) {
@@ -125,8 +163,12 @@ void TSSimNet::RunChain(std::int32_t firstSample, std::int32_t samples, RandomGe
             Tracked->Start(*Current, Stops(), perStep);
             Sampler.ComputeSizeThreeChanges(perStep && std::max(PathStop, PolyStop) >= 3);
         }
+        Terms = std::make_unique<TermTracker>(TermTracker::TracedTerms(Model, Toggle()), Toggle());
+        Terms->Start(*Current);
         RunSteps(burnIn, rng, counter);
-        for (std::int32_t k = firstSample; k < firstSample + samples; ++k) {
+        // In 64 bits: the last sample may be the largest 32-bit count itself.
+        for (std::int64_t k64 = firstSample; k64 < std::int64_t{firstSample} + samples; ++k64) {
+            const auto k = static_cast<std::int32_t>(k64);
             CreateNextNet(k);
             RunSteps(sampleSteps, rng, counter);
             const NetworkCounts counts =

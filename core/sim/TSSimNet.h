@@ -12,6 +12,7 @@
 #include "net/TStaticSocioNet.h"
 #include "random/Random.h"
 #include "sim/MetropolisSampler.h"
+#include "sim/TermTracker.h"
 #include "sim/SimulationFiles.h"
 #include "stats/ModelTerms.h"
 #include "stats/StructuralTerms.h"
@@ -44,8 +45,10 @@ public:
     ModelTerms Model;
     std::vector<std::vector<std::uint8_t>> Attributes;  // rows 1..A of the attribute file
 
-    // The window's choices.
+    // The window's choices. Double toggles read line 6 as the start network's tie count;
+    // tie/no-tie steps (TieNoTie, with DoubleToggle unset) read the edge parameter there.
     bool DoubleToggle = false;
+    bool TieNoTie = false;
     bool SaveNets = true;
     std::int32_t StarStop = 0;
     std::int32_t PathStop = 0;
@@ -61,12 +64,19 @@ public:
     // Files: full paths to open, and the names as the user typed them (shown in errors).
     std::string ParamFilePath, ParamFileName;
     std::string AttFilePath, AttFileName;
-    std::vector<std::string> Warnings;  // what reading the inputs found and went past
     std::string StatsFilePath, StatsFileName = kStatsFileName;
     std::string NetFileFolder;  // where NetworkFileName(k) go
     // Called on the chain's worker once sample k's network file is whole (a stopped run's
     // result names the files it did write); shared by every chain of the run.
     std::function<void(std::int32_t k)> NetworkSaved;
+    std::string TermsFilePath;  // "STerms.txt"; empty: not written
+    // The network every chain starts from; empty: the empty network (double toggles: line 6's
+    // number of ties placed at random). Its node count must be the parameter file's.
+    std::string StartNetPath, StartNetName;
+
+    // What the run has to tell besides its files (a start network whose tie count overrides
+    // line 6).
+    std::vector<std::string> Warnings;
 
     // Reads the parameter file and, when it names attributes, the attribute file.
     // Refuses settings outside the model's limits before any network is made.
@@ -96,19 +106,34 @@ public:
 
     const TStaticSocioNet& CurrentNet() const { return *Current; }
     StopSizes Stops() const { return {StarStop, PathStop, PolyStop}; }
+    // Whether this run made "STerms.txt" afresh (its header is committed).
+    bool TermsStarted() const { return termsStarted_; }
+    ToggleType Toggle() const {
+        return DoubleToggle ? ToggleType::Double : TieNoTie ? ToggleType::TieNoTie : ToggleType::Single;
+    }
 
 private:
     void CheckBeforeRun() const;
+    void ReadStartNetwork();
+    template <class After>
+    void StepsOf(ToggleType type, std::int64_t count, RandomGenerator& rng, After&& after);
     void PlaceStartTies(RandomGenerator& rng);
     void RunSteps(std::int64_t count, RandomGenerator& rng, ProgressCounter& counter);
 
     std::unique_ptr<TStaticSocioNet> Current;
     MetropolisSampler Sampler;
     std::unique_ptr<TrackedCounts> Tracked;  // when the statistics are kept current
-    std::unique_ptr<TextWriter> StatsFile;
-    // Where a chain's statistics lines go: the run's in-order commit, as unit ChainNumber.
-    InOrder<std::string>* StatsLines = nullptr;
+    std::unique_ptr<TermTracker> Terms;      // every traced model term
+    std::shared_ptr<const Adjacency> StartTies;  // read once, shared by the chains
+    std::unique_ptr<TextWriter> StatsFile, TermsFile;
+    // A sample's line of "SStats.evn" and of "STerms.txt".
+    struct SampleLines {
+        std::string Stats, Terms;
+    };
+    // Where a chain's lines go: the run's in-order commit, as unit ChainNumber.
+    InOrder<SampleLines>* StatsLines = nullptr;
     std::int32_t ChainNumber = 1;
+    bool termsStarted_ = false;
 };
 
 }  // namespace vellamy

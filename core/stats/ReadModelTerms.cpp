@@ -20,7 +20,7 @@ std::int32_t ReadTermList(TextReader& reader, int labelWidth, std::int32_t first
             throw InputError("The term list has a size above the node count " + std::to_string(on.size() - 1),
                              reader.DisplayName(), line);
         params.resize(static_cast<std::size_t>(k) + 1, 0.0);
-        params[k] = reader.ReadReal();
+        params[k] = reader.ReadFiniteReal();
         maxSize = k;
         on[k] = 1;
     }
@@ -58,7 +58,7 @@ void ReadModelTermLines(TextReader& reader, ModelTerms& model) {
                 throw InputError("The " + std::string(ParamLineName(kind)) + " line needs " +
                                      std::to_string(record.size() - 1) + " values; it holds " + std::to_string(p - 1),
                                  reader.DisplayName(), line);
-            record[p] = reader.ReadReal();
+            record[p] = reader.ReadFiniteReal();
         }
         reader.SkipLine();
     };

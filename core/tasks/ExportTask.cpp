@@ -3,6 +3,8 @@
 #include <charconv>
 #include <chrono>
 
+#include "io/Errors.h"
+#include "io/OutputLock.h"
 #include "io/TextWriter.h"
 #include "io/WorkingFolder.h"
 #include "net/NetworkFile.h"
@@ -60,6 +62,20 @@ void RunTask(const ExportInputs& inputs, std::uint64_t, Progress& progress, Task
     if (inputs.AttFile) ReadExportAttributes(ResolveIn(inputs.Folder, *inputs.AttFile), *inputs.AttFile, network);
 
     const std::string out = inputs.Out.empty() ? DefaultExportName(inputs) : inputs.Out;
+    std::vector<std::string> names{out};
+    if (inputs.Format == ExportFormat::Pajek)
+        for (std::int32_t a = 1; a <= network.AttributeCount(); ++a) names.push_back(Beside(out, "-att" + std::to_string(a) + ".clu"));
+    if (inputs.Format == ExportFormat::EdgeList && inputs.AttFile) names.push_back(Beside(out, "-nodes.txt"));
+    OutputLock lock(inputs.Folder, "export");
+    for (const std::string& name : names) {
+        lock.File(name);
+        // An output over an input would replace what it is made of.
+        std::error_code ignored;
+        for (const std::string* input : {&inputs.File, inputs.AttFile ? &*inputs.AttFile : nullptr})
+            if (input && std::filesystem::equivalent(ResolveIn(inputs.Folder, name), ResolveIn(inputs.Folder, *input), ignored))
+                throw VellamyError("The output " + name + " is the input " + *input + ": choose another with -o", name);
+    }
+    lock.Acquire();
     switch (inputs.Format) {
         case ExportFormat::GraphML:
             WriteFile(inputs, out, result, [&](TextWriter& file) { WriteGraphML(file, network); });
@@ -67,14 +83,13 @@ void RunTask(const ExportInputs& inputs, std::uint64_t, Progress& progress, Task
         case ExportFormat::Pajek:
             WriteFile(inputs, out, result, [&](TextWriter& file) { WritePajekNetwork(file, network); });
             for (std::int32_t a = 1; a <= network.AttributeCount(); ++a)
-                WriteFile(inputs, Beside(out, "-att" + std::to_string(a) + ".clu"), result,
+                WriteFile(inputs, names[static_cast<std::size_t>(a)], result,
                           [&](TextWriter& file) { WritePajekPartition(file, network, a); });
             break;
         case ExportFormat::EdgeList:
             WriteFile(inputs, out, result, [&](TextWriter& file) { WriteEdgeList(file, network); });
             if (inputs.AttFile)
-                WriteFile(inputs, Beside(out, "-nodes.txt"), result,
-                          [&](TextWriter& file) { WriteNodeTable(file, network); });
+                WriteFile(inputs, names[1], result, [&](TextWriter& file) { WriteNodeTable(file, network); });
             break;
     }
     progress.Set(1.0);

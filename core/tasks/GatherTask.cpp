@@ -8,6 +8,7 @@
 #include "infect/PartialSummary.h"
 #include "io/Errors.h"
 #include "io/TextWriter.h"
+#include "io/OutputLock.h"
 #include "io/WorkingFolder.h"
 #include "progress/Progress.h"
 
@@ -65,6 +66,17 @@ void RunTask(const GatherInputs& inputs, std::uint64_t, Progress& progress, Task
                                    std::to_string(part.Summary.NetCount) + " networks of " +
                                    std::to_string(part.Summary.Runs) + " runs",
                                part.Name);
+    for (const Part& part : parts) {
+        const PartialSummary& s = part.Summary;
+        if (s.Seed && batch.Seed && *s.Seed != *batch.Seed)
+            throw VellamyError(parts.front().Name + " and " + part.Name + " come from runs of different seeds (" +
+                                   std::to_string(*batch.Seed) + " and " + std::to_string(*s.Seed) + ")",
+                               part.Name);
+        if (!s.Settings.empty() && !batch.Settings.empty() && s.Settings != batch.Settings)
+            throw VellamyError(parts.front().Name + " and " + part.Name +
+                                   " come from runs of different settings (parameter files or stem)",
+                               part.Name);
+    }
     std::int64_t next = 1;
     for (std::size_t p = 0; p < parts.size(); ++p) {
         const PartialSummary& s = parts[p].Summary;
@@ -85,9 +97,10 @@ void RunTask(const GatherInputs& inputs, std::uint64_t, Progress& progress, Task
                                std::to_string(batch.NetCount) + ": missing after " + parts.back().Name,
                            parts.back().Name);
 
+    OutputLock lock(inputs.Folder, "gather");
+    lock.File(kSummaryFileName).Acquire();
     std::vector<NetworkAverages> averages;
     TextWriter summary(ResolveIn(inputs.Folder, kSummaryFileName), kSummaryFileName);
-    result.Wrote(FileKind::Summary, kSummaryFileName);
     for (const Part& part : parts)
         for (const NetworkSums& sums : part.Summary.Sums) {
             averages.push_back(AveragesOf(sums, batch.Runs));
@@ -95,6 +108,7 @@ void RunTask(const GatherInputs& inputs, std::uint64_t, Progress& progress, Task
         }
     WriteSummaryBlock(summary, averages);
     summary.Close();
+    result.Wrote(FileKind::Summary, kSummaryFileName);
     progress.Set(1);
     result.Seconds = SecondsSince(start);
 }

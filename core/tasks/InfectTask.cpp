@@ -13,6 +13,7 @@
 #include "io/TextReader.h"
 #include "io/TextWriter.h"
 #include "io/WorkingFolder.h"
+#include "io/OutputLock.h"
 #include "parallel/InOrder.h"
 #include "parallel/SpareWorkers.h"
 #include "progress/Progress.h"
@@ -32,17 +33,6 @@ struct RunOutcome {
     std::int32_t Infected = 0;
     long double MeanDistance = 0, DistanceVariance = 0;
 };
-
-// The path of a per-run file, an earlier one removed: ext4 writes a file rewritten through
-// truncation out to disk as it is closed (its guard for files replaced in place), which for
-// hundreds of small files costs more than the rest of their runs; a new file is written later,
-// with everything else.
-std::string FreshFile(const std::filesystem::path& folder, const std::string& name) {
-    std::string path = ResolveIn(folder, name);
-    std::error_code ignored;  // a file that cannot be removed fails where it is opened
-    std::filesystem::remove(path, ignored);
-    return path;
-}
 
 }  // namespace
 
@@ -101,24 +91,34 @@ void RunTask(const InfectInputs& inputs, std::uint64_t seed, Progress& progress,
 
     const bool partial = inputs.Units.has_value();
     const std::string summaryName = partial ? PartialSummaryName(networks.First, networks.Last) : kSummaryFileName;
+    OutputLock lock(folder, "infect");
+    lock.Family(kDistanceFileStem, ".txt", networks.First, networks.Last)
+        .Family("IOut", "-*.txt", networks.First, networks.Last)
+        .Family("IOutExt", "-*.txt", networks.First, networks.Last)
+        .File(summaryName)
+        .Acquire();
     TextWriter summary(ResolveIn(folder, summaryName), summaryName);
     if (partial) {
-        WritePartialSummaryHeader(summary, networks.First, networks.Last, K, M);
+        WritePartialSummaryHeader(summary, networks.First, networks.Last, K, M, seed,
+                                  SettingsDigest({batch.ParamFilePath, batch.MuMatrixPath, batch.SiteRatePath,
+                                                  ResolveIn(folder, "InfNodeConverter.txt")},
+                                                 inputs.Stem));
         summary.Commit();
     }
     std::vector<NetworkAverages> averages;
     std::unique_ptr<TextWriter> distances;
     NetworkSums sums;
     DistanceSeries batchSeries;
-    // What a stopped or failed batch has written: the distance files it opened, the whole
-    // sequence and chain files, and the summary.
+    // What a stopped or failed batch has written: the files it completed (each is whole or
+    // not there), the summary only when the batch is done.
     std::vector<OutputFile> distanceFiles;
     WrittenFiles sequenceFiles, chainFiles;
+    bool summaryWritten = false;
     auto listWritten = [&] {
         for (OutputFile& file : distanceFiles) result.Files.push_back(std::move(file));
         sequenceFiles.ListIn(result);
         chainFiles.ListIn(result);
-        result.Wrote(FileKind::Summary, summaryName);
+        if (summaryWritten) result.Wrote(FileKind::Summary, summaryName);
     };
     // Under the lock, in run order: the run's line, and after a network's last run its line
     // of the summary.
@@ -128,7 +128,6 @@ void RunTask(const InfectInputs& inputs, std::uint64_t seed, Progress& progress,
         const std::string name = DistanceFileName(static_cast<std::int32_t>(k));
         if (m == 1) {
             distances = std::make_unique<TextWriter>(ResolveIn(folder, name), name);
-            distanceFiles.push_back({FileKind::Distances, name});
             sums = NetworkSums();
         }
         AddDistanceRun(batchSeries, name, m, run.DistanceCounts, m);
@@ -139,6 +138,7 @@ void RunTask(const InfectInputs& inputs, std::uint64_t seed, Progress& progress,
         if (m < M) return;
         distances->Close();
         distances.reset();
+        distanceFiles.push_back({FileKind::Distances, name});
         if (partial) {
             WritePartialSummaryLine(summary, k, sums);
         } else {
@@ -166,14 +166,14 @@ void RunTask(const InfectInputs& inputs, std::uint64_t seed, Progress& progress,
             const std::int32_t m = runOf(u);
             if (writesSequences(k, m)) {
                 const std::string name = SequenceFileName(k, m);
-                TextWriter file(FreshFile(folder, name), name, TextWriter::Mode::Create, TextWriter::Keep::WholeFile);
+                TextWriter file(ResolveIn(folder, name), name);
                 WriteSequenceFile(file, net, inputs.Format, k, m);
                 file.Close();
                 sequenceFiles.Add(u, FileKind::Sequences, name);
             }
             if (writesChain(k, m)) {
                 const std::string name = ChainFileName(k, m);
-                TextWriter file(FreshFile(folder, name), name, TextWriter::Mode::Create, TextWriter::Keep::WholeFile);
+                TextWriter file(ResolveIn(folder, name), name);
                 WriteChainFile(file, net);
                 file.Close();
                 chainFiles.Add(u, FileKind::Chain, name);
@@ -187,6 +187,7 @@ void RunTask(const InfectInputs& inputs, std::uint64_t seed, Progress& progress,
             &spare);
         if (!partial) WriteSummaryBlock(summary, averages);
         summary.Close();
+        summaryWritten = true;
     } catch (...) {
         listWritten();
         throw;

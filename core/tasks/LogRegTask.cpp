@@ -8,13 +8,17 @@
 #include <iterator>
 #include <system_error>
 
+#include "io/Errors.h"
 #include "io/WorkingFolder.h"
 #include "io/Errors.h"
+#include "io/OutputLock.h"
 #include "logreg/LogRegFile.h"
 #include "logreg/LogRegSize.h"
 #include "net/TStaticSocioNet.h"
 #include "progress/Progress.h"
 #include "sim/SimulationFiles.h"
+#include "sim/TSSimNet.h"
+#include "tasks/PresentFiles.h"
 #include "tasks/WrittenFiles.h"
 
 namespace vellamy {
@@ -65,10 +69,17 @@ std::string FormatBytes(std::uint64_t bytes) {
     return text;
 }
 
+// The networks of the batch: the count given, else the network files present from 1 on.
+std::int32_t NetworkCount(const LogRegInputs& inputs) {
+    return inputs.Count ? *inputs.Count
+                        : PresentFiles(inputs.Folder, [](std::int64_t k) { return NetworkFileName(k); });
+}
+
 std::optional<std::uint64_t> PlannedLogRegBytes(const LogRegInputs& inputs, Progress& progress) {
-    if (inputs.Count <= 0 && !inputs.Units) return 0;
+    const std::int32_t count = NetworkCount(inputs);
+    if (count <= 0 && !inputs.Units) return 0;
     try {
-        const UnitRange units = ChosenUnits(inputs.Units, inputs.Count);
+        const UnitRange units = ChosenUnits(inputs.Units, count);
         const LogRegStops stops = StopsOf(inputs);
         std::atomic<std::uint64_t> bytes{0};
         RunUnits(units, std::max(inputs.Jobs, 1), progress, [&](std::int64_t k, std::int32_t, Progress& share) {
@@ -87,7 +98,7 @@ std::optional<TaskQuestion> AskBefore(const LogRegInputs& inputs) {
     Progress progress;
     const std::optional<std::uint64_t> bytes = PlannedLogRegBytes(inputs, progress);
     if (!bytes || *bytes == 0) return std::nullopt;
-    const std::int64_t files = inputs.Units ? inputs.Units->Count() : inputs.Count;
+    const std::int64_t files = inputs.Units ? inputs.Units->Count() : NetworkCount(inputs);
     TaskQuestion question;
     question.Facts.push_back("The " + std::to_string(files) + " LogReg file" + (files == 1 ? "" : "s") +
                              " will take " + FormatBytes(*bytes) + " (" + std::to_string(*bytes) + " bytes)");
@@ -98,11 +109,15 @@ std::optional<TaskQuestion> AskBefore(const LogRegInputs& inputs) {
 void RunTask(const LogRegInputs& inputs, std::uint64_t, Progress& progress, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
     CheckJobs(inputs.Jobs, "The number of workers");
-    if (inputs.Count <= 0 && !inputs.Units) {
+    const std::int32_t count = NetworkCount(inputs);
+    if (count <= 0 && !inputs.Units) {
+        if (!inputs.Count) throw InputError("There is no network file to write a LogReg file for", NetworkFileName(1));
         result.Seconds = SecondsSince(start);
         return;
     }
-    const UnitRange units = ChosenUnits(inputs.Units, inputs.Count);
+    const UnitRange units = ChosenUnits(inputs.Units, count);
+    OutputLock lock(inputs.Folder, "logreg");
+    lock.Family(kLogRegFileStem, ".txt", units.First, units.Last).Acquire();
     const LogRegStops stops = StopsOf(inputs);
     auto filesOf = [&](std::int64_t k) { return FilesOf(inputs, k); };
     {

@@ -12,9 +12,13 @@ namespace vellamy {
 
 class Progress;
 
+// The LogReg group's count of networks in the window.
+inline constexpr std::int32_t kWindowNetworkCount = 200;
+
 struct LogRegInputs {
     std::filesystem::path Folder;  // every file name is resolved against it
-    std::int32_t Count = 200;      // network files "SNet" + k + ".txt", k = 1..Count
+    // Network files "SNet" + k + ".txt", k = 1..Count; none: those present from k = 1 on.
+    std::optional<std::int32_t> Count = std::nullopt;
     std::string AttFile = "iduy2-attnull.txt";
     std::int32_t StarStop = 0, PathStop = 0, PolyStop = 0, NestedStarStop = 0;
     std::int32_t Jobs = 1;              // workers, each with one network

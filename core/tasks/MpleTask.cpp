@@ -1,13 +1,16 @@
 #include "tasks/MpleTask.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
 #include "fit/DesignRows.h"
+#include "fit/SelectedColumns.h"
 #include "fit/LogisticFit.h"
 #include "io/Errors.h"
 #include "io/TextReader.h"
 #include "io/TextWriter.h"
+#include "io/OutputLock.h"
 #include "io/WorkingFolder.h"
 #include "logreg/LogRegFile.h"
 #include "net/TStaticSocioNet.h"
@@ -16,6 +19,9 @@
 #include "progress/Progress.h"
 #include "sim/TSSimNet.h"
 #include "stats/AttributeTerms.h"
+#include "stats/StructuralTerms.h"
+#include "stats/TermList.h"
+#include "tasks/PresentFiles.h"
 
 namespace vellamy {
 namespace {
@@ -28,33 +34,60 @@ void RunTask(const MpleInputs& inputs, std::uint64_t, Progress& progress, TaskRe
     const auto start = std::chrono::steady_clock::now();
     FitTable& outcome = result.Fit.emplace();
     CheckJobs(inputs.Jobs, "The number of workers");
-    if (inputs.Count <= 0) {
+    auto inputName = [&](std::int64_t k) { return inputs.FromNetworks ? NetworkFileName(k) : LogRegFileName(k); };
+    const std::int32_t count = inputs.Count ? *inputs.Count : PresentFiles(inputs.Folder, inputName);
+    if (count <= 0) {
+        if (!inputs.Count) throw InputError("There is no file to fit", inputName(1));
         result.Seconds = SecondsSince(start);
         return;
     }
-    const UnitRange units = ChosenUnits(std::nullopt, inputs.Count);
+    const UnitRange units = ChosenUnits(std::nullopt, count);
     LogRegStops stops;
     stops.Star = inputs.StarStop;
     stops.Path = inputs.PathStop;
     stops.Poly = inputs.PolyStop;
     stops.NestedStar = inputs.NestedStarStop;
-    auto inputName = [&](std::int64_t k) { return inputs.FromNetworks ? NetworkFileName(k) : LogRegFileName(k); };
+    for (const std::int32_t size : {stops.Star, stops.Path, stops.Poly, stops.NestedStar})
+        if (size > kMaxNodeCount)
+            throw InputError("The stop size " + std::to_string(size) + " is above the largest node count " +
+                             std::to_string(kMaxNodeCount));
     const std::string attPath = ResolveIn(inputs.Folder, inputs.AttFile);
     const std::int32_t attributeCount = ReadAttributeCount(attPath, inputs.AttFile);
+    // The columns fitted: the terms asked, else every column of the stop sizes. From networks the
+    // rows are made with the stop sizes that hold the terms; from LogReg files the files' columns
+    // (by the stop sizes) must hold them.
+    const std::vector<TermId> terms = inputs.Terms.empty() ? std::vector<TermId>{} : ParseTermList(inputs.Terms);
+    for (const TermId& term : terms)
+        if (term.Family == TermId::Kind::Attribute && term.Row > attributeCount)
+            throw InputError("The term " + TermName(term) + " needs attribute row " + std::to_string(term.Row) +
+                                 "; the attribute file has " + std::to_string(attributeCount),
+                             inputs.AttFile);
+    const bool chosen = !terms.empty();
+    const LogRegStops rowStops = chosen && inputs.FromNetworks ? StopsForTerms(terms) : stops;
+    const std::vector<std::string> rowNames = LogRegLayout(rowStops, attributeCount).CountColumnNames();
+    if (chosen && !inputs.FromNetworks) PickColumns(rowNames, ColumnNamesOf(terms), LogRegFileName(units.First));
     {
         ProgressShare checking(progress, kCheckShare);
         for (std::int64_t k = units.First; k <= units.Last; ++k) {
             checking.CheckStop();
-            RequireReadable(ResolveIn(inputs.Folder, inputName(k)), inputName(k));
+            const std::string name = inputName(k), path = ResolveIn(inputs.Folder, name);
+            RequireReadable(path, name);
+            // Stop sizes above N would set up columns no network has (a stop of 10^9: gigabytes).
+            if (!inputs.FromNetworks) {
+                const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(LogRegNodeCount(path, name), kMaxNodeCount));
+                CheckStopSizes({stops.Star, stops.Path, stops.Poly}, n, name);
+                CheckStopSize("nested star", stops.NestedStar, n, name);
+            }
         }
     }
-    const LogRegLayout layout(stops, attributeCount);
-    const std::vector<std::string> names = layout.CountColumnNames();
+    const LogRegLayout layout(rowStops, attributeCount);
+    const std::vector<std::string> names = chosen ? ColumnNamesOf(terms) : rowNames;
     outcome.Names = {"edge"};
     outcome.Names.insert(outcome.Names.end(), names.begin(), names.end());
 
+    OutputLock lock(inputs.Folder, "mple");
+    lock.File(kMpleFileName).Acquire();
     TextWriter out(ResolveIn(inputs.Folder, kMpleFileName), kMpleFileName);
-    result.Wrote(FileKind::Fit, kMpleFileName);
     WriteMpleHeader(out, names);
     out.Commit();
     std::vector<NetworkFit> fits(static_cast<std::size_t>(units.Count()));
@@ -73,18 +106,28 @@ void RunTask(const MpleInputs& inputs, std::uint64_t, Progress& progress, TaskRe
                 TStaticSocioNet net;
                 LogRegFiles files;
                 files.NetPath = path, files.NetName = name, files.AttPath = attPath, files.AttName = inputs.AttFile;
-                LoadLogRegInputs(files, stops, net);
+                LoadLogRegInputs(files, rowStops, net);
                 if (layout.Recount && net.NodeCount > kMaxRecountFitNodes)
                     throw InputError("With a path or poly size of 4 and more every dyad needs a recount of the "
                                      "paths and polys through it; a network of " + std::to_string(net.NodeCount) +
                                      " nodes is above " + std::to_string(kMaxRecountFitNodes) +
                                      " and would take hours: write its LogReg file and fit with --from logreg",
                                      name);
-                NetworkRows rows(net, stops);
-                fit = FitPseudoLikelihood(rows, names, share);
+                NetworkRows rows(net, rowStops);
+                if (chosen) {
+                    SelectedColumns picked(rows, rowNames, names, name);
+                    fit = FitPseudoLikelihood(picked, names, share);
+                } else {
+                    fit = FitPseudoLikelihood(rows, names, share);
+                }
             } else {
                 LogRegFileRows rows(path, name, stops, attributeCount);
-                fit = FitPseudoLikelihood(rows, names, share);
+                if (chosen) {
+                    SelectedColumns picked(rows, rowNames, names, name);
+                    fit = FitPseudoLikelihood(picked, names, share);
+                } else {
+                    fit = FitPseudoLikelihood(rows, names, share);
+                }
             }
             fits[static_cast<std::size_t>(k - units.First)] = std::move(fit);
             lines.Add(k, k);
@@ -93,19 +136,50 @@ void RunTask(const MpleInputs& inputs, std::uint64_t, Progress& progress, TaskRe
     }
     WriteMpleSummary(out, fits);
     out.Close();
+    result.Wrote(FileKind::Fit, kMpleFileName);
     outcome.Summary = SummariseFits(fits);
     outcome.Networks = units.Count();
+    outcome.Terms = inputs.Terms;
+    outcome.Batch = SummariseBatch(fits, units.First);
     progress.Set(1);
     result.Seconds = SecondsSince(start);
 }
 
+std::string ModelTermList(const std::string& paramPath, const std::string& paramName, const std::string& attPath,
+                          const std::string& attName, bool doubleToggle) {
+    TSSimNet run;
+    run.ParamFilePath = paramPath, run.ParamFileName = paramName;
+    run.AttFilePath = attPath, run.AttFileName = attName;
+    run.DoubleToggle = doubleToggle;
+    run.ReadSimParams();
+    std::string list;
+    for (const TermId& term : NonZeroTerms(run.Model)) {
+        if (!list.empty()) list += ',';
+        list += TermName(term);
+    }
+    return list.empty() ? std::string("edge") : list;
+}
+
 void RunTask(const FitTaskInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
-    RunTask(inputs.Fit, seed, progress, result);
-    FitTable& fit = *result.Fit;
     const auto& folder = inputs.Fit.Folder;
+    MpleInputs fitInputs = inputs.Fit;
+    std::string note;
+    if (inputs.TermsFromModel) {
+        try {
+            fitInputs.Terms = ModelTermList(ResolveIn(folder, inputs.ParamFile), inputs.ParamFile,
+                                            ResolveIn(folder, inputs.ParamAttFile), inputs.ParamAttFile,
+                                            inputs.DoubleToggle);
+        } catch (const VellamyError& error) {
+            note = "The terms of the parameter file could not be read (" + error.DisplayText() +
+                   "): every column of the stop sizes is fitted";
+        }
+    }
+    RunTask(fitInputs, seed, progress, result);
+    FitTable& fit = *result.Fit;
     fit.Rows = CompareWithParameters(fit, ResolveIn(folder, inputs.ParamFile), inputs.ParamFile,
                                      ResolveIn(folder, inputs.ParamAttFile), inputs.ParamAttFile, inputs.DoubleToggle,
                                      fit.Matched, fit.Note);
+    if (!note.empty()) fit.Note = note + (fit.Note.empty() ? "" : "\n" + fit.Note);
 }
 
 std::vector<FitRow> CompareWithParameters(const FitTable& outcome, const std::string& paramPath,
@@ -137,22 +211,35 @@ std::vector<FitRow> CompareWithParameters(const FitTable& outcome, const std::st
         return rows;
     }
     const ModelTerms& model = run.Model;
-    LogRegStops terms;
-    terms.Star = model.MaxStar, terms.Path = model.MaxPath, terms.Poly = model.MaxPoly;
-    std::vector<std::string> names{"edge"};
-    for (const auto& name : LogRegLayout(terms, model.AttributeCount).CountColumnNames()) names.push_back(name);
-    if (names != outcome.Names) {
-        note = "The terms of " + paramName + " differ from the fitted columns: no parameters shown";
-        return rows;
-    }
+    // A fitted column is a term of the model when its size or attribute row is one the model has.
+    auto inModel = [&](const TermId& term) {
+        switch (term.Family) {
+            case TermId::Kind::Edge: return true;
+            case TermId::Kind::Star: return term.Size <= model.MaxStar;
+            case TermId::Kind::Path: return term.Size <= model.MaxPath;
+            case TermId::Kind::Poly: return term.Size <= model.MaxPoly;
+            case TermId::Kind::Attribute: return term.Row <= model.AttributeCount;
+        }
+        return false;
+    };
+    // And every term of the model that weighs anything is fitted: the fit is of that model.
+    const std::string differ = "The terms of " + paramName + " differ from the fitted columns: no parameters shown";
+    for (const TermId& term : NonZeroTerms(model))
+        if (std::none_of(rows.begin(), rows.end(), [&](const FitRow& row) { return row.Term == TermName(term); })) {
+            note = differ;
+            return rows;
+        }
     std::vector<std::optional<double>> parameters;
-    parameters.push_back(doubleToggle ? std::nullopt : std::optional<double>(model.EdgeParam));
-    for (std::int32_t k = 2; k <= model.MaxStar; ++k) parameters.push_back(model.StarParams[k]);
-    for (std::int32_t k = 3; k <= model.MaxPath; ++k) parameters.push_back(model.PathParams[k]);
-    for (std::int32_t k = 3; k <= model.MaxPoly; ++k) parameters.push_back(model.PolyParams[k]);
-    for (std::int32_t r = 1; r <= model.AttributeCount; ++r)
-        for (double value : AttributeTermParams(model, r)) parameters.push_back(value);
-    for (std::size_t c = 0; c < rows.size() && c < parameters.size(); ++c) rows[c].Parameter = parameters[c];
+    for (const FitRow& row : rows) {
+        const auto term = ParseTermName(row.Term);
+        if (!term || !inModel(*term)) {
+            note = differ;
+            return rows;
+        }
+        const bool noEdge = doubleToggle && term->Family == TermId::Kind::Edge;
+        parameters.push_back(noEdge ? std::nullopt : std::optional<double>(TermParameter(model, *term)));
+    }
+    for (std::size_t c = 0; c < rows.size(); ++c) rows[c].Parameter = parameters[c];
     matched = true;
     return rows;
 }

@@ -17,12 +17,18 @@ class Progress;
 
 struct MpleInputs {
     std::filesystem::path Folder;  // every file name is resolved against it
-    std::int32_t Count = 200;      // networks k = 1..Count
+    // Networks k = 1..Count; none: the source's files present from k = 1 on.
+    std::optional<std::int32_t> Count = std::nullopt;
     std::string AttFile = "iduy2-attnull.txt";
     std::int32_t StarStop = 0, PathStop = 0, PolyStop = 0, NestedStarStop = 0;
     // false: the columns from "SLogReg" + k + ".txt"; true: computed from "SNet" + k + ".txt"
     // by the LogReg writer's own row, writing no LogReg file.
     bool FromNetworks = false;
+    // The terms fitted, comma-separated (stats/TermList.h: "edge,star2,triangle,att1:mixed-dyad");
+    // empty: every column the stop sizes and the attribute file give. The edge is the intercept,
+    // fitted always. From networks a term's counts are computed whatever the stop sizes; from
+    // LogReg files each term must be one of their columns.
+    std::string Terms{};
     std::int32_t Jobs = 1;  // workers, each with one network
 };
 
@@ -31,7 +37,8 @@ struct MpleInputs {
 inline constexpr std::int32_t kMaxRecountFitNodes = 500;
 
 // Fits networks 1..Count on the workers and writes "SMple.txt", its lines in network order as
-// they are done and the summary after the last; the result's Fit holds the summary by column.
+// they are done and the summary after the last; the result's Fit holds the summary by column
+// and the networks that entered and were left out (with the reason of each).
 // Every input file is checked to exist first. Count 0 or less writes nothing. It draws nothing:
 // the seed is not used and the result has none.
 void RunTask(const MpleInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
@@ -50,14 +57,21 @@ struct FitTaskInputs {
     std::string ParamFile = "SParams.evn";
     std::string ParamAttFile = "iduy2-attnull.txt";  // the attribute file the parameter file's attribute rows name
     bool DoubleToggle = false;                       // line 6 holds no edge parameter
+    // Fit the parameter file's terms whose parameter is not 0 (Fit.Terms is then ignored); a file
+    // that cannot be read leaves Fit.Terms, with its message in the table's note.
+    bool TermsFromModel = false;
 };
+// The terms of a simulation parameter file whose parameter is not 0, as a --terms list.
+std::string ModelTermList(const std::string& paramPath, const std::string& paramName, const std::string& attPath,
+                          const std::string& attName, bool doubleToggle);
 // RunTask of inputs.Fit, its table's rows filled by CompareWithParameters.
 void RunTask(const FitTaskInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
 
 // The mean estimates beside the parameters of a simulation parameter file. The parameters are
-// shown when the file's terms (edge, its stars, paths, polys and attribute rows, named as the
-// LogReg columns name them) are the fitted columns; `matched` tells whether they were. In
-// double-toggle mode line 6 is no edge parameter. An unreadable file gives no parameters and its
+// shown when every fitted column is a term of the file's model (its sizes and attribute rows;
+// a parameter of 0 included) and every term whose parameter is not 0 is fitted; `matched` tells
+// whether they were. In double-toggle mode line 6
+// is no edge parameter. An unreadable file gives no parameters and its
 // message in `note`.
 std::vector<FitRow> CompareWithParameters(const FitTable& fit, const std::string& paramPath,
                                           const std::string& paramName, const std::string& attPath,

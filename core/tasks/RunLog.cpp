@@ -10,6 +10,7 @@
 
 #include "io/Errors.h"
 #include "io/NumberFormat.h"
+#include "io/SyncFiles.h"
 #include "tasks/CNetTask.h"
 #include "tasks/CountStatsTask.h"
 #include "tasks/ExportTask.h"
@@ -71,14 +72,18 @@ std::string LogOption(const std::string& name, const std::string& value) {
 RunLogEntry DescribeRun(const SimulateInputs& in) {
     return Entry("simulate", true,
                  LogOption("param", in.ParamFile) + LogOption("att", in.AttFile) +
-                     LogOption("toggle", in.DoubleToggle ? "double" : "single") +
+                     LogOption("toggle", in.Toggle == ToggleType::Double     ? "double"
+                                         : in.Toggle == ToggleType::TieNoTie ? "tnt"
+                                                                             : "single") +
                      LogOption("save", in.SaveNets ? "nets" : "stats") + Stops(in.StarStop, in.PathStop, in.PolyStop) +
-                     LogOption("chains", Integer(in.Chains)) + LogOption("jobs", Integer(in.Jobs)));
+                     LogOption("chains", Integer(in.Chains)) +
+                     (in.StartNet.empty() ? std::string() : LogOption("start-net", in.StartNet)) +
+                     LogOption("jobs", Integer(in.Jobs)));
 }
 
 RunLogEntry DescribeRun(const LogRegInputs& in) {
     return Entry("logreg", false,
-                 LogOption("count", Integer(in.Count)) + LogOption("att", in.AttFile) +
+                 LogOption("count", in.Count ? Integer(*in.Count) : "present") + LogOption("att", in.AttFile) +
                      Stops(in.StarStop, in.PathStop, in.PolyStop) +
                      LogOption("nested-star-stop", Integer(in.NestedStarStop)) + Units(in.Units) +
                      LogOption("jobs", Integer(in.Jobs)));
@@ -86,13 +91,19 @@ RunLogEntry DescribeRun(const LogRegInputs& in) {
 
 RunLogEntry DescribeRun(const MpleInputs& in) {
     return Entry("mple", false,
-                 LogOption("count", Integer(in.Count)) + LogOption("att", in.AttFile) +
+                 LogOption("count", in.Count ? Integer(*in.Count) : "present") + LogOption("att", in.AttFile) +
                      Stops(in.StarStop, in.PathStop, in.PolyStop) +
                      LogOption("nested-star-stop", Integer(in.NestedStarStop)) +
-                     LogOption("from", in.FromNetworks ? "networks" : "logreg") + LogOption("jobs", Integer(in.Jobs)));
+                     LogOption("from", in.FromNetworks ? "networks" : "logreg") +
+                     (in.Terms.empty() ? std::string() : LogOption("terms", in.Terms)) +
+                     LogOption("jobs", Integer(in.Jobs)));
 }
 
-RunLogEntry DescribeRun(const FitTaskInputs& in) { return DescribeRun(in.Fit); }
+RunLogEntry DescribeRun(const FitTaskInputs& in) {
+    RunLogEntry entry = DescribeRun(in.Fit);
+    if (in.TermsFromModel) entry.Inputs += LogOption("terms", "of " + in.ParamFile);
+    return entry;
+}
 
 RunLogEntry DescribeRun(const CNetInputs& in) {
     return Entry("cnet", true,
@@ -177,7 +188,8 @@ std::optional<std::string> AppendRunLog(const std::filesystem::path& folder, con
     auto failure = [](int code) {
         return std::string("The run log ") + kRunLogName + " could not be written: " + std::strerror(code);
     };
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a symbolic link: the log of a shared folder must not append to another file.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return failure(errno);
     ssize_t written;
     do written = ::write(fd, text.data(), text.size());
@@ -220,6 +232,8 @@ void RunLogged(const std::filesystem::path& folder, const RunLogEntry& entry,
     }
     // A command that keeps no time of its own is timed as a whole.
     if (result.Seconds == 0) ended();
+    // Once for the whole run, off every commit path: a killed run needs no sync to keep its files whole.
+    if (auto problem = SyncFiles(folder, result.FileNames())) result.Warnings.push_back(std::move(*problem));
     log("done in " + FormatGeneral4(result.Seconds) + " seconds");
 }
 

@@ -6,9 +6,11 @@
 #include <set>
 
 #include "io/WorkingFolder.h"
+#include "io/OutputLock.h"
 #include "progress/Progress.h"
 #include "results/ChainDiagnostics.h"
 #include "results/StatsSeries.h"
+#include "results/TermsSeries.h"
 #include "sim/TSSimNet.h"
 
 namespace vellamy {
@@ -16,11 +18,13 @@ namespace vellamy {
 std::optional<std::string> BurnInWarning(const TSSimNet& run) {
     const std::int64_t n = run.NodeCount;
     // Ten sweeps of what a step can change: every dyad for a single toggle, every tie (and at
-    // least every node) for a step that moves a tie.
-    const std::int64_t sweep = run.DoubleToggle ? std::max<std::int64_t>(run.StartTieCount, n) : n * (n - 1) / 2;
+    // least every node) for a step that moves a tie or, under tie/no-tie toggles, proposes
+    // removing one half the time.
+    const bool byTies = run.DoubleToggle || run.TieNoTie;
+    const std::int64_t sweep = byTies ? std::max<std::int64_t>(run.StartTieCount, n) : n * (n - 1) / 2;
     const std::int64_t least = 10 * sweep;
     if (n < 2 || run.BurnInSteps >= least) return std::nullopt;
-    const std::string what = run.DoubleToggle ? "10 x max(start ties, N) = " : "10 x N(N-1)/2 = ";
+    const std::string what = byTies ? "10 x max(start ties, N) = " : "10 x N(N-1)/2 = ";
     return "The burn-in of " + std::to_string(std::max(run.BurnInSteps, 0)) + " steps is shorter than " + what +
            std::to_string(least) + " proposals: the chain may not have settled by its first sample";
 }
@@ -35,7 +39,13 @@ void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progres
     run.AttFilePath = ResolveIn(inputs.Folder, inputs.AttFile);
     run.StatsFilePath = ResolveIn(inputs.Folder, run.StatsFileName);
     run.NetFileFolder = inputs.Folder.string();
-    run.DoubleToggle = inputs.DoubleToggle;
+    run.DoubleToggle = inputs.Toggle == ToggleType::Double;
+    run.TieNoTie = inputs.Toggle == ToggleType::TieNoTie;
+    run.TermsFilePath = ResolveIn(inputs.Folder, kTermsFileName);
+    if (!inputs.StartNet.empty()) {
+        run.StartNetName = inputs.StartNet;
+        run.StartNetPath = ResolveIn(inputs.Folder, inputs.StartNet);
+    }
     run.SaveNets = inputs.SaveNets;
     run.StarStop = inputs.StarStop;
     run.PathStop = inputs.PathStop;
@@ -49,10 +59,17 @@ void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progres
         std::lock_guard lock(savedLock);
         saved.insert(k);
     };
+    OutputLock lock(inputs.Folder, "simulate");
+    lock.File(run.StatsFileName).File(kDiagnosticsFileName).File(kTermsFileName);
+    if (run.SaveNets) lock.Family(kNetworkFileStem, ".txt", 1, kMaxFamilyNumber);
+    lock.Acquire();
+    // This run's lines are those after the file's present end.
     const std::uint64_t appendedFrom = AppendOffset(run.StatsFilePath);
-    auto listWritten = [&](bool appended) {
+    // "STerms.txt" is a whole file: a run that did not complete leaves the earlier one.
+    auto listWritten = [&](bool appended, bool completed) {
         result.Warnings.insert(result.Warnings.end(), run.Warnings.begin(), run.Warnings.end());
         if (appended) result.Wrote(FileKind::Statistics, run.StatsFileName);
+        if (completed && run.TermsStarted()) result.Wrote(FileKind::Terms, kTermsFileName);
         std::lock_guard lock(savedLock);
         for (std::int32_t k : saved) result.Wrote(FileKind::Network, NetworkFileName(k));
     };
@@ -63,23 +80,30 @@ void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progres
         run.RunSimulation(seed, progress);
     } catch (...) {
         warnBurnIn();
-        listWritten(AppendOffset(run.StatsFilePath) > appendedFrom);
+        listWritten(AppendOffset(run.StatsFilePath) > appendedFrom, false);
         result.Seconds = SecondsSince(start);
         throw;
     }
     warnBurnIn();
-    listWritten(run.SampleCount > 0);
+    listWritten(run.SampleCount > 0, true);
     if (run.SampleCount > 0) {
         SimulationFigures figures;
         figures.StatsFile = run.StatsFileName;
         figures.Stats = ReadStatsFromOffset(run.StatsFilePath, run.StatsFileName, appendedFrom);
+        // The terms' columns after the statistics: traced and diagnosed alike.
+        AppendSeries(figures.Stats, ReadTermsFile(run.TermsFilePath, kTermsFileName));
         std::vector<std::size_t> blocks;
         for (std::int32_t c = 1; c <= run.Chains; ++c)
             blocks.push_back(static_cast<std::size_t>(run.ChainSamples(c).second));
-        figures.Diagnostics = DiagnoseChains(figures.Stats, blocks);
+        const std::int64_t nodes = run.NodeCount;
+        const RunDiagnostics diagnosed =
+            DiagnoseRun(figures.Stats, blocks, {run.DoubleToggle, nodes * (nodes - 1) / 2});
+        figures.Diagnostics = diagnosed.Chains;
+        figures.Psrf = diagnosed.Psrf;
+        result.Warnings.insert(result.Warnings.end(), diagnosed.Warnings.begin(), diagnosed.Warnings.end());
         WriteDiagnosticsFile(ResolveIn(inputs.Folder, kDiagnosticsFileName),
                              FormatDiagnostics(figures.Diagnostics, run.StatsFileName, figures.Stats.FirstLine,
-                                               figures.Stats.LastLine));
+                                               figures.Stats.LastLine, diagnosed.Psrf, diagnosed.Warnings));
         result.Wrote(FileKind::Diagnostics, kDiagnosticsFileName);
         result.Simulation = std::move(figures);
     }

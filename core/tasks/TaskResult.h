@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fit/FitSummary.h"
 #include "fit/MpleFile.h"
 #include "results/BatchSeries.h"
 #include "results/ChainDiagnostics.h"
@@ -22,6 +23,7 @@ enum class FileKind {
     Statistics,      // the statistics lines of a simulation
     Network,         // a sampled network
     Diagnostics,     // the chain diagnostics of a simulation's lines
+    Terms,           // every model term's statistic per sample of a simulation
     LogReg,          // the per-dyad change statistics of a network
     CNet,            // a network in continuous time
     Distances,       // the pairwise distances of a network's infection runs
@@ -42,8 +44,9 @@ struct OutputFile {
 // A simulation's samples as series, and the diagnostics of each chain's block of them.
 struct SimulationFigures {
     std::string StatsFile;  // the file the lines were appended to
-    StatsSeries Stats;
+    StatsSeries Stats;  // the statistics lines' series, then the columns of "STerms.txt"
     std::vector<ChainDiagnostics> Diagnostics;
+    std::vector<double> Psrf;  // per series, across the chains; empty with one chain
 };
 
 // The ties of a CNet run against time.
@@ -66,6 +69,8 @@ struct FitTable {
     MpleSummary Summary;             // by those columns; empty when no fit converged
     std::int64_t Networks = 0;       // networks fitted, converged or not
     std::vector<FitRow> Rows;        // the table the window shows
+    std::string Terms;               // the terms fitted as a --terms list; empty: the stop sizes' columns
+    BatchFitSummary Batch;           // the networks that entered, and each left out with its reason
     bool Matched = false;            // the parameters stand in the rows
     std::string Note;                // why they do not, when they were asked for
 };

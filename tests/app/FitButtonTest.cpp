@@ -82,6 +82,7 @@ TEST(FitButton, SitsInTheStripAndHandsTheFitItsFieldsOffTheWindowThread) {
     EXPECT_EQ(seen->ParamFile, "P.evn");
     EXPECT_EQ(seen->ParamAttFile, "satt.txt");
     EXPECT_TRUE(seen->DoubleToggle);
+    EXPECT_TRUE(seen->TermsFromModel);
     // The strip names the fit, as it names every task.
     EXPECT_EQ(Find<QLineEdit>(form, "TaskMessageBox")->text(), "Fit done in 1.5 seconds: Fits.txt");
 
@@ -103,6 +104,41 @@ TEST(FitButton, SitsInTheStripAndHandsTheFitItsFieldsOffTheWindowThread) {
     EXPECT_TRUE(table->isColumnHidden(1));
     EXPECT_TRUE(Find<QLabel>(*window, "FitNote")->text().contains("The terms differ"));
     EXPECT_TRUE(Find<QLabel>(*window, "FitNote")->text().contains("Fits.txt holds every fit")) << "the result's file";
+}
+
+// The Fit button fits the parameter file's terms; the window's headline counts the networks that
+// entered and names each one left out with its reason, and "Fit these terms" fits the terms
+// typed in its terms box.
+TEST(FitButton, TheFitWindowTellsWhoEnteredAndFitsTheTermsTypedThere) {
+    std::optional<FitTaskInputs> seen;
+    TaskDrivers drivers;
+    drivers.Fit.Run = [&](const FitTaskInputs& inputs, std::uint64_t, Progress&, TaskResult& result) {
+        seen = inputs;
+        FitTable& fit = result.Fit.emplace();
+        fit.Terms = inputs.TermsFromModel ? "edge,triangle" : inputs.Fit.Terms;
+        fit.Batch.Networks = 3;
+        fit.Batch.Entered = 2;
+        fit.Batch.Left = {{2, "separation: the estimates of triangle run off to infinity"}};
+    };
+    TForm1 form(drivers);
+    ClickFitAndWait(form);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->TermsFromModel);
+    auto* window = Find<FitWindow>(form, "FitWindow");
+    ASSERT_NE(window, nullptr);
+    const QString note = Find<QLabel>(*window, "FitNote")->text();
+    EXPECT_TRUE(note.startsWith("3 networks: 2 entered the fit, 1 left out")) << note.toStdString();
+    EXPECT_TRUE(note.contains("network 2: separation: the estimates of triangle run off to infinity"));
+    auto* terms = Find<QLineEdit>(*window, "FitTermsBox");
+    EXPECT_EQ(terms->text(), "edge,triangle");
+
+    terms->setText("edge,star2");
+    QSignalSpy ended(&form, &TForm1::TaskEnded);
+    QTest::mouseClick(Find<QPushButton>(*window, "FitAgainButton"), Qt::LeftButton);
+    ASSERT_TRUE(ended.count() == 1 || ended.wait(testing::kTimeoutMs));
+    EXPECT_FALSE(seen->TermsFromModel);
+    EXPECT_EQ(seen->Fit.Terms, "edge,star2");
+    EXPECT_EQ(terms->text(), "edge,star2");
 }
 
 // A stopped fit says so in the strip and leaves StatusBox, which belongs to the simulation.

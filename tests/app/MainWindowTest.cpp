@@ -57,7 +57,8 @@ const ControlCase kControls[] = {
     {"SimulateButton", Kind::Button, "Simulate", {}, {}, -1},
     {"SParamFileBox", Kind::Field, {}, {}, "SParams.evn", -1},
     {"SAttFileBox", Kind::Field, {}, {}, "iduy2-attnull.txt", -1},
-    {"ToggleType", Kind::Radio, "ToggleType", {"Single Toggle", "Double Toggle"}, {}, 0},
+    {"StartNetBox", Kind::Field, {}, {}, "", -1},
+    {"ToggleType", Kind::Radio, "ToggleType", {"Single Toggle", "Double Toggle", "Tie/No-Tie Toggle"}, {}, 0},
     {"Results", Kind::Radio, "Save", {"stats only", "nets and stats"}, {}, 1},
     {"StarStopEdit", Kind::Field, {}, {}, "0", -1},
     {"PathStopEdit", Kind::Field, {}, {}, "0", -1},
@@ -155,7 +156,7 @@ TEST(MainWindow, GroupsAreWhiteBorderedRectanglesWhereTheLayoutPutsThem) {
     }
     EXPECT_EQ(InForm(form, Find(form, "StatusBox")), QRect(366, 27, 129, 21));
     const QRect simulate = InForm(form, Find(form, "SimulateButton"));
-    EXPECT_EQ(simulate.size(), QSize(163, 53));
+    EXPECT_EQ(simulate.size(), QSize(163, 30));
     EXPECT_EQ(simulate.center().x(), QRect(12, 9, 273, 216).center().x());
 }
 
@@ -197,7 +198,7 @@ TEST(MainWindow, LabelsReadAsTheLayoutGivesThemOnWhite) {
         EXPECT_TRUE(label->autoFillBackground());
     }
     for (const char* text :
-         {"from parameter file", "and attribute file", "from", "SNet files", "and attributes from",
+         {"from parameter file", "and attribute file", "Start network", "from", "SNet files", "and attributes from",
           "Save star stats up to size", "Save path stats up to size", "Save poly stats up to size",
           "Save nested star stats up to size", "CNets from param file", "and att file", "and starting with",
           "from param file", "Status"})
@@ -319,6 +320,7 @@ TEST(MainWindow, EachButtonHandsItsTaskTheFieldsAtTheClick) {
     const auto folder = std::filesystem::path(QDir::tempPath().toStdString());
     Type(form, "SParamFileBox", "my params.evn ");  // file names are taken as typed
     Type(form, "SAttFileBox", "att.txt");
+    Type(form, "StartNetBox", "SNet9.txt");
     Choose(form, "ToggleType", 1);
     Choose(form, "Results", 0);
     Type(form, "StarStopEdit", "  4");  // blanks before a number are fine
@@ -341,7 +343,8 @@ TEST(MainWindow, EachButtonHandsItsTaskTheFieldsAtTheClick) {
     EXPECT_EQ(recorder.simulate->Folder, folder);
     EXPECT_EQ(recorder.simulate->ParamFile, "my params.evn ");
     EXPECT_EQ(recorder.simulate->AttFile, "att.txt");
-    EXPECT_TRUE(recorder.simulate->DoubleToggle);
+    EXPECT_EQ(recorder.simulate->Toggle, ToggleType::Double);
+    EXPECT_EQ(recorder.simulate->StartNet, "SNet9.txt");
     EXPECT_FALSE(recorder.simulate->SaveNets);
     EXPECT_EQ(recorder.simulate->StarStop, 4);
     EXPECT_EQ(recorder.simulate->PathStop, 5);
@@ -392,7 +395,8 @@ TEST(MainWindow, WithTheDefaultsTheSimulationGetsZeroStopSizesAndReportsItsTime)
     ASSERT_TRUE(recorder.simulate);
     EXPECT_EQ(recorder.simulate->ParamFile, "SParams.evn");
     EXPECT_EQ(recorder.simulate->AttFile, "iduy2-attnull.txt");
-    EXPECT_FALSE(recorder.simulate->DoubleToggle);
+    EXPECT_EQ(recorder.simulate->Toggle, ToggleType::Single);
+    EXPECT_EQ(recorder.simulate->StartNet, "");
     EXPECT_TRUE(recorder.simulate->SaveNets);
     EXPECT_EQ(recorder.simulate->StarStop, 0);
     EXPECT_EQ(recorder.simulate->PathStop, 0);
@@ -736,7 +740,7 @@ TEST(MainWindow, TabGoesGroupByGroupInTheOrderOfTheTasks) {
         widget = widget->nextInFocusChain();
     } while (widget != Find(form, "SimulateButton") && order.size() < 100);
     const QStringList expected{
-        "SimulateButton", "SParamFileBox", "SAttFileBox", "ToggleType", "Results",
+        "SimulateButton", "SParamFileBox", "SAttFileBox", "StartNetBox", "ToggleType", "Results",
         "StarStopEdit", "PathStopEdit", "PolyStopEdit", "NestedStarStopEdit",
         "LogRegButton", "SNetCountBox", "LogRegAttFileBox",
         "StatCountButton", "CountStatFileBox",

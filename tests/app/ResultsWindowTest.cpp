@@ -246,18 +246,22 @@ TEST_F(ExamplePipeline, EachDrawingTaskShowsItsPlotsInOneReusedWindowThatNeverBl
     EXPECT_FALSE(results->isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(form_.findChild<QPushButton*>("LogRegButton")->isEnabled());
-    // ties, star2, star3, path3, poly3: a trace and a histogram each; the example samples 200 times.
-    ASSERT_EQ(results->ChartCount(), 10);
+    // ties, star2, star3, path3, poly3, then the model's terms of STerms.txt (edge, star2, triangle
+    // and two attribute dyad terms): a trace and a histogram each; the example samples 200 times.
+    ASSERT_EQ(results->ChartCount(), 20);
     EXPECT_EQ(results->Chart(0)->title(), "ties: trace");
     EXPECT_EQ(results->Chart(9)->title(), "poly3: histogram");
+    EXPECT_EQ(results->Chart(10)->title(), "edge: trace");
+    EXPECT_EQ(results->Chart(19)->title(), "att1:dyad-of-two-1s: histogram");
     auto* trace = qobject_cast<QLineSeries*>(results->Chart(0)->series().value(0));
     ASSERT_NE(trace, nullptr);
     EXPECT_EQ(trace->count(), 200);
     const QList<QByteArray> lines = Stats().split('\n');
     EXPECT_EQ(trace->at(0), QPointF(1, lines[0].split(' ')[0].toDouble())) << "the first line's tie count";
     QTableWidget* table = results->DiagnosticsTable();
-    ASSERT_EQ(table->rowCount(), 5);
+    ASSERT_EQ(table->rowCount(), 10);
     EXPECT_EQ(table->item(0, 1)->text(), "ties");
+    EXPECT_EQ(table->item(5, 1)->text(), "edge");
     EXPECT_EQ(table->item(0, 2)->text(), "200");
     QFile diag(folder_.filePath("SDiag.txt"));
     ASSERT_TRUE(diag.open(QIODevice::ReadOnly));

@@ -1,5 +1,6 @@
 // The built `vellamy` as a user runs it: exit statuses, -C, and runs repeated from a seed.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,11 @@ struct Outcome {
     int status = -1;
     std::string out, err;
 };
+
+// Standard error after the "seed: N" line a drawing task prints before it starts.
+std::string AfterSeed(const std::string& err) {
+    return err.starts_with("seed: ") ? err.substr(err.find('\n') + 1) : err;
+}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -223,7 +229,8 @@ TEST_F(CommandLine, MpleFitsTheNetworksFromEitherSource) {
     std::vector<std::string> fromNetworks{"mple", "--from", "networks"};
     fromNetworks.insert(fromNetworks.end(), sizes.begin(), sizes.end());
     const Outcome run = Done(folder, fromNetworks);
-    EXPECT_EQ(run.out.rfind("Done in ", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("3 networks: ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("\nDone in "), std::string::npos) << run.out;
     const std::string fitted = ReadFile(folder / "SMple.txt");
     EXPECT_EQ(fitted.rfind("vellamy-", 0), 0u);
     EXPECT_FALSE(fs::exists(folder / "SLogReg1.txt"));
@@ -233,6 +240,30 @@ TEST_F(CommandLine, MpleFitsTheNetworksFromEitherSource) {
     Done(folder, logReg);
     Done(folder, fromFiles);
     EXPECT_EQ(ReadFile(folder / "SMple.txt"), fitted);
+}
+
+// Tie/no-tie toggles from a start network, every model term traced, and a fit of those terms
+// that ends with its summary.
+TEST_F(CommandLine, TieNoTieFromAStartNetworkThenAFitOfTheModelsTerms) {
+    const fs::path folder = Examples("tnt");
+    Done(folder, {"simulate", "--param", "SSmall.evn", "--toggle", "tnt"}, "5");
+    fs::copy_file(folder / "SNet3.txt", folder / "start.txt");
+    Done(folder, {"simulate", "--param", "SSmall.evn", "--toggle", "tnt", "--start-net", "start.txt"}, "6");
+    const std::string terms = ReadFile(folder / "STerms.txt");
+    EXPECT_EQ(terms.rfind("sample edge star2 triangle\r\n1 ", 0), 0u) << terms;
+    EXPECT_EQ(std::count(terms.begin(), terms.end(), '\n'), 4);
+    EXPECT_NE(ReadFile(folder / "SDiag.txt").find("\r\n1 triangle 3 "), std::string::npos);
+    EXPECT_EQ(In(folder, {"simulate", "--toggle", "sideways"}).status, 2);
+    const Outcome refused = In(folder, {"simulate", "--start-net", "start.txt"});  // SParams.evn has 60 nodes
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("start.txt, line 1: The start network has 12 nodes"), std::string::npos) << refused.err;
+
+    const Outcome fit = Done(folder, {"mple", "--from", "networks", "--terms", "edge,star2,triangle"});
+    EXPECT_EQ(fit.out.rfind("3 networks: ", 0), 0u) << fit.out;
+    EXPECT_NE(fit.out.find(" entered the fit, "), std::string::npos) << fit.out;
+    const std::string fitted = ReadFile(folder / "SMple.txt");
+    EXPECT_NE(fitted.substr(0, fitted.find('\r')).find(" edge star2 triangle se:edge "), std::string::npos) << fitted;
+    EXPECT_EQ(In(folder, {"mple", "--terms", "edge,ties"}).status, 1);
 }
 
 // Ctrl-C during the full count of a complete 200-node network up to size 8 (minutes of work):
@@ -302,7 +333,7 @@ TEST_F(CommandLine, TheHelpShowsNumbersAsNumbers) {
     EXPECT_NE(program.out.find("--seed UINT"), std::string::npos) << program.out;
     EXPECT_NE(program.out.find("--jobs INT"), std::string::npos) << program.out;
     const Outcome logReg = In(folder, {"logreg", "--help"});
-    for (const char* option : {"--count INT=200", "--star-stop INT=0", "--nested-star-stop INT=0", "--jobs INT"})
+    for (const char* option : {"--count INT", "--star-stop INT=0", "--nested-star-stop INT=0", "--jobs INT"})
         EXPECT_NE(logReg.out.find(option), std::string::npos) << option << "\n" << logReg.out;
     const Outcome simulate = In(folder, {"simulate", "--help"});
     EXPECT_NE(simulate.out.find("--chains INT=1"), std::string::npos) << simulate.out;
@@ -502,6 +533,7 @@ TEST_F(CommandLine, DiagPrintsTheChainDiagnosticsOfAnyRun) {
     const fs::path folder = Examples("diag");
     Done(folder, kPipeline[0], "11");
     const std::string firstRun = ReadFile(folder / "SDiag.txt");
+    fs::copy_file(folder / "STerms.txt", folder / "first-terms.txt");
     Done(folder, kPipeline[0], "12");
     const std::string secondRun = ReadFile(folder / "SDiag.txt");
     auto lf = [](std::string text) {
@@ -523,12 +555,14 @@ TEST_F(CommandLine, DiagPrintsTheChainDiagnosticsOfAnyRun) {
     std::ofstream(folder / "first.evn", std::ios::binary) << stats.substr(0, third);
     std::string expected = lf(firstRun);
     expected.replace(expected.find("SStats.evn"), 10, "first.evn");
-    EXPECT_EQ(Done(folder, {"diag", "first.evn"}).out, expected);
+    EXPECT_EQ(Done(folder, {"diag", "first.evn", "--terms", "first-terms.txt"}).out, expected);
+    EXPECT_EQ(Done(folder, {"diag", "first.evn"}).out.find(" edge "), std::string::npos) << "no terms of its run";
     // Two chains of three samples each.
     const std::string chains = Done(folder, {"diag", "--from", "1", "--chains", "2"}).out;
     EXPECT_NE(chains.find("lines 1-6\n"), std::string::npos) << chains;
     EXPECT_NE(chains.find("\n1 ties 3 "), std::string::npos) << chains;
     EXPECT_NE(chains.find("\n2 poly3 3 "), std::string::npos) << chains;
+    EXPECT_EQ(chains.find(" edge "), std::string::npos) << "the terms hold the last run's samples only";
     // A simulation of two chains writes a block for each.
     Done(folder, {"simulate", "--param", "SSmall.evn", "--star-stop", "3", "--path-stop", "3", "--poly-stop", "3",
                   "--chains", "2"},
@@ -629,6 +663,202 @@ TEST_F(CommandLine, PlotDrawsTheResultsWindowsChartsAsAWellFormedSvgWithoutADisp
     EXPECT_EQ(In(folder, {"plot", "stats", "SStats.evn"}).status, 2) << "no -o";
 }
 #endif
+
+// What a kill leaves and who may write: files whole or as they were, locks, signals, links.
+
+// The visible files of a folder (hidden ones are the lock, task records and temporaries).
+std::map<std::string, std::string> VisibleContents(const fs::path& folder) {
+    auto files = Contents(folder);
+    for (auto it = files.begin(); it != files.end();) it = it->first[0] == '.' ? files.erase(it) : std::next(it);
+    return files;
+}
+
+// Waits up to 20 s for `child`; its exit status, or -signal when a signal ended it.
+int WaitFor(pid_t child) {
+    int status = 0;
+    for (int waited = 0; waited < 4000; ++waited) {
+        if (waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        usleep(5'000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return -1000;
+}
+
+// Each task of the pipeline killed (as kill -9) after its k-th byte, for k over the length of
+// all it writes: every file is the earlier one, the new one or absent as before, never a
+// part, and the statistics file is the earlier one plus whole new lines. A run after the kill
+// completes as if none had happened, and leaves no temporary behind.
+TEST_F(CommandLine, AKillAtAnyByteLeavesEveryFileWholeOrAsItWas) {
+    const std::vector<std::vector<std::string>> tasks = {
+        {"--seed", "3", "simulate", "--param", "SSmall.evn", "--save", "nets", "--star-stop", "3", "--path-stop", "3"},
+        {"--seed", "3", "logreg", "--count", "3", "--star-stop", "2"},
+        {"mple", "--count", "3", "--from", "logreg", "--star-stop", "2"},
+        {"--seed", "3", "cnet", "--start", "single", "--param", "CSmall.evn"},
+        {"--seed", "3", "infect", "--param", "ISmall.evn"},
+    };
+    const fs::path base = Examples("kill-base");
+    std::ofstream(base / "CSmall.evn", std::ios::binary)
+        << CrLf({"Nodes:60", "Nets: 3", "Attrs:0", "EndT: 20", "Rate: 20", "Edge:      -2.4", "Stars:     -0.08",
+                 "Paths:     ", "Polys:     0.5"});
+    std::ofstream(base / "ISmall.evn", std::ios::binary)
+        << CrLf({"Nodes:60", "Nets: 3", "Reps: 4", "EndT: 20", "Rate: 0.05", "Host: 100", "Index:1"});
+    std::ofstream(base / "SStats.evn", std::ios::binary) << "5 /3 / 1 / 0 \r\n";  // an earlier run's line
+    for (const auto& task : tasks) {
+        const auto before = VisibleContents(base);
+        ASSERT_EQ(Vellamy(base, task, scratch_).status, 0) << task[task.size() > 2 ? 2 : 0];
+        const auto after = VisibleContents(base);
+        std::size_t total = 0;
+        for (const auto& [name, text] : after)
+            if (!before.count(name) || before.at(name) != text) total += text.size();
+        ASSERT_GT(total, 0u);
+        std::vector<std::size_t> points{0, 1, 2, total - 1, total};
+        for (std::size_t i = 1; i < 16; ++i) points.push_back(total * i / 16 + i % 7);
+        for (const std::size_t k : points) {
+            SCOPED_TRACE(task[task.size() > 2 ? 2 : 0] + " killed after byte " + std::to_string(k) + " of " +
+                         std::to_string(total));
+            const fs::path folder = root_.Path() / "killed";
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            for (const auto& [name, text] : before) std::ofstream(folder / name, std::ios::binary) << text;
+            setenv("VELLAMY_TEST_KILL_AFTER_BYTES", std::to_string(k).c_str(), 1);
+            const pid_t child = Start(folder, task, scratch_);
+            unsetenv("VELLAMY_TEST_KILL_AFTER_BYTES");
+            const int status = WaitFor(child);
+            EXPECT_TRUE(status == -SIGKILL || (status == 0 && k >= total)) << status;
+            const auto left = VisibleContents(folder);
+            for (const auto& [name, text] : left) {
+                const bool old = before.count(name) && before.at(name) == text;
+                const bool fresh = after.count(name) && after.at(name) == text;
+                if (name == "SStats.evn") {
+                    // A line the kill tore is cut off by the next append (and refused by every reader).
+                    const std::string& earlier = before.at(name);
+                    EXPECT_EQ(text.compare(0, earlier.size(), earlier), 0);
+                    EXPECT_EQ(after.at(name).compare(0, text.size(), text), 0) << "not a prefix of the run's lines";
+                } else {
+                    EXPECT_TRUE(old || fresh) << name << " is a part of a file";
+                }
+            }
+            for (const auto& [name, text] : before) EXPECT_TRUE(left.count(name)) << name << " went missing";
+            // The next run takes over: the same files, no temporary left.
+            const std::string killedStats = left.count("SStats.evn") ? left.at("SStats.evn") : std::string();
+            ASSERT_EQ(Vellamy(folder, task, scratch_).status, 0) << ReadFile(scratch_ / "stderr");
+            if (!killedStats.empty() && after.at("SStats.evn") != before.at("SStats.evn")) {
+                const std::string whole = killedStats.substr(0, killedStats.rfind('\n') + 1);
+                EXPECT_EQ(ReadFile(folder / "SStats.evn"),
+                          whole + after.at("SStats.evn").substr(before.at("SStats.evn").size()));
+            }
+            // (The statistics file has the killed run's lines too, which the diagnostics name.)
+            auto done = VisibleContents(folder);
+            auto expected = after;
+            for (const char* name : {"SStats.evn", "SDiag.txt"}) done.erase(name), expected.erase(name);
+            for (const auto& [name, text] : expected) EXPECT_TRUE(done.count(name) && done.at(name) == text) << name;
+            EXPECT_EQ(done.size(), expected.size());
+            for (const auto& entry : fs::directory_iterator(folder))
+                EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
+        }
+    }
+}
+
+// A second task that would write a file a running one writes refuses at once, naming the
+// file and the task; SIGTERM and SIGHUP stop the running one as Ctrl-C does, at its next step,
+// with 128 + the signal, its files whole and its line in the run log.
+TEST_F(CommandLine, ASecondWriterIsRefusedAndSigtermOrSighupStopsARun) {
+    for (const auto& [signal, status] : {std::pair{SIGTERM, 143}, std::pair{SIGHUP, 129}}) {
+        const fs::path folder = Empty("busy" + std::to_string(signal));
+        std::ofstream(folder / "SParams.evn", std::ios::binary)
+            << CrLf({"NODES 40", "BURN  100", "STEPS 20000", "SAMPL 1000000", "ATTRS 0", "EDGE:      -1.0",
+                     "STARS:     -0.1", "PATHS:     ", "POLYS:     0.2"});
+        std::ofstream(folder / "SStats.evn", std::ios::binary) << "";
+        const pid_t child = Start(folder, {"--jobs", "1", "simulate"}, scratch_);
+        ASSERT_GT(child, 0);
+        for (int waited = 0; waited < 600 && ReadFile(folder / "SStats.evn").empty(); ++waited) usleep(100'000);
+        const fs::path other = Empty("other" + std::to_string(signal));
+        const Outcome second = Vellamy(folder, {"simulate"}, other);
+        EXPECT_EQ(second.status, 1);
+        EXPECT_EQ(AfterSeed(second.err), "vellamy: SStats.evn is being written by another vellamy task (simulate, pid " +
+                                  std::to_string(child) + ")\n");
+        kill(child, signal);
+        EXPECT_EQ(WaitFor(child), status);
+        EXPECT_NE(ReadFile(scratch_ / "stderr").find("Stopped"), std::string::npos);
+        const std::string text = ReadFile(folder / "SStats.evn");
+        EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+        const std::string log = ReadFile(folder / "vellamy-runs.log");
+        EXPECT_NE(log.find("\tsimulate\t"), std::string::npos);
+        EXPECT_EQ(log.substr(log.size() - 10), "\tstopped\r\n") << log;
+        // Its locks went with it: the folder is free again.
+        std::ofstream(folder / "SParams.evn", std::ios::binary) << kSmallModel;
+        EXPECT_EQ(Vellamy(folder, {"simulate"}, other).status, 0) << ReadFile(other / "stderr");
+    }
+}
+
+// Outputs never follow a symbolic link: a whole file's link is replaced, an appended file's
+// refused, the run log's left alone (a warning); the links' targets stay as they were. Inputs
+// must be regular files: a pipe or a device is refused at once, not waited on or read forever.
+TEST_F(CommandLine, NoOutputThroughALinkAndNoInputThatIsNotARegularFile) {
+    const fs::path folder = Empty("links"), outside = Empty("outside");
+    std::ofstream(folder / "SParams.evn", std::ios::binary) << kSmallModel;
+    for (const char* name : {"net", "stats", "log"}) std::ofstream(outside / name, std::ios::binary) << "precious\r\n";
+    fs::create_symlink(outside / "net", folder / "SNet1.txt");
+    fs::create_symlink(outside / "stats", folder / "SStats.evn");
+    fs::create_symlink(outside / "log", folder / "vellamy-runs.log");
+    Outcome run = Vellamy(folder, {"simulate", "--save", "nets"}, scratch_);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("vellamy: SStats.evn: The output is a symbolic link, and links are never followed\n"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("vellamy: warning: The run log vellamy-runs.log could not be written"), std::string::npos);
+    fs::remove(folder / "SStats.evn");
+    std::ofstream(folder / "SStats.evn", std::ios::binary) << "";
+    EXPECT_EQ(Vellamy(folder, {"simulate", "--save", "nets"}, scratch_).status, 0);
+    EXPECT_FALSE(fs::is_symlink(folder / "SNet1.txt"));
+    EXPECT_EQ(ReadFile(folder / "SNet1.txt").substr(0, 9), "NONODE 12");
+    for (const char* name : {"net", "stats", "log"}) EXPECT_EQ(ReadFile(outside / name), "precious\r\n") << name;
+
+    fs::remove(folder / "SParams.evn");
+    fs::remove(folder / "vellamy-runs.log");
+    ASSERT_EQ(mkfifo((folder / "SParams.evn").c_str(), 0600), 0);
+    const pid_t child = Start(folder, {"simulate"}, scratch_);
+    EXPECT_EQ(WaitFor(child), 1) << "a pipe was waited on";
+    EXPECT_EQ(AfterSeed(ReadFile(scratch_ / "stderr")), "vellamy: SParams.evn: The file is not a regular file\n");
+    run = Vellamy(folder, {"count", "/dev/zero"}, scratch_);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vellamy: /dev/zero: The file is not a regular file\n");
+}
+
+// Refusals instead of misreads, through the program: each with its message.
+TEST_F(CommandLine, MisreadsAreRefused) {
+    const fs::path folder = Examples("refusals");
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    std::ofstream(folder / "SInf.evn", std::ios::binary)
+        << CrLf({"NODES 12", "BURN  500", "STEPS 50", "SAMPL 3", "ATTRS 0", "EDGE:      1e400", "STARS:     ",
+                 "PATHS:     ", "POLYS:     "});
+    std::ofstream(folder / "SNetCut.txt", std::ios::binary) << "NONO\r\n1 2\r\n";
+    for (const Case& c : std::vector<Case>{
+             {{"simulate", "--param", "SInf.evn"},
+              "vellamy: SInf.evn, line 6: The parameter is beyond the largest real (about 1.8e308)\n"},
+             {{"count", "SNetCut.txt"}, "vellamy: SNetCut.txt, line 1: The first line is shorter than its label \"NONODE\" of 6 characters\n"},
+             {{"export", "SNet.txt", "--to", "edgelist", "-o", "SNet.txt"},
+              "vellamy: SNet.txt: The output SNet.txt is the input SNet.txt: choose another with -o\n"},
+             {{"mple", "--count", "1", "--star-stop", "1000000000"},
+              "vellamy: The stop size 1000000000 is above the largest node count 1000000\n"},
+             {{"diag", "--from", "99999"}, "vellamy: SStats.evn: The file holds no statistics line from line 99999 on\n"},
+         }) {
+        const Outcome run = Vellamy(folder, c.args, scratch_);
+        EXPECT_EQ(run.status, 1) << c.args[0];
+        const std::string err = AfterSeed(run.err);
+        EXPECT_EQ(err.substr(err.find("vellamy: warning: ") == 0 ? err.find('\n') + 1 : 0), c.error);
+    }
+    // A start file given is the start file used; with --start consec it is a contradiction.
+    EXPECT_EQ(Vellamy(folder, {"cnet", "--start", "consec", "--single-file", "SNet.txt"}, scratch_).status, 2);
+    const Outcome single = Vellamy(folder, {"--seed", "1", "cnet", "--single-file", "Missing.txt"}, scratch_);
+    EXPECT_EQ(single.status, 1);
+    EXPECT_EQ(single.err, "seed: 1\nvellamy: Missing.txt: File not found: looked for in " + folder.string() + "\n");
+}
 
 }  // namespace
 }  // namespace vellamy

@@ -21,19 +21,22 @@ using testing::TableRows;
 // The known solution's data set: dyad d = 0..29 with the columns (7d mod 9, 5d mod 4) and the
 // tie when 13d mod 7 < 3.
 std::string KnownLogRegFile() {
+    // The 28 dyads of 8 nodes in their order, d = 0..27.
     std::string text;
-    for (int d = 0; d < 30; ++d)
-        text += "1 " + std::to_string(d + 2) + " " + std::to_string((d * 13) % 7 < 3 ? 1 : 0) + " " +
-                std::to_string((d * 7) % 9) + " " + std::to_string((d * 5) % 4) + " \r\n";
+    int d = 0;
+    for (int i = 1; i < 8; ++i)
+        for (int j = i + 1; j <= 8; ++j, ++d)
+            text += std::to_string(i) + " " + std::to_string(j) + " " + std::to_string((d * 13) % 7 < 3 ? 1 : 0) + " " +
+                    std::to_string((d * 7) % 9) + " " + std::to_string((d * 5) % 4) + " \r\n";
     return text;
 }
 
 // Figures of tests/fit/logistic_reference.py: Newton's method in 50-digit decimal arithmetic
 // (no floating point), to a step below 1e-40, on the same data set.
-constexpr double kKnownEstimates[] = {-3.28260550727080182660e-1, 4.61602847693610256588e-2,
-                                      -8.79217115094873505546e-2};
-constexpr double kKnownErrors[] = {7.76497798563292357658e-1, 1.43511966175836041987e-1, 3.36445590808524938142e-1};
-constexpr double kKnownDeviance = 4.09062706569291359279e+1;
+constexpr double kKnownEstimates[] = {-3.35352724767591260881e-1, 1.58579753822790379470e-2,
+                                      -9.07608091747974334369e-3};
+constexpr double kKnownErrors[] = {7.81039299659640606386e-1, 1.49050780629561966677e-1, 3.52147656803437321312e-1};
+constexpr double kKnownDeviance = 3.82315287875087553154e+1;
 
 void ExpectRelative(double value, double expected, double tolerance, const std::string& what) {
     EXPECT_LE(std::fabs(value - expected), tolerance * std::fabs(expected)) << what << ": " << value;
@@ -82,13 +85,13 @@ TEST(LogisticFit, MpleFileLinesAndSummary) {
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], std::string("vellamy-") + ProgramVersion() +
                             " edge star2 triangle se:edge se:star2 se:triangle deviance iterations");
-    EXPECT_EQ(lines[1].substr(0, 25), "1 -3.28260550727080E-0001");
+    EXPECT_EQ(lines[1].substr(0, 25), "1 -3.35352724767591E-0001");
     EXPECT_EQ(lines[2], "2" + lines[1].substr(1)) << "the same file, the same line";
     EXPECT_EQ(lines[3].substr(0, 25), "3                     Nan");
     EXPECT_EQ(lines[4], "# network 3: no dyad holds a tie: separation, the edge estimate runs off to infinity; "
                         "not fitted");
     // Two equal fits: their mean, no spread.
-    EXPECT_EQ(lines[5].substr(0, 28), "mean -3.28260550727080E-0001");
+    EXPECT_EQ(lines[5].substr(0, 28), "mean -3.35352724767591E-0001");
     EXPECT_EQ(lines[6].substr(0, 26), "sd  0.00000000000000E+0000");
     EXPECT_EQ(lines[7], "networks 2 2 2 2 2 2 2 2");
 }
@@ -145,7 +148,7 @@ TEST(LogisticFit, ColumnsLeftOutAndSeparationReported) {
 TEST(LogisticFit, ConstantColumnLeavesTheOthersAsWithoutIt) {
     std::vector<std::vector<std::int64_t>> with, without;
     std::vector<int> ties;
-    for (int d = 0; d < 30; ++d) {
+    for (int d = 0; d < 28; ++d) {  // the data set of the known solution
         without.push_back({(d * 7) % 9, (d * 5) % 4});
         with.push_back({(d * 7) % 9, 5, (d * 5) % 4});
         ties.push_back((d * 13) % 7 < 3);
@@ -167,14 +170,24 @@ TEST(LogisticFit, LogRegLinesThatDoNotFitTheSizesAreRefused) {
         int line;
     };
     // Stop sizes star 2, poly 3, nested star 2 and one attribute row: 3 + 2 + 1 + 10 values.
-    const std::string good = "1 2 1 3 0  0.00000000000000E+0000 1 0 0 0 0 0 0 0 0 0 ";
+    const std::string values = " 1 3 0  0.00000000000000E+0000 1 0 0 0 0 0 0 0 0 0 ";
+    const std::string d12 = "1 2" + values, d13 = "1 3" + values, d23 = "2 3" + values;
+    const std::string order = ": the lines run (1,2), (1,3) ... (N-1,N)";
     for (const Case& c : std::vector<Case>{
-             {CrLf({good, "1 3 0 3 0 1 0 0 0 0 0 0 0 0 0 "}),
+             {CrLf({d12, "1 3 0 3 0 1 0 0 0 0 0 0 0 0 0 "}),
               "The line holds 15 values; the stop sizes and the attribute count give 16", 2},
-             {CrLf({good, good + "7 "}), "The line holds 17 values; the stop sizes and the attribute count give 16", 2},
+             {CrLf({d12, d13 + "7 "}), "The line holds 17 values; the stop sizes and the attribute count give 16", 2},
              {CrLf({"1 2 2 3 0 0 1 0 0 0 0 0 0 0 0 0 "}), "The tie value 2 must be 0 or 1", 1},
-             {CrLf({good, good, "1 4 0 3 x 0 1 0 0 0 0 0 0 0 0 0 "}), "Invalid numeric input", 3},
+             {CrLf({d12, d13, "1 4 0 3 x 0 1 0 0 0 0 0 0 0 0 0 "}), "Invalid numeric input", 3},
              {CrLf({"1 2 0 3 0 zero 1 0 0 0 0 0 0 0 0 0 "}), "Invalid numeric input", 1},
+             // Incomplete or foreign files: what a cut at a line end or other node numbers would fit.
+             {CrLf({d12, d13}), "The file ends before the dyad (2,3)" + order, 3},
+             {CrLf({d12, d13, d23, d23}), "The line holds the dyad (2,3) where the file's end (N = 3 by the lines of node 1) is due" + order, 4},
+             {CrLf({d13}), "The line holds the dyad (1,3) where (1,2) is due" + order, 1},
+             {CrLf({"999999 -5" + values}), "The line holds the dyad (999999,-5) where (1,2) is due" + order, 1},
+             {CrLf({d12, d13, "2 4" + values}), "The line holds the dyad (2,4) where (2,3) is due" + order, 3},
+             {"", "The file ends before the dyad (1,2)" + order, 1},
+             {CrLf({d12}) + "1 3 1 3 0  0.0000", "The last line has no line end: the file was cut short while it was written", 2},
          }) {
         testing::TempFolder folder;
         folder.Write("SLogReg1.txt", c.file);
@@ -195,7 +208,7 @@ TEST(LogisticFit, LogRegLinesThatDoNotFitTheSizesAreRefused) {
 
 TEST(LogisticFit, ReadsLogRegLinesWithTheirNestedStarsPassedOver) {
     testing::TempFolder folder;
-    folder.Write("SLogReg1.txt", "1 2 1 3 0  0.00000000000000E+0000 1 2 3 4 5 6 7 8 9 10 \n");  // LF alone
+    folder.Write("SLogReg1.txt", "1 2 1 3 0  0.00000000000000E+0000 1 2 3 4 5 6 7 8 9 10 \r");  // a lone CR
     LogRegStops stops;
     stops.Star = 2, stops.Poly = 3, stops.NestedStar = 2;
     LogRegFileRows rows(folder.File("SLogReg1.txt"), "SLogReg1.txt", stops, 1);

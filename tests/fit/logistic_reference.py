@@ -17,8 +17,8 @@ getcontext().prec = 50
 
 
 def known_rows():
-    # Dyad d = 0..29 with two count columns and its tie value.
-    for d in range(30):
+    # Dyad d = 0..27 (the 28 dyads of 8 nodes) with two count columns and its tie value.
+    for d in range(28):
         yield (1, (d * 7) % 9, (d * 5) % 4), 1 if (d * 13) % 7 < 3 else 0
 
 

@@ -1,6 +1,10 @@
 #include "io/TextWriter.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "io/Errors.h"
 #include "support/FailingSink.h"
@@ -22,14 +26,76 @@ TEST(TextWriter, WritesCrLfLinesWithNumberForms) {
 
 TEST(TextWriter, OnlyCompletedLinesReachTheFile) {
     testing::TempFolder folder;
+    folder.Write("SStats.evn", "");
     try {
-        TextWriter out(folder.File("out.txt"), "out.txt");
+        TextWriter out(folder.File("SStats.evn"), "SStats.evn", TextWriter::Mode::Append);
         out.Text("first").EndLine();
         out.Text("half a line");
         throw std::runtime_error("stopped");
     } catch (const std::runtime_error&) {
     }
-    EXPECT_EQ(folder.Read("out.txt"), "first\r\n");
+    EXPECT_EQ(folder.Read("SStats.evn"), "first\r\n");
+}
+
+// A whole file is written beside its name and renamed over it at Close: until then (and after
+// an error or a stop) the earlier file stays as it was, and no temporary is left.
+TEST(TextWriter, AWholeFileReplacesTheEarlierOneOnlyWhenComplete) {
+    testing::TempFolder folder;
+    folder.Write("SNet1.txt", "NONODE 2\r\n1 2\r\n");
+    const std::string temporary = TemporaryPathOf(folder.File("SNet1.txt"), static_cast<long>(::getpid()));
+    try {
+        TextWriter out(folder.File("SNet1.txt"), "SNet1.txt");
+        out.Text("NONODE 3").EndLine();
+        out.Commit();
+        EXPECT_TRUE(std::filesystem::exists(temporary));
+        EXPECT_EQ(folder.Read("SNet1.txt"), "NONODE 2\r\n1 2\r\n");
+        throw std::runtime_error("stopped");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(folder.Read("SNet1.txt"), "NONODE 2\r\n1 2\r\n");
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    {
+        TextWriter out(folder.File("SNet1.txt"), "SNet1.txt");
+        out.Text("NONODE 3").EndLine();
+        out.Close();
+    }
+    EXPECT_EQ(folder.Read("SNet1.txt"), "NONODE 3\r\n");
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    std::string written;
+    EXPECT_TRUE(IsTemporaryName(".SNet1.txt.part-4711", written));
+    EXPECT_EQ(written, "SNet1.txt");
+    for (const char* other : {"SNet1.txt", ".SNet1.txt.part-", ".SNet1.txt.part-47a", ".part-1"})
+        EXPECT_FALSE(IsTemporaryName(other, written)) << other;
+}
+
+// Outputs never follow a symbolic link: a whole file's rename replaces the link (its target
+// stays as it was), an appended file refuses it; an appended file must be a regular file.
+TEST(TextWriter, OutputsNeverFollowASymbolicLink) {
+    testing::TempFolder folder;
+    folder.Write("target.txt", "precious\r\n");
+    std::filesystem::create_symlink(folder.File("target.txt"), folder.File("SNet1.txt"));
+    std::filesystem::create_symlink(folder.File("target.txt"), folder.File("SStats.evn"));
+    {
+        TextWriter out(folder.File("SNet1.txt"), "SNet1.txt");
+        out.Text("NONODE 3").EndLine();
+        out.Close();
+    }
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.File("SNet1.txt")));
+    EXPECT_EQ(folder.Read("SNet1.txt"), "NONODE 3\r\n");
+    try {
+        TextWriter out(folder.File("SStats.evn"), "SStats.evn", TextWriter::Mode::Append);
+        ADD_FAILURE();
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.OneLineText(), "SStats.evn: The output is a symbolic link, and links are never followed");
+    }
+    EXPECT_EQ(folder.Read("target.txt"), "precious\r\n");
+    ASSERT_EQ(::mkfifo(folder.File("fifo").c_str(), 0600), 0);
+    try {
+        TextWriter out(folder.File("fifo"), "fifo", TextWriter::Mode::Append);
+        ADD_FAILURE();
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.OneLineText(), "fifo: The file is not a regular file");
+    }
 }
 
 TEST(TextWriter, AppendNeedsAnExistingFileAndKeepsIt) {
@@ -64,6 +130,7 @@ TEST(TextWriter, LargeOutputIsWrittenWhole) {
             out.Integer(k).EndLine();
             expected += std::to_string(k) + "\r\n";
         }
+        out.Close();
     }
     EXPECT_EQ(folder.Read("big.txt"), expected);
 }
@@ -129,17 +196,6 @@ TEST(TextWriterDurability, AFileKeptWholeIsRemovedWhenItCannotBeCompleted) {
         }
         EXPECT_TRUE(file->Removed);
     }
-    // Left unfinished by an error of the task: removed as well; closed: kept (and not synced:
-    // a batch writes hundreds of them, while a line file is synced at close).
-    testing::TempFolder folder;
-    try {
-        TextWriter out(folder.File("SNet1.txt"), "SNet1.txt", TextWriter::Mode::Create, TextWriter::Keep::WholeFile);
-        out.Text("NONODE 3").EndLine();
-        out.Commit();
-        throw std::runtime_error("stopped");
-    } catch (const std::runtime_error&) {
-    }
-    EXPECT_FALSE(folder.Exists("SNet1.txt"));
     auto file = std::make_shared<MemoryFile>();
     {
         TextWriter out(std::make_unique<FailingSink>(file, 1000), "SNet1.txt", TextWriter::Keep::WholeFile);
@@ -148,41 +204,34 @@ TEST(TextWriterDurability, AFileKeptWholeIsRemovedWhenItCannotBeCompleted) {
         out.Close();
     }
     EXPECT_EQ(file->Bytes, "NONODE 3\r\n\r\n");
-    EXPECT_FALSE(file->Synced);
+    EXPECT_TRUE(file->Published);
     EXPECT_FALSE(file->Removed);
-    auto lines = std::make_shared<MemoryFile>();
-    {
-        TextWriter out(std::make_unique<FailingSink>(lines, 1000), "SStats.evn", TextWriter::Keep::Lines);
-        out.Text("3 // / ").EndLine();
-        out.Close();
-    }
-    EXPECT_TRUE(lines->Synced);
 }
 
 // The operating system's own full disk: "Disk full" with the file's name, and a device is
 // never removed.
 TEST(TextWriterDurability, DevFullIsADiskFullError) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    for (auto keep : {TextWriter::Keep::Lines, TextWriter::Keep::WholeFile}) {
-        try {
-            TextWriter out("/dev/full", "SStats.evn", TextWriter::Mode::Create, keep);
-            out.Text("7 // / ").EndLine();
-            out.Commit();
-            ADD_FAILURE() << "no error";
-        } catch (const FileError& error) {
-            EXPECT_EQ(error.Code(), 101);
-            EXPECT_EQ(error.DisplayText(), "Disk full\nSStats.evn");
-        }
-        EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+    try {
+        TextWriter out("/dev/full", "SNet1.txt");
+        out.Text("7 // / ").EndLine();
+        out.Commit();
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.Code(), 101);
+        EXPECT_EQ(error.DisplayText(), "Disk full\nSNet1.txt");
     }
+    EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 
-// Appending to a file whose last line lacks its line end starts with one, so the new first
-// line stands on a line of its own; a file ending in CR LF, LF or a lone CR gets none.
+// A last line without its line end is what a killed write tore: it is cut off before the first
+// append, so the new first line stands on a line of its own; a file ending in CR LF, LF or a
+// lone CR keeps every byte.
 TEST(TextWriterDurability, AppendingStartsWithALineEndWhenTheFileLacksOne) {
     testing::TempFolder folder;
     const std::pair<std::string, std::string> cases[] = {
-        {"garbage without newline", "garbage without newline\r\n86 // / \r\n"},
+        {"garbage without newline", "86 // / \r\n"},
+        {"old\r\n12 //", "old\r\n86 // / \r\n"},
         {"old\r\n", "old\r\n86 // / \r\n"},
         {"old\n", "old\n86 // / \r\n"},
         {"old\r", "old\r86 // / \r\n"},

@@ -101,12 +101,14 @@ TEST(ChainDiagnostics, LongSeriesTakeTheirAutocovariancesFromATransformThatAgree
 }
 
 TEST(ChainDiagnostics, ConstantShortAndEmptySeriesGiveDefinedValues) {
-    // A double-toggle chain keeps its tie count: no variation, nothing to flag.
+    // No variation: no effective size (not a perfect 50), and nothing flagged until the run says
+    // whether the statistic should have moved.
     const std::vector<double> constant(50, 7.0);
     const SeriesDiagnostics c = Diagnose(constant);
     EXPECT_EQ(c.Mean, 7);
     EXPECT_EQ(c.StdDev, 0);
-    EXPECT_EQ(c.Ess, 50);
+    EXPECT_TRUE(c.Constant);
+    EXPECT_TRUE(std::isnan(c.Ess));
     EXPECT_EQ(c.GewekeZ, 0);
     EXPECT_TRUE(std::isnan(c.Lag1));
     EXPECT_FALSE(c.Flagged());
@@ -141,14 +143,85 @@ TEST(ChainDiagnostics, TheTableNamesItsColumnsAndTheVersionAndHasOneLinePerChain
     const auto chains = DiagnoseChains(series, ChainBlocks(4, 2));
     const std::string text = FormatDiagnostics(chains, "SStats.evn", 3, 6);
     EXPECT_EQ(text, std::string("# vellamy ") + ProgramVersion() + " chain diagnostics of SStats.evn lines 3-6\r\n" +
-                        "chain statistic samples mean sd lag1 ess geweke_z\r\n"
-                        "1 ties 2       6.0000       1.4142 -0.5000        2.0     Nan\r\n"
-                        "1 star2 2       1.0000       0.0000     Nan        2.0     Nan\r\n"
-                        "2 ties 2       7.5000       2.1213 -0.5000        2.0     Nan\r\n"
-                        "2 star2 2       1.0000       0.0000     Nan        2.0     Nan\r\n");
+                        "chain statistic samples mean sd lag1 ess geweke_z psrf note\r\n"
+                        "1 ties 2       6.0000       1.4142 -0.5000        2.0     Nan       - -\r\n"
+                        "1 star2 2       1.0000       0.0000     Nan        Nan     Nan       - -\r\n"
+                        "2 ties 2       7.5000       2.1213 -0.5000        2.0     Nan       - -\r\n"
+                        "2 star2 2       1.0000       0.0000     Nan        Nan     Nan       - -\r\n");
     testing::TempFolder folder;
     WriteDiagnosticsFile(folder.File("SDiag.txt"), text);
     EXPECT_EQ(folder.Read("SDiag.txt"), text);
+}
+
+// Three chains of four: means 2.5, 4.5 and 3, variances 5/3, 5/3 and 2. W = 16/9, B = 4 var(means)
+// = 13/3, V = (3/4) W + (4/3) B / 4 = 25/9, R^2 = 3/4 + (4/3)(1/4) B / W = 25/16; the variance of
+// V gives d = 2 V^2 / var(V) = 160/21, so the factor (d + 3) / (d + 1) = 223/181 and the point
+// estimate is sqrt(223/181 * 25/16) = (5/4) sqrt(223/181) (coda's gelman.diag on the three).
+TEST(ChainDiagnostics, ThePotentialScaleReductionIsCodasPointEstimate) {
+    const std::vector<double> a = {1, 2, 3, 4}, b = {3, 5, 4, 6}, c = {2, 2, 5, 3};
+    const std::vector<std::span<const double>> chains = {a, b, c};
+    EXPECT_NEAR(PotentialScaleReduction(chains), 1.25 * std::sqrt(223.0 / 181.0), 1e-12);
+    // A longer chain is cut to the shortest; one chain, or chains without variation, give none.
+    const std::vector<double> longer = {2, 2, 5, 3, 100};
+    EXPECT_NEAR(PotentialScaleReduction(std::vector<std::span<const double>>{a, b, longer}),
+                1.25 * std::sqrt(223.0 / 181.0), 1e-12);
+    EXPECT_TRUE(std::isnan(PotentialScaleReduction(std::vector<std::span<const double>>{a})));
+    const std::vector<double> flat(4, 1.0);
+    EXPECT_TRUE(std::isnan(PotentialScaleReduction(std::vector<std::span<const double>>{flat, flat})));
+    // Chains of one law come close to 1.
+    StatsSeries series;
+    series.Names = {"ties"};
+    series.Values = {{}};
+    for (int k = 0; k < 3000; ++k) series.Values[0].push_back(static_cast<double>((k * 7919) % 101));
+    const auto psrf = PotentialScaleReductions(series, ChainBlocks(3000, 3));
+    ASSERT_EQ(psrf.size(), 1u);
+    EXPECT_NEAR(psrf[0], 1.0, 0.01);
+    EXPECT_TRUE(PotentialScaleReductions(series, ChainBlocks(3000, 1)).empty());
+}
+
+// A chain that sat at the empty or the complete network, or a statistic that never moved, is
+// flagged and told; a double-toggle chain's fixed tie count is not.
+TEST(ChainDiagnostics, DegenerateChainsAreFlaggedAndTold) {
+    StatsSeries series;
+    series.Names = {"ties", "star2", "triangle"};
+    // Chain 1 at the complete network of 4 nodes; chain 2 moves but its triangles never do;
+    // chain 3 at the empty network.
+    series.Values = {{6, 6, 6, 3, 4, 3, 0, 0, 0}, {15, 15, 15, 3, 5, 4, 0, 0, 0}, {4, 4, 4, 0, 0, 0, 0, 0, 0}};
+    const RunDiagnostics run = DiagnoseRun(series, ChainBlocks(9, 3), {.FixedTieCount = false, .Dyads = 6});
+    EXPECT_EQ(run.Warnings, (std::vector<std::string>{"degenerate: chain 1 never left the complete network",
+                                                      "degenerate: in chain 2 triangle never moved",
+                                                      "degenerate: chain 3 never left the empty network"}));
+    EXPECT_TRUE(run.Chains[0].Statistics[0].Degenerate);
+    EXPECT_TRUE(run.Chains[0].Statistics[0].Flagged());
+    EXPECT_FALSE(run.Chains[1].Statistics[0].Degenerate);
+    const std::string text = FormatDiagnostics(run.Chains, "SStats.evn", 1, 9, run.Psrf, run.Warnings);
+    EXPECT_NE(text.find("\r\n1 ties 3       6.0000       0.0000     Nan        Nan     Nan "), std::string::npos) << text;
+    EXPECT_NE(text.find(" degenerate\r\n2 ties "), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n# degenerate: chain 3 never left the empty network\r\n"), std::string::npos) << text;
+
+    StatsSeries fixed;
+    fixed.Names = {"ties", "star2"};
+    fixed.Values = {{5, 5, 5, 5}, {3, 4, 6, 3}};
+    const RunDiagnostics kept = DiagnoseRun(fixed, ChainBlocks(4, 1), {.FixedTieCount = true, .Dyads = 6});
+    EXPECT_TRUE(kept.Warnings.empty());
+    EXPECT_FALSE(kept.Chains[0].Statistics[0].Flagged());
+    const RunDiagnostics single = DiagnoseRun(fixed, ChainBlocks(4, 1), {.FixedTieCount = false, .Dyads = 6});
+    EXPECT_EQ(single.Warnings, (std::vector<std::string>{"degenerate: in the chain ties never moved"}));
+}
+
+// The run's "STerms.txt" columns join the statistics when it holds the same samples.
+TEST(ChainDiagnostics, AStatisticsFileIsDiagnosedWithItsRunsTermColumns) {
+    testing::TempFolder folder;
+    folder.Write("SStats.evn", "5 // / \r\n7 // / \r\n6 // / \r\n9 // / \r\n");
+    folder.Write("STerms.txt", "sample edge att1:mixed-dyad\r\n1 5 1\r\n2 7 3\r\n3 6 2\r\n4 9 2\r\n");
+    const std::string text =
+        DiagnoseStatsFile(folder.File("SStats.evn"), "SStats.evn", 1, 2, folder.File("STerms.txt"), "STerms.txt");
+    EXPECT_NE(text.find("\r\n2 att1:mixed-dyad 2 "), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n1 edge 2 "), std::string::npos) << text;
+    // Other lines than the terms' run: the statistics alone.
+    const std::string later =
+        DiagnoseStatsFile(folder.File("SStats.evn"), "SStats.evn", 2, 1, folder.File("STerms.txt"), "STerms.txt");
+    EXPECT_EQ(later.find("edge"), std::string::npos) << later;
 }
 
 }  // namespace

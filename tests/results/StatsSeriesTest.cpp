@@ -51,6 +51,8 @@ TEST(StatsSeries, LinesThatAreNotOneRunsStatisticsAreRefusedWithTheirLine) {
         {"a negative count", CrLf({"-5 // / "}), 1, "Invalid numeric input"},
         {"too few fields", CrLf({"5 / 3"}), 1, "A statistics line has 2 fields instead of 4"},
         {"no tie count", CrLf({" // / "}), 1, "A statistics line must begin with one tie count"},
+        {"a torn last line", CrLf({"5 // / "}) + "6 //", 2,
+         "The last line has no line end: the file was cut short while it was written"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -64,6 +66,12 @@ TEST(StatsSeries, LinesThatAreNotOneRunsStatisticsAreRefusedWithTheirLine) {
         }
     }
     EXPECT_THROW(ReadStatsFromLine("/nonexistent/SStats.evn", "SStats.evn", 1), FileError);
+    // Lone-CR line ends, as every reader takes them.
+    EXPECT_EQ(ParseStatsLines("5 // / \r6 // / \r", "SStats.evn", 1).Values[0], (std::vector<double>{5, 6}));
+    // A torn tail is no line: a run appends after the last whole line, where its lines begin.
+    testing::TempFolder folder;
+    folder.Write("SStats.evn", kEarlierRun + "12 //");
+    EXPECT_EQ(AppendOffset(folder.File("SStats.evn")), kEarlierRun.size());
     EXPECT_THROW(ReadStatsFromLine("/nonexistent/SStats.evn", "SStats.evn", 0), InputError);
 }
 

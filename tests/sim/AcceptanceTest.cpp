@@ -23,7 +23,8 @@ TEST(Accept, EqualsExpAgainstTheDrawEverywhere) {
     for (int k = 0; k < 2000; ++k) sums.push_back(-static_cast<long double>(rng.UniformReal()) * 40);
     for (long double sum : sums) {
         const double e = std::exp(static_cast<double>(sum));
-        std::vector<double> draws = {0.0, e, std::nextafter(e, 0.0), std::nextafter(e, 1.0), 0.5, std::nextafter(1.0, 0.0)};
+        std::vector<double> draws = {0.0, e, std::nextafter(e, 0.0), std::nextafter(e, 1.0), 0.5, std::nextafter(1.0, 0.0),
+                                     std::numeric_limits<double>::denorm_min(), 0x1p-1000, 2 * e, e / 2};
         for (int k = 0; k < 20; ++k) draws.push_back(rng.UniformReal());
         for (double u : draws) {
             if (!(u >= 0 && u < 1)) continue;

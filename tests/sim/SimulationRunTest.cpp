@@ -47,7 +47,8 @@ TEST_F(SimulationRunTest, WritesNetworkFilesAndAppendsStatisticsLines) {
     const TaskResult result = Run(inputs);
     EXPECT_EQ(result.Seed, 77u);
     EXPECT_EQ(result.FileNames(),
-              (std::vector<std::string>{"SStats.evn", "SNet1.txt", "SNet2.txt", "SNet3.txt", "SDiag.txt"}));
+              (std::vector<std::string>{"SStats.evn", "STerms.txt", "SNet1.txt", "SNet2.txt", "SNet3.txt",
+                                        "SDiag.txt"}));
     auto stats = Lines("SStats.evn");
     ASSERT_EQ(stats.size(), 4u);
     EXPECT_EQ(stats[0], "earlier run");
@@ -86,7 +87,7 @@ TEST_F(SimulationRunTest, DefaultStopSizesAndStatsOnly) {
     folder_.Write("SNet1.txt", "keep me");
     SimulateInputs inputs;
     inputs.SaveNets = false;
-    EXPECT_EQ(Run(inputs).FileNames(), (std::vector<std::string>{"SStats.evn", "SDiag.txt"}));
+    EXPECT_EQ(Run(inputs).FileNames(), (std::vector<std::string>{"SStats.evn", "STerms.txt", "SDiag.txt"}));
     auto stats = Lines("SStats.evn");
     ASSERT_EQ(stats.size(), 2u);
     for (const auto& line : stats) EXPECT_EQ(line.substr(line.find(' ')), " // / ");
@@ -135,7 +136,9 @@ TEST_F(SimulationRunTest, MissingStatisticsFileStopsBeforeAnyOutput) {
 TEST_F(SimulationRunTest, SampleCountZeroStillNeedsTheStatisticsFile) {
     WriteParams(6, 100, 10, 0);
     folder_.Write("SStats.evn", "x\r\n");
-    EXPECT_TRUE(Run().FileNames().empty()) << "nothing appended";
+    // Nothing appended; the terms file is made afresh, with its header alone.
+    EXPECT_EQ(Run().FileNames(), std::vector<std::string>{"STerms.txt"});
+    EXPECT_EQ(folder_.Read("STerms.txt"), "sample edge star2 triangle\r\n");
     EXPECT_EQ(folder_.Read("SStats.evn"), "x\r\n");
 }
 
@@ -171,7 +174,7 @@ TEST_F(SimulationRunTest, DoubleToggleStartsWithLineSixTiesAndKeepsThem) {
     WriteParams(9, 200, 20, 2, "TIES:      7");
     folder_.Write("SStats.evn", "");
     SimulateInputs inputs;
-    inputs.DoubleToggle = true;
+    inputs.Toggle = ToggleType::Double;
     Run(inputs);
     for (const auto& line : Lines("SStats.evn")) EXPECT_EQ(line, "7 // / ");
     EXPECT_EQ(Lines("SNet2.txt").size(), 9u);
@@ -225,7 +228,7 @@ TEST_F(SimulationRunTest, AShortBurnInWarnsThatTheChainMayNotSettle) {
         WriteParams(9, c.burnIn, 5, 1, c.line6);
         folder_.Write("SStats.evn", "");
         SimulateInputs inputs;
-        inputs.DoubleToggle = c.doubleToggle;
+        inputs.Toggle = c.doubleToggle ? ToggleType::Double : ToggleType::Single;
         const TaskResult result = Run(inputs);
         EXPECT_EQ(result.Warnings, std::string(c.warning).empty() ? std::vector<std::string>{}
                                                                   : std::vector<std::string>{c.warning});

@@ -137,5 +137,30 @@ TEST(TieMoveLookAhead, LeavesTheDoubleToggleChainUnchanged) {
     EXPECT_TRUE(fetchedTies == plainTies);
 }
 
+// Where the look-ahead is on by default: the chain of a million moves at 100 000 nodes ends in
+// the same tie list, slot by slot, with it and without it.
+TEST(TieMoveLookAhead, LeavesALargeChainUnchanged) {
+    const int n = 100000;
+    const ModelTerms model = testing::StructuralModel(n, 0, {-0.01}, {}, {0.1});
+    ASSERT_GE(n, MetropolisSampler{}.FetchAheadNodeCount);
+    auto run = [&](bool fetchAhead) {
+        TStaticSocioNet net = testing::EmptyNetFor(n, model);
+        RandomGenerator rng(2027);
+        while (net.Adjacency.TieCount() < 2 * n) {
+            const auto [i, j] = net.PickRandomDyad(rng);
+            net.Adjacency.AddTie(i, j);
+        }
+        MetropolisSampler sampler(model);
+        if (!fetchAhead) sampler.FetchAheadNodeCount = INT_MAX;
+        for (int step = 0; step < 1000000; ++step) sampler.DoubleToggleStep(net, rng);
+        std::vector<std::pair<NodeId, NodeId>> list;
+        for (std::int64_t s = 0; s < net.Adjacency.TieCount(); ++s) list.push_back(net.Adjacency.TieAt(s));
+        return list;
+    };
+    const auto fetched = run(true);
+    EXPECT_EQ(fetched.size(), 2u * n);
+    EXPECT_TRUE(fetched == run(false));
+}
+
 }  // namespace
 }  // namespace vellamy

@@ -18,7 +18,7 @@ using testing::CrLf;
 
 struct TrackCase {
     const char* name;
-    bool doubleToggle;
+    ToggleType toggle;
     const char* line6;  // the edge parameter, or the start tie count
     const char *stars, *paths, *polys;
     StopSizes stops;
@@ -36,7 +36,8 @@ std::string Simulate(testing::TempFolder& folder, const TrackCase& c, bool track
     run.ParamFileName = "SParams.evn";
     run.StatsFilePath = folder.File("SStats.evn");
     run.NetFileFolder = folder.Path().string();
-    run.DoubleToggle = c.doubleToggle;
+    run.DoubleToggle = c.toggle == ToggleType::Double;
+    run.TieNoTie = c.toggle == ToggleType::TieNoTie;
     run.SaveNets = false;
     run.StarStop = c.stops.Star, run.PathStop = c.stops.Path, run.PolyStop = c.stops.Poly;
     run.TrackStatistics = track;
@@ -47,19 +48,22 @@ std::string Simulate(testing::TempFolder& folder, const TrackCase& c, bool track
 
 TEST(TrackedStatistics, EveryLineEqualsTheFullCount) {
     const TrackCase cases[] = {
-        {"single, triangle term only", false, "-2.0", "-0.1 0.02", "", "0.6", {6, 3, 3}},
-        {"single, 3-path and triangle terms", false, "-2.2", "-0.1", "-0.02", "0.5", {4, 3, 3}},
-        {"single, 3-path term only", false, "-2.0", "-0.1", "-0.02", "", {4, 3, 3}},
-        {"double, 3-path term only", true, "40", "-0.05", "-0.01", "", {3, 3, 3}},
-        {"single, no term of size 3", false, "-1.5", "-0.1", "", "", {5, 3, 3}},
-        {"single, recount of larger sizes", false, "-2.0", "-0.1", "0.01 -0.01", "0.3 0.1", {3, 3, 3}},
-        {"single, stars only saved", false, "-1.8", "-0.05", "", "0.4", {4, 0, 0}},
-        {"single, sizes above 3 saved", false, "-2.0", "-0.1", "", "0.4", {3, 4, 5}},
-        {"double, triangle term only", true, "40", "-0.05", "", "0.5", {6, 3, 3}},
-        {"double, no structural term", true, "50", "", "", "", {4, 3, 3}},
-        {"double, recount of larger sizes", true, "45", "-0.05", "0.01 -0.005", "0.3 0.1", {3, 3, 3}},
-        {"single, triangle term only, kept through the chain", false, "-1.8", "-0.1", "", "0.8", {4, 3, 3}, 60, 1},
-        {"double, no structural term, kept through the chain", true, "50", "", "", "", {4, 3, 3}, 24, 1},
+        {"single, triangle term only", ToggleType::Single, "-2.0", "-0.1 0.02", "", "0.6", {6, 3, 3}},
+        {"single, 3-path and triangle terms", ToggleType::Single, "-2.2", "-0.1", "-0.02", "0.5", {4, 3, 3}},
+        {"single, 3-path term only", ToggleType::Single, "-2.0", "-0.1", "-0.02", "", {4, 3, 3}},
+        {"double, 3-path term only", ToggleType::Double, "40", "-0.05", "-0.01", "", {3, 3, 3}},
+        {"single, no term of size 3", ToggleType::Single, "-1.5", "-0.1", "", "", {5, 3, 3}},
+        {"single, recount of larger sizes", ToggleType::Single, "-2.0", "-0.1", "0.01 -0.01", "0.3 0.1", {3, 3, 3}},
+        {"single, stars only saved", ToggleType::Single, "-1.8", "-0.05", "", "0.4", {4, 0, 0}},
+        {"single, sizes above 3 saved", ToggleType::Single, "-2.0", "-0.1", "", "0.4", {3, 4, 5}},
+        {"double, triangle term only", ToggleType::Double, "40", "-0.05", "", "0.5", {6, 3, 3}},
+        {"double, no structural term", ToggleType::Double, "50", "", "", "", {4, 3, 3}},
+        {"double, recount of larger sizes", ToggleType::Double, "45", "-0.05", "0.01 -0.005", "0.3 0.1", {3, 3, 3}},
+        {"single, triangle term only, kept through the chain", ToggleType::Single, "-1.8", "-0.1", "", "0.8", {4, 3, 3}, 60, 1},
+        {"double, no structural term, kept through the chain", ToggleType::Double, "50", "", "", "", {4, 3, 3}, 24, 1},
+        {"tie/no-tie, triangle term only", ToggleType::TieNoTie, "-2.0", "-0.1 0.02", "", "0.6", {6, 3, 3}},
+        {"tie/no-tie, recount of larger sizes", ToggleType::TieNoTie, "-2.0", "-0.1", "0.01 -0.01", "0.3 0.1", {3, 3, 3}},
+        {"tie/no-tie, kept through the chain", ToggleType::TieNoTie, "-1.8", "-0.1", "", "0.8", {4, 3, 3}, 60, 1},
     };
     testing::TempFolder folder;
     for (const auto& c : cases) {

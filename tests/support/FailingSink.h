@@ -11,7 +11,7 @@ namespace vellamy::testing {
 
 struct MemoryFile {
     std::string Bytes;
-    bool Synced = false, Closed = false, Removed = false;
+    bool Published = false, Closed = false, Removed = false;
 };
 
 class FailingSink final : public FileSink {
@@ -29,8 +29,8 @@ public:
         file_->Bytes.resize(static_cast<std::size_t>(size));
         return 0;
     }
-    int Sync() override {
-        file_->Synced = true;
+    int Publish() override {
+        file_->Published = true;
         return 0;
     }
     int Close() override {
@@ -42,8 +42,9 @@ public:
         file_->Bytes.clear();
     }
     std::uint64_t Size() const override { return size_; }
-    bool EndsWithLineEnd() const override {
-        return size_ == 0 || file_->Bytes[size_ - 1] == '\n' || file_->Bytes[size_ - 1] == '\r';
+    std::uint64_t WholeLinesSize() const override {
+        const std::size_t end = file_->Bytes.find_last_of("\r\n", size_ == 0 ? 0 : size_ - 1);
+        return size_ == 0 || end == std::string::npos ? 0 : end + 1;
     }
 
 private:

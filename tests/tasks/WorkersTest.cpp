@@ -238,5 +238,43 @@ TEST_F(Workers, GatherRefusesOverlapsGapsAndOtherBatches) {
                                               "  0.50   0.00", "  0.00   0.00"}));
 }
 
+// Parts of one batch only: the same seed and settings, and sums that runs can give.
+TEST_F(Workers, GatherRefusesPartsOfOtherRunsAndSumsNoRunGives) {
+    testing::TempFolder folder;
+    const std::string header = "Partial summary of networks 1-1 of 2, 2 runs each, seed 7, settings 0123456789abcdef";
+    const std::string good = "2 0x1.8p+1 0x1p+0 0x0p+0";
+    folder.Write("pwmeta.2-2.txt", CrLf({"Partial summary of networks 2-2 of 2, 2 runs each, seed 7, settings 0123456789abcdef", good}));
+    const std::string sameSettings = "Partial summary of networks 1-1 of 2, 2 runs each, seed 8, settings 0123456789abcdef";
+    const std::string otherSettings = "Partial summary of networks 1-1 of 2, 2 runs each, seed 7, settings 00000000000000ff";
+    const std::string finite = "Expected the sums of network 1: the network number and three finite hexadecimal reals";
+    const std::pair<std::string, std::string> cases[] = {
+        {CrLf({sameSettings, "1 0x1p+0 0x1p+0 0x0p+0"}),
+         "pwmeta.1-1.txt and pwmeta.2-2.txt come from runs of different seeds (8 and 7)"},
+        {CrLf({otherSettings, "1 0x1p+0 0x1p+0 0x0p+0"}),
+         "pwmeta.1-1.txt and pwmeta.2-2.txt come from runs of different settings (parameter files or stem)"},
+        {CrLf({header, "1 nan 0x1p+0 0x0p+0"}), finite},
+        {CrLf({header, "1 0x1p+0 inf 0x0p+0"}), finite},
+        {CrLf({header, "1 24 2 1"}), finite},
+        {CrLf({header, "1 -0x1p+0 0x1p+0 0x0p+0"}), "The sums of network 1 are negative: no runs give them"},
+        {CrLf({header}) + "1 0x1p+0 0x1p+0 0x0p", "The last line has no line end: the file was cut short while it was written"},
+    };
+    for (const auto& [text, message] : cases) {
+        folder.Write("pwmeta.1-1.txt", text);
+        Progress progress;
+        try {
+            RunGather({.Folder = folder.Path()}, progress);
+            ADD_FAILURE() << message;
+        } catch (const VellamyError& error) {
+            EXPECT_EQ(error.Message(), message);
+        }
+        EXPECT_FALSE(folder.Exists("pwmeta.txt"));
+    }
+    // A part written before the seed was recorded joins any.
+    folder.Write("pwmeta.1-1.txt", CrLf({"Partial summary of networks 1-1 of 2, 2 runs each", "1 0x1p+0 0x1p+0 0x0p+0"}));
+    Progress progress;
+    RunGather({.Folder = folder.Path()}, progress);
+    EXPECT_TRUE(folder.Exists("pwmeta.txt"));
+}
+
 }  // namespace
 }  // namespace vellamy

@@ -1,0 +1,58 @@
+#include "fit/SelectedColumns.h"
+
+#include <algorithm>
+
+#include "io/Errors.h"
+
+namespace vellamy {
+
+LogRegStops StopsForTerms(std::span<const TermId> terms) {
+    LogRegStops stops;
+    for (const TermId& term : terms) {
+        if (term.Family == TermId::Kind::Star) stops.Star = std::max(stops.Star, term.Size);
+        if (term.Family == TermId::Kind::Path) stops.Path = std::max(stops.Path, term.Size);
+        if (term.Family == TermId::Kind::Poly) stops.Poly = std::max(stops.Poly, term.Size);
+    }
+    // A 3-path or triangle term alone is counted directly, which needs the other family at
+    // size 3 or below: already so.
+    return stops;
+}
+
+std::vector<std::string> ColumnNamesOf(std::span<const TermId> terms) {
+    std::vector<std::string> names;
+    for (const TermId& term : terms)
+        if (term.Family != TermId::Kind::Edge) names.push_back(TermName(term));
+    return names;
+}
+
+std::vector<std::size_t> PickColumns(const std::vector<std::string>& sourceNames,
+                                     const std::vector<std::string>& wanted, const std::string& fileName) {
+    std::vector<std::size_t> picked;
+    for (const std::string& name : wanted) {
+        const auto at = std::find(sourceNames.begin(), sourceNames.end(), name);
+        if (at == sourceNames.end()) {
+            std::string columns;
+            for (const std::string& column : sourceNames) columns += (columns.empty() ? "" : ", ") + column;
+            throw InputError("The term " + name + " is no column of the file (its columns: " +
+                                 (columns.empty() ? std::string("none") : columns) + ")",
+                             fileName);
+        }
+        picked.push_back(static_cast<std::size_t>(at - sourceNames.begin()));
+    }
+    return picked;
+}
+
+SelectedColumns::SelectedColumns(DesignRows& source, const std::vector<std::string>& sourceNames,
+                                 const std::vector<std::string>& wanted, const std::string& fileName)
+    : source_(source), picked_(PickColumns(sourceNames, wanted, fileName)), values_(picked_.size()) {}
+
+void SelectedColumns::ForEachRow(const Visit& visit, Progress& progress, bool report) {
+    source_.ForEachRow(
+        [&](const std::int64_t* values, bool tie) {
+            for (std::size_t c = 0; c < picked_.size(); ++c) values_[c] = values[picked_[c]];
+            visit(values_.data(), tie);
+        },
+        progress, report);
+}
+
+}  // namespace vellamy

@@ -1,0 +1,40 @@
+#pragma once
+// The columns of a fit chosen by term name (`mple --terms`): a source's rows with only the
+// asked columns, in the order asked, and the stop sizes under which a network's rows hold them.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "fit/DesignRows.h"
+#include "logreg/LogRegFile.h"
+#include "stats/TermList.h"
+
+namespace vellamy {
+
+// The smallest stop sizes whose LogReg columns hold every structural term asked.
+LogRegStops StopsForTerms(std::span<const TermId> terms);
+
+// The names of the terms other than the edge (the fit's intercept, always fitted).
+std::vector<std::string> ColumnNamesOf(std::span<const TermId> terms);
+
+// The source column of each wanted name; a name that is none of `sourceNames` is refused, naming
+// `fileName` and the columns it has.
+std::vector<std::size_t> PickColumns(const std::vector<std::string>& sourceNames,
+                                     const std::vector<std::string>& wanted, const std::string& fileName);
+
+class SelectedColumns : public DesignRows {
+public:
+    // `sourceNames` name the source's columns; a wanted name that is none of them is refused,
+    // naming `fileName` and the columns it has.
+    SelectedColumns(DesignRows& source, const std::vector<std::string>& sourceNames,
+                    const std::vector<std::string>& wanted, const std::string& fileName);
+    std::int32_t ColumnCount() const override { return static_cast<std::int32_t>(picked_.size()); }
+    void ForEachRow(const Visit& visit, Progress& progress, bool report) override;
+
+private:
+    DesignRows& source_;
+    std::vector<std::size_t> picked_;  // source column of each column
+    std::vector<std::int64_t> values_;
+};
+
+}  // namespace vellamy
