@@ -74,7 +74,7 @@ const ControlGuide kGuide[] = {
     {"IParamFileBox", "Infection parameter file",
      "Infection parameter file: N, networks, runs a network, sampling time, infection rate, within-host "
      "population, index case"},
-    {"format", "", "Layout of the sequence files ({sequences}, …): PHYLIP or MEGA"},
+    {"format", "", "Layout of the sequence files ({sequences}, …): PHYLIP, MEGA or FASTA"},
     {"WorkingFolderBox", "Working folder", "Every file name above is read and written in this folder"},
     {"WorkingFolderButton", "", "Choose the working folder"},
     {"WorkersEdit", "Workers", "How many networks, runs or chains a task works on at a time; 1 runs on one core"},

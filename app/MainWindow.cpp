@@ -276,9 +276,12 @@ void TForm1::BuildControls() {
     Label(infect, "#.txt", 380, 394);
     Label(infect, "from param file", 229, 426);
     IParamFileBox = Field(infect, "IParamFileBox", text(infectDefaults.ParamFile), 313, 426, 96);
-    format = Put(new RadioGroup("formatted for", {"PHYLIP", "MEGA"},
-                                infectDefaults.Format == SequenceFormat::Mega ? 1 : 0, infect),
-                 "format", 229, 455, 180, 66);
+    format = Put(new RadioGroup("formatted for", {"PHYLIP", "MEGA", "FASTA"},
+                                infectDefaults.Format == SequenceFormat::Mega    ? 1
+                                : infectDefaults.Format == SequenceFormat::Fasta ? 2
+                                                                                 : 0,
+                                infect),
+                 "format", 229, 455, 180, 72);
 
     // The strip below the task groups, in two rows: where the files go and how a task runs, then
     // how it is going and how it ended.
@@ -341,13 +344,14 @@ void TForm1::SetTaskRunning(bool running) {
     }
 }
 
-bool TForm1::StartTask(const QString& name, TaskRunner::Work work, TaskEnds ends) {
+bool TForm1::StartTask(const QString& name, TaskRunner::Work work, TaskEnds ends, std::optional<std::uint64_t> seed) {
     if (runner_->IsRunning()) return false;
     ends_ = std::move(ends);
     taskName_ = name;
+    taskSeed_ = seed;
     TaskMessageBox->setText(name + " running");
-    // The seed shown is always that of the last task, never of one before it.
-    ShowSeed(std::nullopt);
+    // The seed shown is always that of the running or the last task, never of one before it.
+    ShowSeed(seed);
     SetTaskRunning(true);
     runner_->Start(std::move(work));
     return true;
@@ -387,7 +391,7 @@ void TForm1::Launch(const WindowTask<Inputs>& task) {
         [run = task.Work.Run, inputs, seed](Progress& progress, TaskResult& result) {
             run(inputs, seed, progress, result);
         },
-        std::move(ends));
+        std::move(ends), draws ? std::optional<std::uint64_t>(seed) : std::nullopt);
     if (started && !facts.isEmpty()) TaskMessageBox->setText(task.Name + " running: " + facts.chopped(2));
 }
 
@@ -402,9 +406,10 @@ bool TForm1::Asks(const TaskQuestion& question) {
 void TForm1::TaskFinished(TaskRunner::Outcome outcome, const QString& text, const TaskResult& result) {
     const TaskEnds ends = std::exchange(ends_, TaskEnds{});
     const QString name = std::exchange(taskName_, QString());
+    const std::optional<std::uint64_t> started = std::exchange(taskSeed_, std::nullopt);
     SetTaskRunning(false);
     // A failed or stopped run's seed repeats it as well.
-    ShowSeed(result.Seed);
+    ShowSeed(result.Seed ? result.Seed : started);
     const int shownBefore = resultsWindow_->ShownCount();
     switch (outcome) {
         case TaskRunner::Outcome::Done:
@@ -510,7 +515,9 @@ InfectInputs TForm1::ReadInfectInputs() const {
     InfectInputs inputs;
     inputs.Stem = FileName(InfectFileBox);
     inputs.ParamFile = FileName(IParamFileBox);
-    inputs.Format = format->ItemIndex() == 1 ? SequenceFormat::Mega : SequenceFormat::Phylip;
+    inputs.Format = format->ItemIndex() == 1   ? SequenceFormat::Mega
+                    : format->ItemIndex() == 2 ? SequenceFormat::Fasta
+                                               : SequenceFormat::Phylip;
     inputs.Jobs = ReadWorkers();
     return inputs;
 }
@@ -567,9 +574,12 @@ void TForm1::InfectEvolButtonClick() {
 void TForm1::StatCountButtonClick() {
     Launch<CountStatsInputs>({kCountTask, drivers_.Count, [this] { return ReadCountInputs(); },
                               [this](const CountStatsInputs& inputs, const TaskResult& result) {
-                                  StatusBox->setText(QString::fromStdString(result.Line));
-                                  // StatusBox holds the line as the file has it; with large stop sizes only
-                                  // its tail shows there, so the results window gives it whole, every value named.
+                                  // The line as the statistics file has it ("9 // /") says nothing on its own:
+                                  // StatusBox names every value, as the results window does, and the results
+                                  // window keeps it whole where a long one does not fit.
+                                  StatusBox->setText(QString::fromStdString(result.LabelledLine));
+                                  StatusBox->setCursorPosition(0);
+                                  StatusBox->setToolTip(StatusBox->text());
                                   resultsWindow_->ShowText("Count stats in " + QString::fromStdString(inputs.FileName) +
                                                            ":\n" + QString::fromStdString(result.LabelledLine));
                               }});

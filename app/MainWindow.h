@@ -58,9 +58,11 @@ public:
     };
     // Runs `work` on the worker thread; when it ends the strip says so under `name`, the seed box
     // shows the result's seed, the results window its figures and warnings, an error the error
-    // box, and `ends` what the task shows. Returns false (and starts nothing) while another
-    // task runs.
-    bool StartTask(const QString& name, TaskRunner::Work work, TaskEnds ends = {});
+    // box, and `ends` what the task shows. The seed of a task that draws shows from its start,
+    // so that a run stopped or failed can be repeated. Returns false (and starts nothing) while
+    // another task runs.
+    bool StartTask(const QString& name, TaskRunner::Work work, TaskEnds ends = {},
+                   std::optional<std::uint64_t> seed = std::nullopt);
     bool TaskRunning() const { return runner_->IsRunning(); }
 
     // The folder every file name of a task is resolved against.
@@ -130,6 +132,7 @@ private:
     QElapsedTimer taskClock_;  // since the running task started: the time left is estimated from it
     TaskEnds ends_;     // of the running task
     QString taskName_;  // of the running task
+    std::optional<std::uint64_t> taskSeed_;  // of the running task, when it draws
     QString folder_;
     // A window of its own, not a child widget: the form's widgets stay the form's.
     std::unique_ptr<ResultsWindow> resultsWindow_;

@@ -17,6 +17,7 @@
 #include "random/Random.h"
 #include "progress/Progress.h"
 #include "progress/ProgressText.h"
+#include "tasks/TaskMessage.h"
 
 namespace vellamy {
 namespace {
@@ -192,10 +193,12 @@ void AddUnitsOption(CLI::App& command, std::optional<UnitRange>& units) {
             "A-B"));
 }
 
-int RunCliTask(const GlobalOptions& options, const std::optional<TaskQuestion>& question, const CliTask& task,
-               const CliShow& show) {
+int RunCliTask(const GlobalOptions& options, const std::optional<TaskQuestion>& question, bool draws,
+               const CliTask& task, const CliShow& show) {
     if (question)
         for (const std::string& fact : question->Facts) std::cerr << "vellamy: " << fact << "\n";
+    const std::uint64_t seed = options.seed ? *options.seed : ClockSeed();
+    if (draws) std::cerr << "seed: " << seed << "\n" << std::flush;
     TaskResult result;
     struct Warn {
         const TaskResult& result;
@@ -216,10 +219,8 @@ int RunCliTask(const GlobalOptions& options, const std::optional<TaskQuestion>& 
                 }
             } reset;
             TerminalProgress printer(progress);
-            const std::uint64_t seed = options.seed ? *options.seed : ClockSeed();
             task(seed, progress, result);
         }
-        if (result.Seed) std::cerr << "seed: " << *result.Seed << "\n";
         if (show) show(result);
         return 0;
     } catch (const TaskStopped&) {
@@ -240,8 +241,12 @@ int RunCliTask(const GlobalOptions& options, const std::optional<TaskQuestion>& 
 int RunCliCommand(const GlobalOptions& options, const RunLogEntry& log, const std::function<void(TaskResult&)>& run,
                   const CliShow& show) {
     return RunCliTask(
-        options, std::nullopt,
+        options, std::nullopt, log.Draws,
         [&](std::uint64_t, Progress&, TaskResult& result) { RunLogged(options.Folder(), log, run, result); }, show);
+}
+
+CliShow DoneLine(const std::string& task) {
+    return [task](const TaskResult& result) { std::cout << TaskDoneMessage(task, result) << "\n" << std::flush; };
 }
 
 int RunCommandLine(int argc, char** argv) {
@@ -259,6 +264,9 @@ int RunCommandLine(int argc, char** argv) {
         ->transform(FieldValidator(ConvertSeedField));
     AddJobsOption(app, options.jobs);
     app.require_subcommand(1);
+    // `vellamy simulate --seed 3` means what `vellamy --seed 3 simulate` does: an option of the
+    // program given after the task falls through to the program (a task's own --jobs wins).
+    app.fallthrough();
     int exitStatus = 0;
     AddTaskCommands(app, options, exitStatus);
     try {

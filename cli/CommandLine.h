@@ -61,24 +61,29 @@ using CliTask = std::function<void(std::uint64_t seed, Progress& progress, TaskR
 using CliShow = std::function<void(const TaskResult&)>;
 
 // Runs one task from --seed, or from a clock seed: prints the facts of its question (it goes on
-// without an answer), shows progress on standard error when it is a terminal, turns Ctrl-C,
-// SIGTERM and SIGHUP into a stop, prints errors. When the task is done, `show` prints its result on standard output
-// and, for a task that drew, "seed: N" goes to standard error. However it ends, each of the
-// result's warnings goes to standard error as "vellamy: warning: ...". Returns the exit status
-// (0 done, 1 error, 128 + the signal when stopped by one: 130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).
-int RunCliTask(const GlobalOptions& options, const std::optional<TaskQuestion>& question, const CliTask& task,
-               const CliShow& show = {});
+// without an answer), then, for a task that `draws`, "seed: N" on standard error before it
+// starts (a run stopped or killed can then be repeated), shows progress on standard error when
+// it is a terminal, turns Ctrl-C, SIGTERM and SIGHUP into a stop, prints errors. When the task
+// is done, `show` prints its result on standard output. However it ends, each of the result's
+// warnings goes to standard error as "vellamy: warning: ...". Returns the exit status (0 done,
+// 1 error, 128 + the signal when stopped by one: 130 Ctrl-C, 143 SIGTERM, 129 SIGHUP).
+int RunCliTask(const GlobalOptions& options, const std::optional<TaskQuestion>& question, bool draws,
+               const CliTask& task, const CliShow& show = {});
 
 // The task of `inputs`, with its run log line in the working folder.
 template <class Inputs>
 int RunCliTask(const GlobalOptions& options, const Inputs& inputs, const CliShow& show = {}) {
     return RunCliTask(
-        options, AskBefore(inputs),
+        options, AskBefore(inputs), DescribeRun(inputs).Draws,
         [&](std::uint64_t seed, Progress& progress, TaskResult& result) {
             RunLoggedTask(inputs, seed, progress, result);
         },
         show);
 }
+
+// Prints the line the window's strip gives a finished task: "CNet done in 1.234 seconds: 10
+// CNet files".
+CliShow DoneLine(const std::string& task);
 
 // A command that is no task of the core: `run` fills the result, logged under `log`.
 int RunCliCommand(const GlobalOptions& options, const RunLogEntry& log, const std::function<void(TaskResult&)>& run,

@@ -13,6 +13,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 #include "results/TraceEnvelope.h"
 
@@ -38,16 +39,33 @@ std::unique_ptr<QChart> NewChart(const QString& title, QAbstractSeries* series, 
     return chart;
 }
 
+// A tick spacing of 1, 2 or 5 times a power of ten giving about five ticks over `span`.
+double TickStep(double span) {
+    const double raw = span / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double factor : {1.0, 2.0, 5.0})
+        if (factor * power >= raw) return factor * power;
+    return 10 * power;
+}
+
+// The axis runs over the data alone (rounding its ends out to nice numbers would start a
+// histogram at -20 or run 200 runs out to 300); the ticks stand on round values inside it.
+void FitAxis(QValueAxis& axis, double low, double high) {
+    if (!(high > low)) high = low + 1;
+    axis.setRange(low, high);
+    const double step = TickStep(high - low);
+    axis.setTickType(QValueAxis::TicksDynamic);
+    axis.setTickAnchor(std::ceil(low / step) * step);
+    axis.setTickInterval(step);
+}
+
 void SetRange(QChart& chart, double x0, double x1, double y0, double y1) {
     auto* x = qobject_cast<QValueAxis*>(chart.axes(Qt::Horizontal).value(0));
     auto* y = qobject_cast<QValueAxis*>(chart.axes(Qt::Vertical).value(0));
-    if (x1 <= x0) x1 = x0 + 1;
-    if (y1 <= y0) y1 = y0 + 1;
-    x->setRange(x0, x1);
-    x->applyNiceNumbers();
+    FitAxis(*x, x0, x1);
     // A little room above the highest point, so that it does not sit on the frame.
-    y->setRange(y0, y1 + 0.04 * (y1 - y0));
-    y->applyNiceNumbers();
+    if (y1 <= y0) y1 = y0 + 1;
+    FitAxis(*y, y0, y1 + 0.04 * (y1 - y0));
 }
 
 // Bars of the histogram as one filled step outline over a value axis.
@@ -115,7 +133,8 @@ Charts DistanceCharts(const DistanceSeries& series) {
         highest = std::max(highest, static_cast<double>(series.Runs[r].Infected));
     }
     auto chart = NewChart("infected per run", infected, "run (networks in order)", "infected");
-    SetRange(*chart, 0, static_cast<double>(series.Runs.size()) + 1, 0, highest);
+    // Half a run either side, so that the first and the last marker stand clear of the frame.
+    SetRange(*chart, 0.5, static_cast<double>(series.Runs.size()) + 0.5, 0, highest);
     charts.push_back(std::move(chart));
     return charts;
 }

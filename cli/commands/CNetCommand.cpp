@@ -41,7 +41,7 @@ void AddCNetCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         settings->Inputs.Folder = options.Folder();
         settings->Inputs.Jobs = options.Jobs(settings->Jobs);
         settings->Inputs.ConsecutiveNets = settings->Start == "consec";
-        exitStatus = RunCliTask(options, settings->Inputs);
+        exitStatus = RunCliTask(options, settings->Inputs, DoneLine("CNet"));
     });
 }
 

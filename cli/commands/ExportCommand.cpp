@@ -42,7 +42,7 @@ void AddExportCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
                                                          : ExportFormat::GraphML;
         if (!settings->At.empty()) inputs.At = *ParseReal(settings->At);
         if (!settings->AttFile.empty()) inputs.AttFile = settings->AttFile;
-        exitStatus = RunCliTask(options, inputs);
+        exitStatus = RunCliTask(options, inputs, DoneLine("Export"));
     });
 }
 

@@ -16,7 +16,7 @@ void AddGatherCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
                         "Partial summaries (default: every pwmeta.A-B.txt of the folder, in network order)");
     command->callback([&options, &exitStatus, inputs] {
         inputs->Folder = options.Folder();
-        exitStatus = RunCliTask(options, *inputs);
+        exitStatus = RunCliTask(options, *inputs, DoneLine("Gather"));
     });
 }
 

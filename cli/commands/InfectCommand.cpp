@@ -22,7 +22,7 @@ void AddInfectCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         ->capture_default_str();
     command->add_option("--param", settings->Inputs.ParamFile, "Infection parameter file")->capture_default_str();
     command->add_option("--format", settings->Format, "Layout of the sequence files IOut<k>-<m>.txt")
-        ->check(CLI::IsMember({"phylip", "mega"}))
+        ->check(CLI::IsMember({"phylip", "mega", "fasta"}))
         ->capture_default_str();
     command
         ->add_option("--sequences", settings->Sequences,
@@ -35,11 +35,13 @@ void AddInfectCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     command->callback([&options, &exitStatus, settings] {
         settings->Inputs.Folder = options.Folder();
         settings->Inputs.Jobs = options.Jobs(settings->Jobs);
-        settings->Inputs.Format = settings->Format == "mega" ? SequenceFormat::Mega : SequenceFormat::Phylip;
+        settings->Inputs.Format = settings->Format == "mega"    ? SequenceFormat::Mega
+                                   : settings->Format == "fasta" ? SequenceFormat::Fasta
+                                                                 : SequenceFormat::Phylip;
         settings->Inputs.Sequences = settings->Sequences == "none"       ? SequenceOutput::None
                                      : settings->Sequences == "extended" ? SequenceOutput::Extended
                                                                          : SequenceOutput::All;
-        exitStatus = RunCliTask(options, settings->Inputs);
+        exitStatus = RunCliTask(options, settings->Inputs, DoneLine("Infect/Evolve"));
     });
 }
 

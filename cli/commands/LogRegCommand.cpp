@@ -26,7 +26,7 @@ void AddLogRegCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     command->callback([&options, &exitStatus, inputs, jobs] {
         inputs->Folder = options.Folder();
         inputs->Jobs = options.Jobs(*jobs);
-        exitStatus = RunCliTask(options, *inputs);
+        exitStatus = RunCliTask(options, *inputs, DoneLine("LogReg"));
     });
 }
 

@@ -31,9 +31,20 @@ struct PlotInputs {
     std::int32_t From = 1;
 };
 
+// Qt's notice that it picked a runtime folder of its own (XDG_RUNTIME_DIR unset, as under cron,
+// sudo or a container) concerns no drawing: the command prints its result alone. Every other
+// message of Qt still goes to standard error.
+QtMessageHandler gQtHandler = nullptr;
+
+void DropRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith("QStandardPaths: ")) return;
+    if (gQtHandler) gQtHandler(type, context, message);
+}
+
 void DrawPlots(const PlotInputs& inputs, const std::filesystem::path& folder, TaskResult& result) {
     // Charts are widgets of a scene: an application on the offscreen platform draws them with no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    gQtHandler = qInstallMessageHandler(DropRuntimeFolderNotice);
     static int argc = 1;
     static char name[] = "vellamy";
     static char* argv[] = {name, nullptr};
@@ -91,7 +102,8 @@ void AddPlotCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         std::string files;
         for (const auto& file : inputs->Files) files += " " + file;
         exitStatus = RunCliCommand(options, RunLogEntry{"plot", false, {}, inputs->Kind + files + " -o " + inputs->Out},
-                                   [&](TaskResult& result) { DrawPlots(*inputs, options.Folder(), result); });
+                                   [&](TaskResult& result) { DrawPlots(*inputs, options.Folder(), result); },
+                                   DoneLine("Plot"));
     });
 }
 

@@ -55,6 +55,7 @@ public:
     // Files: full paths to open, and the names as the user typed them (shown in errors).
     std::string ParamFilePath, ParamFileName = "CParams.evn";
     std::string AttFilePath, AttFileName;
+    std::vector<std::string> Warnings;  // what reading the inputs found and went past
     std::string StartNetPath, StartNetName;
     std::string CNetFilePath, CNetFileName;
 

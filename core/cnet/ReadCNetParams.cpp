@@ -11,6 +11,7 @@
 #include "io/NumberFormat.h"
 #include "io/TextReader.h"
 #include "net/AttributeFile.h"
+#include "stats/ParamLabels.h"
 #include "stats/ReadModelTerms.h"
 
 namespace vellamy {
@@ -26,32 +27,35 @@ void CNetRun::ReadCNetParams() {
 }
 
 void CNetRun::ReadCNetParamFile(TextReader& reader, TextReader* attributeFile) {
-    auto skipLabel = [&reader]() { reader.SkipLabel(kCountLabel); };
+    auto skipLabel = [&reader](ParamLine kind) {
+        CheckLabel(reader, kCountLabel, {kind});
+        reader.SkipLabel(kCountLabel);
+    };
     auto refuse = [this](const std::string& message, int line) { throw InputError(message, ParamFileName, line); };
 
-    skipLabel();
+    skipLabel(ParamLine::NodeCount);
     const std::int32_t nodeCount = reader.ReadInteger();
     reader.SkipLine();
     if (nodeCount < 2 || nodeCount > kMaxNodeCount)
         refuse("The node count " + std::to_string(nodeCount) + " must lie in 2.." + std::to_string(kMaxNodeCount), 1);
 
-    skipLabel();
+    skipLabel(ParamLine::NetCount);
     const std::int32_t netCount = reader.ReadInteger();
     reader.SkipLine();
 
-    skipLabel();
+    skipLabel(ParamLine::AttributeCount);
     const std::int32_t attributeCount = reader.ReadInteger();
     reader.SkipLine();
     if (attributeCount < 0)
         refuse("The attribute count " + std::to_string(attributeCount) + " must not be negative", 3);
     CheckAttributeLinesFit(reader, attributeCount, 3);
 
-    skipLabel();
+    skipLabel(ParamLine::EndTime);
     const std::int32_t endTime = reader.ReadInteger();
     reader.SkipLine();
     if (endTime < 0) refuse("The end time " + std::to_string(endTime) + " must not be negative", 4);
 
-    skipLabel();
+    skipLabel(ParamLine::EventRate);
     const double eventRate = reader.ReadReal();
     reader.SkipLine();
     // An infinite rate makes every wait 0: the clock would never move.
@@ -64,6 +68,7 @@ void CNetRun::ReadCNetParamFile(TextReader& reader, TextReader* attributeFile) {
 
     ModelTerms model;
     model.SizeFor(nodeCount, attributeCount);
+    CheckLabel(reader, kParamLabelWidth, {ParamLine::Edge, ParamLine::StartTies});
     reader.SkipLabel(kParamLabelWidth);
     model.EdgeParam = reader.ReadReal();
     reader.SkipLine();
@@ -73,13 +78,13 @@ void CNetRun::ReadCNetParamFile(TextReader& reader, TextReader* attributeFile) {
     std::vector<std::vector<std::uint8_t>> attributes;
     if (attributeCount > 0) {
         if (attributeFile) {
-            ReadAttributeFile(*attributeFile, attributeCount, nodeCount, attributes);
+            ReadAttributeFile(*attributeFile, attributeCount, nodeCount, attributes, &Warnings);
         } else {
             if (AttFileName.empty())
                 refuse("The model has " + std::to_string(attributeCount) +
                            " attributes but no attribute file is named",
                        3);
-            ReadAttributeFile(AttFilePath, AttFileName, attributeCount, nodeCount, attributes);
+            ReadAttributeFile(AttFilePath, AttFileName, attributeCount, nodeCount, attributes, &Warnings);
         }
     } else {
         attributes.assign(1, std::vector<std::uint8_t>(static_cast<std::size_t>(nodeCount) + 1, 0));

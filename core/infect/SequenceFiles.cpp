@@ -102,7 +102,8 @@ std::string Genealogy::Newick(std::int32_t root) const {
         for (std::int32_t c = node.First; c >= 0; c = nodes_[c].Next) children.push_back(c);
         for (std::size_t i = children.size(); i-- > 0;) stack.push_back({children[i], step.Node, false, i > 0});
     }
-    out += ';';
+    // The root edge: without it a root with several children reads as an unrooted tree.
+    out.append(":").append(BranchLength(0.0)).append(";");
     return out;
 }
 
@@ -127,13 +128,22 @@ std::vector<std::int64_t> MarkedRuns(std::uint64_t taskSeed, std::int32_t networ
     return marks;
 }
 
+const char* SequenceFormatName(SequenceFormat format) {
+    switch (format) {
+        case SequenceFormat::Mega: return "mega";
+        case SequenceFormat::Fasta: return "fasta";
+        case SequenceFormat::Phylip: break;
+    }
+    return "phylip";
+}
+
 void WriteSequenceFile(TextWriter& file, const InfectionNet& net, SequenceFormat format, std::int64_t network,
                        std::int64_t run) {
     constexpr int sites = InfectionNet::SiteCount;
     std::string letters(sites, ' ');
     if (format == SequenceFormat::Phylip) {
         file.Integer(net.InfectedCount).Text(" ").Integer(sites).EndLine();
-    } else {
+    } else if (format == SequenceFormat::Mega) {
         file.Text("#mega").EndLine();
         file.Text("!Title IOut").Integer(network).Text("-").Integer(run).Text(";").EndLine();
     }
@@ -145,7 +155,7 @@ void WriteSequenceFile(TextWriter& file, const InfectionNet& net, SequenceFormat
             name.resize(std::max<std::size_t>(name.size(), kPhylipNameWidth), ' ');
             file.Text(name).Text(letters).EndLine();
         } else {
-            file.Text("#").Text(name).EndLine();
+            file.Text(format == SequenceFormat::Mega ? "#" : ">").Text(name).EndLine();
             file.Text(letters).EndLine();
         }
     }

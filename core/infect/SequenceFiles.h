@@ -1,11 +1,12 @@
 #pragma once
 // The sequence outputs of an infection run (network k, run m):
 //   "IOut" + k + "-" + m + ".txt": the sampled sequence of every infected node, in infection
-//     order, as A, C, G, T (states 0..3), each named "N" + node, in one of two layouts:
+//     order, as A, C, G, T (states 0..3), each named "N" + node, in one of three layouts:
 //       PHYLIP (sequential): "count 500", then per sequence the name padded with blanks to
 //         10 characters and the 500 states on the same line;
 //       MEGA: "#mega", "!Title IOut" + k + "-" + m + ";", then per sequence "#" + name on a
-//         line of its own and the states on the next.
+//         line of its own and the states on the next;
+//       FASTA: per sequence ">" + name on a line of its own and the states on the next.
 //   "IOutExt" + k + "-" + m + ".txt", for the marked runs only: the transmission chain (a
 //     header line, then per infected node in infection order: node, infector (0 for the
 //     first), infection time, lineage source (0 for the first), branch time, the times in the
@@ -19,7 +20,10 @@ namespace vellamy {
 class InfectionNet;
 class TextWriter;
 
-enum class SequenceFormat { Phylip, Mega };
+enum class SequenceFormat { Phylip, Mega, Fasta };
+
+// The name the command line and the run log use: "phylip", "mega" or "fasta".
+const char* SequenceFormatName(SequenceFormat format);
 // Which runs write sequence files: every run (and the marked ones their chain file too), the
 // marked runs only, or none.
 enum class SequenceOutput { All, Extended, None };
@@ -47,7 +51,8 @@ void WriteChainFile(TextWriter& file, const InfectionNet& net);
 // from BranchTime[e] to EndTime and every lineage c with LineageSource[c] = e leaves it at
 // BranchTime[c]; lineages leaving one point at the same time (or an edge of length 0) make one
 // multifurcation. Leaves are named "N" + node and all lie at EndTime; branch lengths are in
-// time units, in the default real form without its sign position; there is no root edge.
+// time units, in the default real form without its sign position. The root carries an edge of
+// length 0, so that tree readers take the tree as rooted even where the root has several children.
 // Times past EndTime count as EndTime: the samples are taken then.
 std::string GenealogyNewick(const InfectionNet& net);
 

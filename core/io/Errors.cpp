@@ -1,6 +1,7 @@
 #include "io/Errors.h"
 
 #include <cerrno>
+#include <filesystem>
 
 namespace vellamy {
 
@@ -9,6 +10,7 @@ VellamyError::VellamyError(std::string message, std::string fileName, int line)
 
 std::string VellamyError::DisplayText() const {
     std::string text = message_;
+    if (!detail_.empty()) text += ": " + detail_;
     if (!fileName_.empty()) {
         text += "\n" + fileName_;
         if (line_ > 0) text += ", line " + std::to_string(line_);
@@ -17,10 +19,11 @@ std::string VellamyError::DisplayText() const {
 }
 
 std::string VellamyError::OneLineText() const {
-    if (fileName_.empty()) return message_;
+    const std::string said = detail_.empty() ? message_ : message_ + ": " + detail_;
+    if (fileName_.empty()) return said;
     std::string where = fileName_;
     if (line_ > 0) where += ", line " + std::to_string(line_);
-    return where + ": " + message_;
+    return where + ": " + said;
 }
 
 std::string FileError::MessageFor(int code) {
@@ -38,8 +41,29 @@ std::string FileError::MessageFor(int code) {
     }
 }
 
-FileError::FileError(int code, std::string fileName, int line)
-    : VellamyError(MessageFor(code), std::move(fileName), line), code_(code) {}
+FileError::FileError(int code, std::string fileName, int line, std::string detail)
+    : VellamyError(MessageFor(code), std::move(fileName), line), code_(code) {
+    SetDetail(std::move(detail));
+}
+
+FileError FileError::Opening(int errnoValue, const std::string& path, std::string displayName,
+                             const std::string& hint) {
+    const int code = FileErrorCode(errnoValue);
+    if (code != 2 || path.empty()) return FileError(code, std::move(displayName));
+    std::error_code failed;
+    std::filesystem::path folder = std::filesystem::absolute(path, failed).lexically_normal().parent_path();
+    if (failed) folder = std::filesystem::path(path).parent_path();
+    std::string detail = "looked for in " + (folder.empty() ? std::string(".") : folder.string());
+    if (!hint.empty()) detail += "; " + hint;
+    return FileError(code, std::move(displayName), 0, std::move(detail));
+}
+
+FileError FileError::NotANumber(std::string_view text, std::string fileName, int line) {
+    constexpr std::size_t kShown = 40;  // a whole line read as one word shows only its start
+    std::string detail = "'" + std::string(text.substr(0, kShown)) + (text.size() > kShown ? "...'" : "'");
+    if (text.find(',') != std::string_view::npos) detail += " (the decimal separator is a point)";
+    return FileError(106, std::move(fileName), line, std::move(detail));
+}
 
 int FileErrorCode(int errnoValue) {
     switch (errnoValue) {

@@ -3,6 +3,7 @@
 // plus the file (and line) it concerns, so the front ends can tell which file to fix.
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace vellamy {
 
@@ -15,16 +16,24 @@ public:
     const std::string& FileName() const { return fileName_; }
     int Line() const { return line_; }  // 1-based; 0 when not known
 
-    // Message, then the file (and line) on a line of its own: what the front ends show.
+    // What the message concerns in this case, shown after it: the text that did not convert,
+    // the folder a file was looked for in. Empty when the message says all.
+    const std::string& Detail() const { return detail_; }
+
+    // Message (and detail), then the file (and line) on a line of its own: what the window shows.
     std::string DisplayText() const;
     // The same on one line, file first, as compilers and shells report: "SParams.evn, line 6:
     // Invalid numeric input". What the command line prints.
     std::string OneLineText() const;
 
+protected:
+    void SetDetail(std::string detail) { detail_ = std::move(detail); }
+
 private:
     std::string message_;
     std::string fileName_;
     int line_;
+    std::string detail_;
 };
 
 // Failures of the text-file layer, numbered as the operating system and the
@@ -33,9 +42,16 @@ private:
 // that is a symbolic link).
 class FileError : public VellamyError {
 public:
-    FileError(int code, std::string fileName, int line = 0);
+    FileError(int code, std::string fileName, int line = 0, std::string detail = {});
     int Code() const { return code_; }
     static std::string MessageFor(int code);
+    // The error of opening `path` (shown as `displayName`) under errno `errnoValue`; "File not
+    // found" names the folder the file was looked for in, and `hint` says how to mend it.
+    static FileError Opening(int errnoValue, const std::string& path, std::string displayName,
+                             const std::string& hint = {});
+    // "Invalid numeric input" with the text that did not convert; a comma in it is most likely
+    // a decimal comma, so the detail says that the separator is a point.
+    static FileError NotANumber(std::string_view text, std::string fileName, int line);
 
 private:
     int code_;

@@ -21,7 +21,7 @@ FileHandle OpenForReading(const std::string& path, const std::string& displayNam
     if (path.empty()) throw FileError(2, displayName);
     // Not blocking at the open: a pipe without a writer would wait for one forever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw FileError(FileErrorCode(errno), displayName);
+    if (fd < 0) throw FileError::Opening(errno, path, displayName);
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const int error = S_ISDIR(info.st_mode) ? EISDIR : 120;  // a device such as /dev/zero never ends
@@ -90,6 +90,11 @@ bool TextReader::SkipLabel(int width) {
     return true;
 }
 
+std::string_view TextReader::Ahead(std::size_t count) const {
+    std::string_view rest = std::string_view(text_).substr(pos_, count);
+    return rest.substr(0, rest.find_first_of("\r\n"));
+}
+
 bool TextReader::OnlyBlanksRemain() const {
     for (std::size_t p = pos_; p < text_.size(); ++p)
         if (static_cast<unsigned char>(text_[p]) > 32) return false;
@@ -108,7 +113,7 @@ std::int32_t TextReader::ReadInteger() {
     std::string_view token = NextToken();
     if (token.empty()) Fail(100);
     auto value = ParseInteger(token);
-    if (!value) Fail(106);
+    if (!value) throw FileError::NotANumber(token, displayName_, tokenLine_);
     return *value;
 }
 
@@ -116,7 +121,7 @@ double TextReader::ReadReal() {
     std::string_view token = NextToken();
     if (token.empty()) Fail(100);
     auto value = ParseReal(token);
-    if (!value) Fail(106);
+    if (!value) throw FileError::NotANumber(token, displayName_, tokenLine_);
     return *value;
 }
 

@@ -38,6 +38,9 @@ public:
     bool OnlyBlanksRemain() const;
     std::size_t Remaining() const { return text_.size() - pos_; }  // bounds counts read from the file
 
+    // Up to `count` characters from here, short of a line end: a label looked at before it is skipped.
+    std::string_view Ahead(std::size_t count) const;
+
     int Line() const { return line_; }  // 1-based line of the next character (past a last line without its end: the next)
     const std::string& DisplayName() const { return displayName_; }
 

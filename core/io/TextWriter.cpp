@@ -16,7 +16,7 @@ TextWriter::TextWriter(const std::string& path, std::string displayName, Mode mo
     if (path.empty()) throw FileError(2, displayName_);
     int error = 0;
     sink_ = mode == Mode::Append ? OpenAppendSink(path, error) : OpenWholeFileSink(path, error);
-    if (!sink_) throw FileError(FileErrorCode(error ? error : EIO), displayName_);
+    if (!sink_) throw FileError::Opening(error ? error : EIO, path, displayName_);
     Start();
 }
 

@@ -6,7 +6,7 @@
 namespace vellamy {
 
 void ReadAttributeValues(TextReader& reader, std::int32_t attributeCount, std::int32_t nodeCount,
-                         std::vector<std::vector<std::uint8_t>>& attributes) {
+                         std::vector<std::vector<std::uint8_t>>& attributes, std::vector<std::string>* warnings) {
     const std::size_t a = static_cast<std::size_t>(attributeCount);
     const std::size_t n = static_cast<std::size_t>(nodeCount);
     if (attributeCount <= 0) {
@@ -36,13 +36,21 @@ void ReadAttributeValues(TextReader& reader, std::int32_t attributeCount, std::i
         }
         reader.SkipLine();
     }
+    if (warnings && !reader.OnlyBlanksRemain()) {
+        std::int64_t extra = 0;
+        for (; !reader.OnlyBlanksRemain(); ++extra) reader.SkipLine();
+        warnings->push_back(reader.DisplayName() + " holds " + std::to_string(nodeCount + extra) +
+                            " node lines; the network has " + std::to_string(nodeCount) + " nodes: the first " +
+                            std::to_string(nodeCount) + " were read, the other " + std::to_string(extra) +
+                            " were not (is it the file of another model?)");
+    }
     attributes.assign(a + 1, std::vector<std::uint8_t>(n + 1, 0));
     for (std::size_t v = 1; v <= n; ++v)
         for (std::size_t r = 1; r <= a; ++r) attributes[r][v] = values[(v - 1) * a + (r - 1)];
 }
 
 void ReadAttributeFile(TextReader& reader, std::int32_t attributeCount, std::int32_t nodeCount,
-                       std::vector<std::vector<std::uint8_t>>& attributes) {
+                       std::vector<std::vector<std::uint8_t>>& attributes, std::vector<std::string>* warnings) {
     reader.SkipLabel(6);
     const std::int32_t header = reader.ReadInteger();
     if (header != attributeCount)
@@ -50,13 +58,14 @@ void ReadAttributeFile(TextReader& reader, std::int32_t attributeCount, std::int
                              std::to_string(attributeCount),
                          reader.DisplayName(), 1);
     reader.SkipLine();
-    ReadAttributeValues(reader, attributeCount, nodeCount, attributes);
+    ReadAttributeValues(reader, attributeCount, nodeCount, attributes, warnings);
 }
 
 void ReadAttributeFile(const std::string& path, const std::string& displayName, std::int32_t attributeCount,
-                       std::int32_t nodeCount, std::vector<std::vector<std::uint8_t>>& attributes) {
+                       std::int32_t nodeCount, std::vector<std::vector<std::uint8_t>>& attributes,
+                       std::vector<std::string>* warnings) {
     TextReader reader(path, displayName);
-    ReadAttributeFile(reader, attributeCount, nodeCount, attributes);
+    ReadAttributeFile(reader, attributeCount, nodeCount, attributes, warnings);
 }
 
 }  // namespace vellamy

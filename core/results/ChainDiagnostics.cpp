@@ -1,4 +1,5 @@
 #include "results/ChainDiagnostics.h"
+#include "results/LastSimulation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -306,8 +307,10 @@ void WriteDiagnosticsFile(const std::string& path, const std::string& text) {
 }
 
 std::string DiagnoseStatsFile(const std::string& path, const std::string& displayName, std::int64_t firstLine,
-                              std::int32_t chains, const std::string& termsPath, const std::string& termsName) {
-    StatsSeries series = ReadStatsFromLine(path, displayName, firstLine);
+                              std::int32_t chains, const std::string& termsPath, const std::string& termsName,
+                              std::int64_t lastLine) {
+    StatsSeries series = lastLine > 0 ? ReadStatsLines(path, displayName, firstLine, lastLine)
+                                      : ReadStatsFromLine(path, displayName, firstLine);
     if (series.SampleCount() == 0)
         throw InputError("The file holds no statistics line from line " + std::to_string(firstLine) + " on", displayName);
     std::error_code error;

@@ -102,9 +102,9 @@ RunDiagnostics DiagnoseRun(const StatsSeries& series, std::span<const std::size_
 // The table of the statistics lines of `path` from line `firstLine` on, split into `chains`
 // blocks as the simulation splits its samples: for any run, also an earlier one. With a terms
 // file ("STerms.txt") that exists and holds as many samples as those lines (the run that wrote
-// them), its columns are diagnosed too.
+// them), its columns are diagnosed too. A `lastLine` above 0 ends the lines there.
 std::string DiagnoseStatsFile(const std::string& path, const std::string& displayName, std::int64_t firstLine,
                               std::int32_t chains = 1, const std::string& termsPath = {},
-                              const std::string& termsName = {});
+                              const std::string& termsName = {}, std::int64_t lastLine = 0);
 
 }  // namespace vellamy

@@ -12,6 +12,7 @@
 #include "net/AttributeFile.h"
 #include "net/TStaticSocioNet.h"
 #include "sim/TSSimNet.h"
+#include "stats/ParamLabels.h"
 #include "stats/ReadModelTerms.h"
 
 namespace vellamy {
@@ -41,29 +42,30 @@ void TSSimNet::ReadSimParams() {
 }
 
 void TSSimNet::ReadSimParams(TextReader& reader, TextReader* attributeFile) {
-    auto readCount = [&reader]() {
+    auto readCount = [&reader](ParamLine kind) {
+        CheckLabel(reader, kCountLabel, {kind});
         reader.SkipLabel(kCountLabel);
         std::int32_t value = reader.ReadInteger();
         reader.SkipLine();
         return value;
     };
-    NodeCount = readCount();
+    NodeCount = readCount(ParamLine::NodeCount);
     if (NodeCount < 2 || NodeCount > kMaxNodeCount)
         throw InputError("The node count " + std::to_string(NodeCount) + " must lie in 2.." +
                              std::to_string(kMaxNodeCount),
                          ParamFileName, 1);
-    BurnInSteps = readCount();
+    BurnInSteps = readCount(ParamLine::BurnIn);
     if (BurnInSteps < 0)
         throw InputError("The burn-in steps " + std::to_string(BurnInSteps) + " must not be negative", ParamFileName, 2);
-    SampleSteps = readCount();
+    SampleSteps = readCount(ParamLine::SampleSteps);
     if (SampleSteps < 0)
         throw InputError("The steps between samples " + std::to_string(SampleSteps) + " must not be negative",
                          ParamFileName, 3);
-    SampleCount = readCount();
+    SampleCount = readCount(ParamLine::SampleCount);
     if (SampleCount < 0)
         throw InputError("The sample count " + std::to_string(SampleCount) + " must not be negative", ParamFileName,
                          4);
-    const std::int32_t attributeCount = readCount();
+    const std::int32_t attributeCount = readCount(ParamLine::AttributeCount);
     if (attributeCount < 0)
         throw InputError("The attribute count " + std::to_string(attributeCount) + " must not be negative",
                          ParamFileName, 5);
@@ -71,6 +73,9 @@ void TSSimNet::ReadSimParams(TextReader& reader, TextReader* attributeFile) {
     Model = ModelTerms{};
     Model.SizeFor(NodeCount, attributeCount);
 
+    // Either label is a line 6: a single-toggle file run with double toggles is refused by its value.
+    CheckLabel(reader, kParamLabelWidth, {DoubleToggle ? ParamLine::StartTies : ParamLine::Edge,
+                                          DoubleToggle ? ParamLine::Edge : ParamLine::StartTies});
     reader.SkipLabel(kParamLabelWidth);
     if (DoubleToggle)
         StartTieCount = ReadStartTieCount(reader, NodeCount, ParamFileName);
@@ -83,13 +88,13 @@ void TSSimNet::ReadSimParams(TextReader& reader, TextReader* attributeFile) {
     Attributes.assign(1, std::vector<std::uint8_t>(static_cast<std::size_t>(NodeCount) + 1, 0));
     if (attributeCount > 0) {
         if (attributeFile)
-            ReadAttributeFile(*attributeFile, attributeCount, NodeCount, Attributes);
+            ReadAttributeFile(*attributeFile, attributeCount, NodeCount, Attributes, &Warnings);
         else if (AttFileName.empty())
             throw InputError("The model has " + std::to_string(attributeCount) +
                                  " attributes but no attribute file is named",
                              ParamFileName, 5);
         else
-            ReadAttributeFile(AttFilePath, AttFileName, attributeCount, NodeCount, Attributes);
+            ReadAttributeFile(AttFilePath, AttFileName, attributeCount, NodeCount, Attributes, &Warnings);
     }
 }
 

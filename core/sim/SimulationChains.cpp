@@ -1,6 +1,7 @@
 // The simulation run as independent chains sharing its samples, on the unit runner: each chain
 // a TSSimNet of its own with the run's settings and its own generator.
 #include <algorithm>
+#include <cerrno>
 
 #include "io/Errors.h"
 #include "io/TextWriter.h"
@@ -62,7 +63,14 @@ void TSSimNet::RunSimulation(std::uint64_t seed, Progress& progress) {
                              std::to_string(SampleCount) + ")",
                          ParamFileName, 4);
     // Appending never creates the statistics file; find out before hours of computing.
-    StatsFile = std::make_unique<TextWriter>(StatsFilePath, StatsFileName, TextWriter::Mode::Append);
+    try {
+        StatsFile = std::make_unique<TextWriter>(StatsFilePath, StatsFileName, TextWriter::Mode::Append);
+    } catch (const FileError& error) {
+        if (error.Code() != 2) throw;
+        throw FileError::Opening(ENOENT, StatsFilePath, StatsFileName,
+                                 "the simulation appends to it and never creates it: it must exist and may be "
+                                 "empty (touch " + StatsFileName + ")");
+    }
     // Made afresh by every run; its header is committed before the first sample.
     if (!TermsFilePath.empty()) {
         TermsFile = std::make_unique<TextWriter>(TermsFilePath, kTermsFileName);

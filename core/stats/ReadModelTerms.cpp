@@ -4,6 +4,7 @@
 
 #include "io/Errors.h"
 #include "io/TextReader.h"
+#include "stats/ParamLabels.h"
 #include "stats/StructuralTerms.h"
 
 namespace vellamy {
@@ -37,18 +38,34 @@ void CheckAttributeLinesFit(const TextReader& reader, std::int32_t attributeCoun
 }
 
 void ReadModelTermLines(TextReader& reader, ModelTerms& model) {
-    for (const StructuralTerm& term : kStructuralTerms)
+    for (const StructuralTerm& term : kStructuralTerms) {
+        CheckLabel(reader, kParamLabelWidth,
+                   {term.Family == StructuralFamily::Star   ? ParamLine::Star
+                    : term.Family == StructuralFamily::Path ? ParamLine::Path
+                                                            : ParamLine::Poly});
         model.*term.Max = ReadTermList(reader, kParamLabelWidth, term.FirstSize, model.*term.Params, model.*term.On);
+    }
 
-    auto readRecord = [&reader](auto& record) {
+    auto readRecord = [&reader](auto& record, ParamLine kind) {
+        CheckLabel(reader, kParamLabelWidth, {kind});
+        const int line = reader.Line();
         reader.SkipLabel(kParamLabelWidth);
-        for (std::size_t p = 1; p < record.size(); ++p) record[p] = reader.ReadFiniteReal();
+        for (std::size_t p = 1; p < record.size(); ++p) {
+            // A value missing on its line would be taken from the next one, which the error
+            // would then name: say which line runs short. Past the end of the file the number
+            // is missing as any other is.
+            if (!reader.AtEnd() && reader.AtEndOfLine())
+                throw InputError("The " + std::string(ParamLineName(kind)) + " line needs " +
+                                     std::to_string(record.size() - 1) + " values; it holds " + std::to_string(p - 1),
+                                 reader.DisplayName(), line);
+            record[p] = reader.ReadFiniteReal();
+        }
         reader.SkipLine();
     };
     for (std::int32_t a = 1; a <= model.AttributeCount; ++a) {
-        readRecord(model.AttrDyadParams[a]);
-        readRecord(model.AttrTwoStarParams[a]);
-        readRecord(model.AttrTriangleParams[a]);
+        readRecord(model.AttrDyadParams[a], ParamLine::AttrDyad);
+        readRecord(model.AttrTwoStarParams[a], ParamLine::AttrTwoStar);
+        readRecord(model.AttrTriangleParams[a], ParamLine::AttrTriangle);
     }
 }
 

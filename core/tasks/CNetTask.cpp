@@ -28,6 +28,7 @@ void RunTask(const CNetInputs& inputs, std::uint64_t seed, Progress& progress, T
     batch.AttFileName = inputs.AttFile;
     progress.Set(0);
     batch.ReadCNetParams();
+    result.Warnings.insert(result.Warnings.end(), batch.Warnings.begin(), batch.Warnings.end());
     if (batch.NetCount <= 0 && !inputs.Units) {
         progress.Set(1);
         result.Seconds = SecondsSince(start);

@@ -120,7 +120,7 @@ RunLogEntry DescribeRun(const InfectInputs& in) {
                                                                        : "none";
     return Entry("infect", true,
                  LogOption("param", in.ParamFile) + LogOption("stem", in.Stem) +
-                     LogOption("format", in.Format == SequenceFormat::Mega ? "mega" : "phylip") +
+                     LogOption("format", SequenceFormatName(in.Format)) +
                      LogOption("sequences", sequences) + Units(in.Units) + LogOption("jobs", Integer(in.Jobs)));
 }
 
@@ -223,13 +223,16 @@ void RunLogged(const std::filesystem::path& folder, const RunLogEntry& entry,
         throw;
     } catch (const VellamyError& error) {
         ended();
-        log("error: " + error.DisplayText());
+        // Worded as standard error words it: "SParams.evn, line 6: Invalid numeric input".
+        log("error: " + error.OneLineText());
         throw;
     } catch (const std::exception& error) {
         ended();
         log(std::string("error: ") + error.what());
         throw;
     }
+    // A command that keeps no time of its own is timed as a whole.
+    if (result.Seconds == 0) ended();
     // Once for the whole run, off every commit path: a killed run needs no sync to keep its files whole.
     if (auto problem = SyncFiles(folder, result.FileNames())) result.Warnings.push_back(std::move(*problem));
     log("done in " + FormatGeneral4(result.Seconds) + " seconds");

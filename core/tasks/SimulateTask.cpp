@@ -67,6 +67,7 @@ void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progres
     const std::uint64_t appendedFrom = AppendOffset(run.StatsFilePath);
     // "STerms.txt" is a whole file: a run that did not complete leaves the earlier one.
     auto listWritten = [&](bool appended, bool completed) {
+        result.Warnings.insert(result.Warnings.end(), run.Warnings.begin(), run.Warnings.end());
         if (appended) result.Wrote(FileKind::Statistics, run.StatsFileName);
         if (completed && run.TermsStarted()) result.Wrote(FileKind::Terms, kTermsFileName);
         std::lock_guard lock(savedLock);
@@ -85,7 +86,6 @@ void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progres
     }
     warnBurnIn();
     listWritten(run.SampleCount > 0, true);
-    result.Warnings.insert(result.Warnings.end(), run.Warnings.begin(), run.Warnings.end());
     if (run.SampleCount > 0) {
         SimulationFigures figures;
         figures.StatsFile = run.StatsFileName;

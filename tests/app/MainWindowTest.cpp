@@ -77,7 +77,7 @@ const ControlCase kControls[] = {
     {"InfectEvolButton", Kind::Button, "Infect/Evolve", {}, {}, -1},
     {"InfectFileBox", Kind::Field, {}, {}, "CNet", -1},
     {"IParamFileBox", Kind::Field, {}, {}, "IParams.evn", -1},
-    {"format", Kind::Radio, "formatted for", {"PHYLIP", "MEGA"}, {}, 0},
+    {"format", Kind::Radio, "formatted for", {"PHYLIP", "MEGA", "FASTA"}, {}, 0},
     {"StatCountButton", Kind::Button, "Count stats in", {}, {}, -1},
     {"CountStatFileBox", Kind::Field, {}, {}, "SCountNet.evn", -1},
 };
@@ -278,6 +278,7 @@ struct Recorder {
                     body(p);
                     result.Seconds = seconds;
                     result.Line = "12 34 56";
+                    result.LabelledLine = "ties 12 | star2 34 56";
                 }};
     }
     TaskDrivers Drivers() {
@@ -383,7 +384,7 @@ TEST(MainWindow, EachButtonHandsItsTaskTheFieldsAtTheClick) {
     ASSERT_TRUE(recorder.count);
     EXPECT_EQ(recorder.count->FileName, "net.evn");
     EXPECT_EQ(recorder.count->StarStop, 4);
-    EXPECT_EQ(Text(form, "StatusBox"), "12 34 56");
+    EXPECT_EQ(Text(form, "StatusBox"), "ties 12 | star2 34 56") << "every value named, not the file's bare line";
 }
 
 TEST(MainWindow, WithTheDefaultsTheSimulationGetsZeroStopSizesAndReportsItsTime) {
@@ -572,8 +573,10 @@ TEST(MainWindow, WhileATaskRunsEveryControlIsLockedAndStopEndsIt) {
         progress.Set(0.5);
         gate.Wait([&] { progress.CheckStop(); });
     };
+    Type(form, "SeedEdit", "77");
     QTest::mouseClick(Find<QPushButton>(form, "SimulateButton"), Qt::LeftButton);
     EXPECT_TRUE(form.TaskRunning());
+    EXPECT_EQ(Text(form, "SeedBox"), "Seed: 77") << "the seed shows from the start of the run";
     for (const char* name : kTaskButtons) EXPECT_FALSE(Find(form, name)->isEnabled()) << name;
     // Fields look locked, as the buttons do; the boxes that only show stay selectable.
     for (QLineEdit* field : form.findChildren<QLineEdit*>())
@@ -597,6 +600,7 @@ TEST(MainWindow, WhileATaskRunsEveryControlIsLockedAndStopEndsIt) {
     ASSERT_TRUE(ended.wait(testing::kTimeoutMs));
     EXPECT_FALSE(form.TaskRunning());
     EXPECT_EQ(Text(form, "StatusBox"), "Stopped");
+    EXPECT_EQ(Text(form, "SeedBox"), "Seed: 77") << "a stopped run's seed repeats it";
     for (const char* name : kTaskButtons) EXPECT_TRUE(Find(form, name)->isEnabled()) << name;
     for (const auto& c : kControls) {
         if (c.kind == Kind::Field) {
@@ -658,7 +662,7 @@ TEST(MainWindow, CoreDriversRunInTheWorkingFolder) {
         ASSERT_TRUE(Find(form, button)->isEnabled());
         testing::MessageBoxCatcher box;
         ClickAndWait(form, button);
-        EXPECT_TRUE(box.text.startsWith("File not found\n")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.startsWith("File not found: looked for in ")) << box.text.toStdString();
         EXPECT_TRUE(box.text.contains(file)) << box.text.toStdString();
         EXPECT_EQ(Text(form, "StatusBox"), "");
     }
@@ -674,7 +678,7 @@ TEST(MainWindow, CoreDriversRunInTheWorkingFolder) {
         ASSERT_EQ(fields.size(), 7) << lines[i].toStdString();
         EXPECT_EQ(fields[2], tasks[i]);
         EXPECT_EQ(fields[3].startsWith("seed ") && fields[3] != "seed -", i == 0 || i == 2 || i == 3);
-        EXPECT_TRUE(fields[6].startsWith("error: File not found")) << fields[6].toStdString();
+        EXPECT_TRUE(fields[6].startsWith("error: " + wired[i].second + ": File not found")) << fields[6].toStdString();
     }
 }
 
@@ -694,8 +698,9 @@ TEST(MainWindow, CountStatsInShowsTheStatisticsLineOfTheNamedFile) {
     Type(form, "PathStopEdit", "3");
     Type(form, "PolyStopEdit", "4");
     ClickAndWait(form, "StatCountButton");
-    EXPECT_EQ(Text(form, "StatusBox"), "5 /8 2 / 6 / 2 1 ");
-    // StatusBox shows only the tail of a long line: the results window gives it whole, named.
+    EXPECT_EQ(Text(form, "StatusBox"), "ties 5 | star2 8 star3 2 | path3 6 | poly3 2 poly4 1")
+        << "named as in the results window, not the file's bare \"5 /8 2 / 6 / 2 1 \"";
+    // A long line does not fit StatusBox: the results window gives it whole.
     ASSERT_TRUE(form.ResultsView()->isVisible());
     EXPECT_EQ(form.ResultsView()->Heading(), "Count stats in house.evn:\nties 5 | star2 8 star3 2 | path3 6 | poly3 2 poly4 1");
     auto* heading = form.ResultsView()->findChild<QLabel*>("ResultsHeading");

@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QLineSeries>
 #include <QScatterSeries>
+#include <QValueAxis>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -18,6 +19,12 @@ QList<QPointF> Points(QChart& chart) {
     if (auto* line = qobject_cast<QXYSeries*>(series)) return line->points();
     if (auto* area = qobject_cast<QAreaSeries*>(series)) return area->upperSeries()->points();
     return {};
+}
+
+std::pair<double, double> AxisRange(QChart& chart, Qt::Orientation orientation) {
+    auto* axis = qobject_cast<QValueAxis*>(chart.axes(orientation).value(0));
+    if (!axis) return {0, 0};
+    return {axis->min(), axis->max()};
 }
 
 TEST(Plots, EachStatisticGetsItsTraceAndItsHistogram) {
@@ -49,6 +56,31 @@ TEST(Plots, TheBatchGetsItsDistanceHistogramAndItsInfectedCounts) {
     EXPECT_EQ(bars[10], QPointF(2.5, 3));
     ASSERT_NE(qobject_cast<QScatterSeries*>(charts[1]->series().value(0)), nullptr);
     EXPECT_EQ(Points(*charts[1]), (QList<QPointF>{{1, 3}, {2, 1}, {3, 4}}));
+}
+
+// The axes run over the data, not out to the next round number: distances 0..57 start at
+// -0.5 (not -20), 200 runs end at 200.5 (not 300), and the counts' axis ends a little above
+// the highest.
+TEST(Plots, TheAxesFitTheData) {
+    DistanceSeries series;
+    series.PairCounts.assign(58, 10);
+    series.PairCounts[30] = 1234;
+    for (int r = 1; r <= 200; ++r) series.Runs.push_back({"PWDist1.txt", r, 20 + r % 7});
+    const plots::Charts charts = plots::DistanceCharts(series);
+    EXPECT_EQ(AxisRange(*charts[0], Qt::Horizontal), std::make_pair(-0.5, 57.5));
+    const auto [low, high] = AxisRange(*charts[0], Qt::Vertical);
+    EXPECT_EQ(low, 0);
+    EXPECT_GT(high, 1234);
+    EXPECT_LT(high, 1300);
+    EXPECT_EQ(AxisRange(*charts[1], Qt::Horizontal), std::make_pair(0.5, 200.5));
+    EXPECT_LT(AxisRange(*charts[1], Qt::Vertical).second, 30);
+
+    StatsSeries stats;
+    stats.Names = {"ties"};
+    stats.Values = {{91, 97, 104, 99}};
+    const plots::Charts traces = plots::StatsCharts(stats);
+    EXPECT_EQ(AxisRange(*traces[0], Qt::Horizontal), std::make_pair(1.0, 4.0));
+    EXPECT_EQ(AxisRange(*traces[0], Qt::Vertical).first, 91) << "a trace's axis starts at its lowest value";
 }
 
 TEST(Plots, TiesStepThroughEachPeriodAndEveryChartSavesAsPngOrSvg) {

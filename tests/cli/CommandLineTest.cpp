@@ -38,6 +38,11 @@ struct Outcome {
     std::string out, err;
 };
 
+// Standard error after the "seed: N" line a drawing task prints before it starts.
+std::string AfterSeed(const std::string& err) {
+    return err.starts_with("seed: ") ? err.substr(err.find('\n') + 1) : err;
+}
+
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -141,8 +146,8 @@ TEST_F(CommandLine, ExitStatusZeroDoneOneTaskErrorTwoUsageError) {
         {"a count", {"count", "--star-stop", "3"}, 0, ""},
         {"the largest seed", {"--seed", "18446744073709551615", "cnet", "--start", "single"}, 0,
          "seed: 18446744073709551615\n"},
-        {"a missing parameter file", {"simulate", "--param", "none.evn"}, 1, "vellamy: none.evn: File not found\n"},
-        {"a malformed number", {"simulate", "--param", "Bad.evn"}, 1, "vellamy: Bad.evn, line 2: Invalid numeric input\n"},
+        {"a missing parameter file", {"simulate", "--param", "none.evn"}, 1, "vellamy: none.evn: File not found: looked for in /"},
+        {"a malformed number", {"simulate", "--param", "Bad.evn"}, 1, "vellamy: Bad.evn, line 2: Invalid numeric input: '5OO'\n"},
         {"a stop size above the node count", {"count", "--star-stop", "10"}, 1, "SCountNet.evn"},
         {"a stop size that is no integer", {"count", "--star-stop", "2.5"}, 2,
          "--star-stop: '2.5' is not a valid integer value"},
@@ -417,7 +422,8 @@ TEST_F(CommandLine, EveryRunAppendsItsLineToTheRunLog) {
     EXPECT_TRUE(lines[0][6].starts_with("done in ")) << lines[0][6];
     EXPECT_EQ(lines[1][2], "simulate");
     EXPECT_EQ(lines[1][5], "-");
-    EXPECT_EQ(lines[1][6], "error: File not found none.evn");
+    EXPECT_TRUE(lines[1][6].starts_with("error: none.evn: File not found: looked for in /"))
+        << "worded as standard error words it: " << lines[1][6];
     EXPECT_EQ(lines[2][3], "seed 5");
     EXPECT_EQ(lines[2][5], "CNet1.txt, CNet2.txt, CNet3.txt, CNet4.txt, CNet5.txt, CNet6.txt, CNet7.txt, CNet8.txt, "
                            "CNet9.txt, CNet10.txt");
@@ -504,6 +510,50 @@ TEST_F(CommandLine, ThePrintedSeedOfAClockSeededRunRepeatsIt) {
     EXPECT_EQ(Contents(repeated), Contents(clocked));
 }
 
+// What a user sees of a run: the seed before the run starts (a run that never ends can be
+// repeated), a done line on standard output from every task, the program's options after the
+// task as before it, and a warning for an attribute file written for more nodes.
+TEST_F(CommandLine, EveryRunSaysItsSeedFirstAndItsEndLast) {
+    const fs::path folder = Examples("said");
+    const Outcome failed = In(folder, {"--seed", "9", "simulate", "--param", "none.evn"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE(failed.err.starts_with("seed: 9\nvellamy: none.evn: File not found: looked for in " + folder.string() +
+                                       "\n"))
+        << failed.err;
+
+    const Outcome after = In(folder, {"simulate", "--param", "SSmall.evn", "--seed", "4", "-C", folder.string()});
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.err, "seed: 4\n") << "--seed and -C after the task";
+    const fs::path before = Examples("before");
+    Done(before, {"simulate", "--param", "SSmall.evn"}, "4");
+    EXPECT_EQ(ReadFile(folder / "SStats.evn"), ReadFile(before / "SStats.evn"));
+
+    const struct {
+        std::vector<std::string> args;
+        std::string done;
+    } tasks[] = {
+        {{"logreg", "--count", "2"}, "LogReg done in "},
+        {{"cnet", "--start", "single"}, "CNet done in "},
+        {{"infect", "--units", "1-1", "--sequences", "none"}, "Infect/Evolve done in "},
+        {{"export", "SNet1.txt", "--to", "pajek"}, "Export done in "},
+    };
+    for (const auto& task : tasks) {
+        const Outcome run = Done(folder, task.args, "4");
+        EXPECT_TRUE(run.out.starts_with(task.done) && run.out.find(" seconds: ") != std::string::npos) << run.out;
+    }
+
+    std::string longer = "ATTS: 1\r\n";
+    for (int v = 1; v <= 80; ++v) longer += "0\r\n";
+    std::ofstream(folder / "long-att.txt", std::ios::binary) << longer;
+    std::ofstream(folder / "SAtt.evn", std::ios::binary)
+        << CrLf({"NODES 12", "BURN  50", "STEPS 5", "SAMPL 2", "ATTRS 1", "EDGE:      -1.0", "STARS:     ", "PATHS:     ",
+                 "POLYS:     ", "ADYAD:     0 0", "ASTAR:     0 0 0 0 0", "ATRI:      0 0 0"});
+    const Outcome warned = Done(folder, {"simulate", "--param", "SAtt.evn", "--att", "long-att.txt"}, "4");
+    EXPECT_NE(warned.err.find("vellamy: warning: long-att.txt holds 80 node lines; the network has 12 nodes"),
+              std::string::npos)
+        << warned.err;
+}
+
 // `diag` prints for any run the table the simulation wrote to "SDiag.txt" for its own lines.
 TEST_F(CommandLine, DiagPrintsTheChainDiagnosticsOfAnyRun) {
     const fs::path folder = Examples("diag");
@@ -519,6 +569,11 @@ TEST_F(CommandLine, DiagPrintsTheChainDiagnosticsOfAnyRun) {
     EXPECT_NE(firstRun.find(" chain diagnostics of SStats.evn lines 1-3\r\n"), std::string::npos) << firstRun;
     EXPECT_NE(secondRun.find(" chain diagnostics of SStats.evn lines 4-6\r\n"), std::string::npos) << secondRun;
     EXPECT_EQ(Done(folder, {"diag", "SStats.evn", "--from", "4"}).out, lf(secondRun));
+    // By default the last simulation's lines alone, as SDiag.txt names them, and it says so.
+    const Outcome last = Done(folder, {"diag"});
+    EXPECT_EQ(last.out, lf(secondRun));
+    EXPECT_EQ(last.err, "vellamy: lines 4-6 of SStats.evn, the last simulation's (as SDiag.txt names them); --from "
+                        "LINE chooses others\n");
     // The first run's lines alone give its table back.
     const std::string stats = ReadFile(folder / "SStats.evn");
     std::size_t third = 0;
@@ -529,7 +584,7 @@ TEST_F(CommandLine, DiagPrintsTheChainDiagnosticsOfAnyRun) {
     EXPECT_EQ(Done(folder, {"diag", "first.evn", "--terms", "first-terms.txt"}).out, expected);
     EXPECT_EQ(Done(folder, {"diag", "first.evn"}).out.find(" edge "), std::string::npos) << "no terms of its run";
     // Two chains of three samples each.
-    const std::string chains = Done(folder, {"diag", "--chains", "2"}).out;
+    const std::string chains = Done(folder, {"diag", "--from", "1", "--chains", "2"}).out;
     EXPECT_NE(chains.find("lines 1-6\n"), std::string::npos) << chains;
     EXPECT_NE(chains.find("\n1 ties 3 "), std::string::npos) << chains;
     EXPECT_NE(chains.find("\n2 poly3 3 "), std::string::npos) << chains;
@@ -542,6 +597,10 @@ TEST_F(CommandLine, DiagPrintsTheChainDiagnosticsOfAnyRun) {
     EXPECT_NE(twoChains.find("lines 7-9\r\n"), std::string::npos) << twoChains;
     EXPECT_NE(twoChains.find("\r\n1 poly3 2 "), std::string::npos) << twoChains;
     EXPECT_NE(twoChains.find("\r\n2 ties 1 "), std::string::npos) << twoChains;
+    EXPECT_EQ(Done(folder, {"diag"}).out, lf(twoChains)) << "the last simulation's chains too";
+    // A run stopped after it leaves SDiag.txt and its lines are no part of the last simulation's.
+    std::ofstream(folder / "SStats.evn", std::ios::binary | std::ios::app) << "5 /1 2 / 3 / 4 \r\n";
+    EXPECT_EQ(Done(folder, {"diag"}).out, lf(twoChains));
     EXPECT_EQ(In(folder, {"diag", "--from", "0"}).status, 2);
     EXPECT_EQ(In(folder, {"diag", "none.evn"}).status, 1);
 }
@@ -607,8 +666,11 @@ TEST_F(CommandLine, PlotDrawsTheResultsWindowsChartsAsAWellFormedSvgWithoutADisp
         std::vector<std::string> args{"-C", folder.string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         unsetenv("DISPLAY");
-        const Outcome run = In(Empty("cwd"), args);
+        // Without XDG_RUNTIME_DIR too, as under cron or sudo: Qt's notice of the folder it chose is no result.
+        const Outcome run = Vellamy(Empty("cwd"), args, scratch_, {"XDG_RUNTIME_DIR"});
         ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(run.out.starts_with("Plot done in ")) << run.out;
         const SvgSeries svg = ReadSvg(folder / c.args.back());
         EXPECT_TRUE(svg.wellFormed);
         EXPECT_EQ(svg.root, "svg");
@@ -741,7 +803,7 @@ TEST_F(CommandLine, ASecondWriterIsRefusedAndSigtermOrSighupStopsARun) {
         const fs::path other = Empty("other" + std::to_string(signal));
         const Outcome second = Vellamy(folder, {"simulate"}, other);
         EXPECT_EQ(second.status, 1);
-        EXPECT_EQ(second.err, "vellamy: SStats.evn is being written by another vellamy task (simulate, pid " +
+        EXPECT_EQ(AfterSeed(second.err), "vellamy: SStats.evn is being written by another vellamy task (simulate, pid " +
                                   std::to_string(child) + ")\n");
         kill(child, signal);
         EXPECT_EQ(WaitFor(child), status);
@@ -785,7 +847,7 @@ TEST_F(CommandLine, NoOutputThroughALinkAndNoInputThatIsNotARegularFile) {
     ASSERT_EQ(mkfifo((folder / "SParams.evn").c_str(), 0600), 0);
     const pid_t child = Start(folder, {"simulate"}, scratch_);
     EXPECT_EQ(WaitFor(child), 1) << "a pipe was waited on";
-    EXPECT_EQ(ReadFile(scratch_ / "stderr"), "vellamy: SParams.evn: The file is not a regular file\n");
+    EXPECT_EQ(AfterSeed(ReadFile(scratch_ / "stderr")), "vellamy: SParams.evn: The file is not a regular file\n");
     run = Vellamy(folder, {"count", "/dev/zero"}, scratch_);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "vellamy: /dev/zero: The file is not a regular file\n");
@@ -814,13 +876,14 @@ TEST_F(CommandLine, MisreadsAreRefused) {
          }) {
         const Outcome run = Vellamy(folder, c.args, scratch_);
         EXPECT_EQ(run.status, 1) << c.args[0];
-        EXPECT_EQ(run.err, c.error);
+        const std::string err = AfterSeed(run.err);
+        EXPECT_EQ(err.substr(err.find("vellamy: warning: ") == 0 ? err.find('\n') + 1 : 0), c.error);
     }
     // A start file given is the start file used; with --start consec it is a contradiction.
     EXPECT_EQ(Vellamy(folder, {"cnet", "--start", "consec", "--single-file", "SNet.txt"}, scratch_).status, 2);
     const Outcome single = Vellamy(folder, {"--seed", "1", "cnet", "--single-file", "Missing.txt"}, scratch_);
     EXPECT_EQ(single.status, 1);
-    EXPECT_EQ(single.err, "vellamy: Missing.txt: File not found\n");
+    EXPECT_EQ(single.err, "seed: 1\nvellamy: Missing.txt: File not found: looked for in " + folder.string() + "\n");
 }
 
 }  // namespace

@@ -265,5 +265,24 @@ TEST_F(CNetStartTest, EveryCutOfANetworkFileLoadsOrFailsCleanly) {
     }
 }
 
+// The example folder's "CParams.evn" with its empty "Paths:" line deleted: the triangle
+// parameter would become the 3-path parameter.
+TEST_F(CNetParamsTest, AShippedLabelOnALineOfAnotherKindIsRefused) {
+    const std::vector<std::string> shipped = {"Nodes:60",        "Nets: 10",         "Attrs:0",
+                                              "EndT: 100",       "Rate: 20",         "Edge:      -2.4",
+                                              "Stars:     -0.08", "Paths:     ",     "Polys:     0.5"};
+    EXPECT_EQ(Read(CrLf(shipped)).NetCount, 10);
+    std::vector<std::string> deleted = shipped;
+    deleted.erase(deleted.begin() + 7);
+    ExpectError(CrLf(deleted), "The label 'Polys:' is that of the poly line; line 8 is the path line: is a line missing?",
+                8);
+    deleted = shipped;
+    deleted.erase(deleted.begin() + 1);
+    ExpectError(CrLf(deleted),
+                "The label 'Attrs:' is that of the attribute-count line; line 2 is the network-count line: is a line "
+                "missing?",
+                2);
+}
+
 }  // namespace
 }  // namespace vellamy

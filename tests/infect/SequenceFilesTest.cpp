@@ -182,13 +182,15 @@ std::string Written(const std::function<void(TextWriter&)>& write) {
     return folder.Read("out.txt");
 }
 
-TEST(SequenceFiles, WriteBothLayoutsAsWrittenByHand) {
+TEST(SequenceFiles, WriteEveryLayoutAsWrittenByHand) {
     const InfectionNet net = HandChain();
     const std::string n3 = Repeat("ACGT", 125), n12 = Repeat("T", 500), n7 = "GA" + Repeat("C", 498);
     EXPECT_EQ(Written([&](TextWriter& file) { WriteSequenceFile(file, net, SequenceFormat::Phylip, 2, 5); }),
               CrLf({"3 500", "N3        " + n3, "N12       " + n12, "N7        " + n7}));
     EXPECT_EQ(Written([&](TextWriter& file) { WriteSequenceFile(file, net, SequenceFormat::Mega, 2, 5); }),
               CrLf({"#mega", "!Title IOut2-5;", "#N3", n3, "#N12", n12, "#N7", n7}));
+    EXPECT_EQ(Written([&](TextWriter& file) { WriteSequenceFile(file, net, SequenceFormat::Fasta, 2, 5); }),
+              CrLf({">N3", n3, ">N12", n12, ">N7", n7}));
     EXPECT_EQ(SequenceFileName(2, 5), "IOut2-5.txt");
     EXPECT_EQ(ChainFileName(10, 20), "IOutExt10-20.txt");
 
@@ -200,7 +202,7 @@ TEST(SequenceFiles, WriteBothLayoutsAsWrittenByHand) {
                     "12 3  1.25000000000000E+0001 3  0.00000000000000E+0000",
                     "7 12  8.02500000000000E+0001 3  7.50000000000000E+0001", "",
                     "((N3:2.50000000000000E+0001,N7:2.50000000000000E+0001):7.50000000000000E+0001,"
-                    "N12:1.00000000000000E+0002);"}));
+                    "N12:1.00000000000000E+0002):0.00000000000000E+0000;"}));
 }
 
 // Lineages 2 and 3 leave 1 at 10 together (one point with three branches), 4 leaves 2 at 30
@@ -216,9 +218,9 @@ TEST(SequenceFiles, TheTreeJoinsLineagesThatBranchAtOneTime) {
     EXPECT_EQ(GenealogyNewick(net),
               "(N1:9.00000000000000E+0001,((N2:0.00000000000000E+0000,N5:0.00000000000000E+0000):"
               "7.00000000000000E+0001,N4:7.00000000000000E+0001,N6:7.00000000000000E+0001):2.00000000000000E+0001,"
-              "N3:9.00000000000000E+0001);");
+              "N3:9.00000000000000E+0001):0.00000000000000E+0000;");
     net.InfectedCount = 1;
-    EXPECT_EQ(GenealogyNewick(net), "N1;") << "a single sample is a tree of one leaf";
+    EXPECT_EQ(GenealogyNewick(net), "N1:0.00000000000000E+0000;") << "a single sample is a tree of one leaf";
 }
 
 class SequenceRuns : public ::testing::Test {
@@ -251,7 +253,8 @@ TEST_F(SequenceRuns, TheTreeFollowsTheBranchPoints) {
         const std::string newick = GenealogyNewick(net_);
         const auto root = NewickParser(newick).Parse();
         EXPECT_EQ(WriteNewick(*root) + ";", newick);
-        EXPECT_TRUE(root->LengthText.empty()) << "no root edge";
+        EXPECT_EQ(root->Length, 0.0) << "a root edge of length 0 makes the tree rooted";
+        EXPECT_FALSE(root->LengthText.empty());
 
         std::map<std::string, double> leaves;
         Walk(*root, 0, leaves, widest);

@@ -34,7 +34,14 @@ TEST(TextReader, NumbersSkipEveryCharacterUpToCode32) {
 }
 
 TEST(TextReader, MalformedNumbersNameFileAndLine) {
-    for (const char* text : {"1\r\n2\r\nabc\r\n", "1\n2\n1.5\n"}) {
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {{"1\r\n2\r\nabc\r\n", ": 'abc'"},
+                 {"1\n2\n1.5\n", ": '1.5'"},
+                 {"1\n2\n-2,4\n", ": '-2,4' (the decimal separator is a point)"},
+                 {"1\n2\n" + std::string(60, 'x') + "\n", ": '" + std::string(40, 'x') + "...'"}};
+    for (const auto& [text, shown] : cases) {
         auto r = Reader(text);
         r.ReadInteger();
         r.ReadInteger();
@@ -46,7 +53,8 @@ TEST(TextReader, MalformedNumbersNameFileAndLine) {
             EXPECT_EQ(error.Message(), "Invalid numeric input");
             EXPECT_EQ(error.FileName(), "test.evn");
             EXPECT_EQ(error.Line(), 3);
-            EXPECT_EQ(error.DisplayText(), "Invalid numeric input\ntest.evn, line 3");
+            EXPECT_EQ(error.DisplayText(), "Invalid numeric input" + shown + "\ntest.evn, line 3");
+            EXPECT_EQ(error.OneLineText(), "test.evn, line 3: Invalid numeric input" + shown);
         }
     }
 }
@@ -102,7 +110,8 @@ TEST(TextReader, OpenErrors) {
         ADD_FAILURE();
     } catch (const FileError& error) {
         EXPECT_EQ(error.Message(), "File not found");
-        EXPECT_EQ(error.DisplayText(), "File not found\nmissing.evn");
+        EXPECT_EQ(error.DisplayText(), "File not found: looked for in " + folder.Path().string() + "\nmissing.evn")
+            << "names the folder it looked in";
     }
     EXPECT_THROW(TextReader(folder.Path().string(), "folder"), FileError);
     EXPECT_THROW(TextReader("", ""), FileError);

@@ -105,7 +105,7 @@ TEST_F(ReadSimParamsTest, FileEndingEarlyIsRefusedAtTheLineItExpected) {
     ExpectError(CrLf({"NODES 10", "BURN  5", "STEPS 1", "SAMPL 1", "ATTRS 0"}), "Read beyond end of file", 6);
     ExpectError(Params("3", "1", ""), "Read beyond end of file", 10);
     ExpectError(Params("3", "1", "", {"A:         0 0", "A:         0 0 0 0 0", "A:         0 0"}),
-                "Read beyond end of file", 13);
+                "The attribute-triangle line needs 3 values; it holds 2", 12);
     const auto& run = Read(CrLf({"NODES 10", "BURN  5", "STEPS 1", "SAMPL 1", "ATTRS 0", "EDGE:      -1", "STARS:     "}));
     EXPECT_EQ(run.Model.MaxStar, 0);
     EXPECT_EQ(run.Model.MaxPath + run.Model.MaxPoly, 0);
@@ -268,8 +268,91 @@ TEST_F(ReadSimParamsTest, MissingParameterFile) {
         run.ReadSimParams();
         ADD_FAILURE();
     } catch (const FileError& error) {
-        EXPECT_EQ(error.DisplayText(), "File not found\nnone.evn");
+        EXPECT_EQ(error.DisplayText(), "File not found: looked for in " + folder_.Path().string() + "\nnone.evn");
     }
+}
+
+// The example folder's "SParams.evn", and an attribute file for its 60 nodes.
+const std::vector<std::string> kShippedParams = {"Nodes:60",         "Burn: 100000", "Steps:2000",
+                                                 "Samps:200",        "Attrs:1",      "Edge:      -2.4",
+                                                 "Stars:     -0.08", "Paths:     ",  "Polys:     0.5",
+                                                 "AttDyad:   -0.8 0.3", "AttStar:   0 0 0 0 0", "AttTri:    0 0 0"};
+
+std::string AttributeLines(int nodes) {
+    std::vector<std::string> lines{"Atts: 1"};
+    for (int v = 1; v <= nodes; ++v) lines.push_back(v % 3 == 0 ? "1" : "0");
+    return CrLf(lines);
+}
+
+std::string Without(std::vector<std::string> lines, int line) {
+    lines.erase(lines.begin() + (line - 1));
+    return CrLf(lines);
+}
+
+// A deleted line would shift every later value onto the line before it (the triangle parameter
+// read as the 3-path one): a label the shipped files write, met on a line of another kind, is
+// refused naming both.
+TEST_F(ReadSimParamsTest, AShippedLabelOnALineOfAnotherKindIsRefusedNamingBoth) {
+    const TSSimNet& shipped = Read(CrLf(kShippedParams), AttributeLines(60));
+    EXPECT_EQ(shipped.Model.MaxPath, 0);
+    EXPECT_EQ(shipped.Model.PolyParams[3], 0.5);
+    const struct {
+        int deleted;
+        std::string message;
+    } cases[] = {
+        {8, "The label 'Polys:' is that of the poly line; line 8 is the path line: is a line missing?"},
+        {2, "The label 'Steps:' is that of the steps-between-samples line; line 2 is the burn-in line: is a line "
+            "missing?"},
+        {6, "The label 'Stars:' is that of the star line; line 6 is the edge line: is a line missing?"},
+        {10, "The label 'AttStar:' is that of the attribute-two-star line; line 10 is the attribute-dyad line: is a "
+             "line missing?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deleted);
+        ExpectError(Without(kShippedParams, c.deleted), c.message, c.deleted, AttributeLines(60));
+    }
+    // Both line-6 labels are a line 6: the kind of toggle decides what its value must be.
+    std::vector<std::string> ties = kShippedParams;
+    ties[5] = "Ties:      90";
+    EXPECT_EQ(Read(CrLf(ties), AttributeLines(60), true).StartTieCount, 90);
+    EXPECT_EQ(Read(CrLf(kShippedParams), AttributeLines(60)).Model.EdgeParam, -2.4);
+}
+
+// The limit of the check: labels the shipped files do not write, labels without a colon, and
+// the attribute lines' labels repeated for every attribute are read past as ever.
+TEST_F(ReadSimParamsTest, OtherLabelsAreReadPastAsBefore) {
+    const auto& run = Read(CrLf({"Param:4", "Param:100", "Param:10", "Param:3", "Param:2", "Param:     -1.5",
+                                 "Param:     0.5", "Stars      0.25", "Param:     ", "AttDyad:   1 2",
+                                 "AttStar:   3 4 5 6 7", "AttTri:    8 9 10", "AttDyad:   -1 -2",
+                                 "AttStar:   -3 -4 -5 -6 -7", "AttTri:    -8 -9 -10"}),
+                           CrLf({"ATTS: 2", "1 0", "0 1", "1 1", "0 0"}));
+    EXPECT_EQ(run.NodeCount, 4);
+    EXPECT_EQ(run.Model.StarParams, (std::vector<double>{0, 0, 0.5}));
+    EXPECT_EQ(run.Model.PathParams, (std::vector<double>{0, 0, 0, 0.25})) << "'Stars' without its colon is no label";
+    EXPECT_EQ(run.Model.AttrTriangleParams[2], (AttrTriangleParamRecord{0, -8, -9, -10}));
+}
+
+// A value missing on an attribute line is named on that line, not taken from the next.
+TEST_F(ReadSimParamsTest, AnAttributeLineThatRunsShortNamesItself) {
+    std::vector<std::string> lines = kShippedParams;
+    lines[9] = "AttDyad:   -0.8";
+    ExpectError(CrLf(lines), "The attribute-dyad line needs 2 values; it holds 1", 10, AttributeLines(60));
+    lines[9] = "AttDyad:   -0.8 0.3";
+    lines[10] = "AttStar:   0 0 0 0";
+    ExpectError(CrLf(lines), "The attribute-two-star line needs 5 values; it holds 4", 11, AttributeLines(60));
+}
+
+// More node lines than nodes (the file of another model) are read as far as the nodes go, with
+// a warning that says how many were left.
+TEST_F(ReadSimParamsTest, AnAttributeFileLongerThanTheNetworkIsTakenWithAWarning) {
+    EXPECT_TRUE(Read(CrLf(kShippedParams), AttributeLines(60) + "\r\n  \r\n").Warnings.empty())
+        << "blank lines at the end are no node lines";
+    const TSSimNet& run = Read(CrLf(kShippedParams), AttributeLines(200));
+    ASSERT_EQ(run.Warnings.size(), 1u);
+    EXPECT_EQ(run.Warnings[0],
+              "att.txt holds 200 node lines; the network has 60 nodes: the first 60 were read, the other 140 were "
+              "not (is it the file of another model?)");
+    EXPECT_EQ(run.Attributes[1][60], 1);
 }
 
 }  // namespace

@@ -124,7 +124,9 @@ TEST_F(SimulationRunTest, MissingStatisticsFileStopsBeforeAnyOutput) {
             Run();
             ADD_FAILURE();
         } catch (const FileError& error) {
-            EXPECT_EQ(error.DisplayText(), "File not found\nSStats.evn");
+            EXPECT_EQ(error.DisplayText(), "File not found: looked for in " + folder_.Path().string() +
+                                               "; the simulation appends to it and never creates it: it must exist "
+                                               "and may be empty (touch SStats.evn)\nSStats.evn");
         }
         EXPECT_FALSE(folder_.Exists("SNet1.txt"));
         EXPECT_FALSE(folder_.Exists("SStats.evn"));

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <span>
 #include <string>
 
 namespace vellamy::testing {
@@ -43,10 +44,13 @@ private:
 };
 
 // Joins lines with CR LF after each.
-inline std::string CrLf(std::initializer_list<std::string> lines) {
+inline std::string CrLf(std::span<const std::string> lines) {
     std::string text;
     for (const auto& line : lines) text += line + "\r\n";
     return text;
+}
+inline std::string CrLf(std::initializer_list<std::string> lines) {
+    return CrLf(std::span<const std::string>(lines.begin(), lines.size()));
 }
 
 }  // namespace vellamy::testing

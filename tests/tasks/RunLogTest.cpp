@@ -87,7 +87,7 @@ TEST(RunLog, RunLoggedRecordsEveryEndAndRethrows) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_TRUE(lines[0].ends_with("\ta.txt\tdone in 1.5 seconds\r")) << lines[0];
     EXPECT_TRUE(lines[1].ends_with("\tCNet1.txt\tstopped\r")) << lines[1];
-    EXPECT_TRUE(lines[3].ends_with("\t-\terror: File not found x\r")) << lines[3];
+    EXPECT_TRUE(lines[3].ends_with("\t-\terror: x: File not found\r")) << lines[3];
     EXPECT_EQ(stopped.FileNames(), std::vector<std::string>{"CNet1.txt"});
     EXPECT_EQ(failed.Seed, 7u);
     EXPECT_TRUE(done.Warnings.empty());
