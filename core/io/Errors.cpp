@@ -60,7 +60,10 @@ FileError FileError::Opening(int errnoValue, const std::string& path, std::strin
 
 FileError FileError::NotANumber(std::string_view text, std::string fileName, int line) {
     constexpr std::size_t kShown = 40;  // a whole line read as one word shows only its start
-    std::string detail = "'" + std::string(text.substr(0, kShown)) + (text.size() > kShown ? "...'" : "'");
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary string.
+    std::string detail = "'";
+    detail += text.substr(0, kShown);
+    detail += text.size() > kShown ? "...'" : "'";
     if (text.find(',') != std::string_view::npos) detail += " (the decimal separator is a point)";
     return FileError(106, std::move(fileName), line, std::move(detail));
 }
