@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CrLf;
 
-MpleInputs FitInputs(const testing::TempFolder& folder, std::int32_t count, bool fromNetworks) {
+MpleInputs MpleFitInputs(const testing::TempFolder& folder, std::int32_t count, bool fromNetworks) {
     MpleInputs inputs;
     inputs.Folder = folder.Path();
     inputs.Count = count;
@@ -42,7 +42,7 @@ TEST(MpleTask, ExampleFolderFitsAlikeFromLogRegFilesAndFromNetworks) {
     logReg.Jobs = 2;
     RunLogReg(logReg, progress);
 
-    MpleInputs fit = FitInputs(folder, 200, false);
+    MpleInputs fit = MpleFitInputs(folder, 200, false);
     fit.StarStop = 2, fit.PolyStop = 3;
     const FitTable fromFiles = FitMple(fit, progress);
     const std::string fileText = folder.Read("SMple.txt");
@@ -83,7 +83,7 @@ TEST(MpleTask, RecountFromNetworksRefusedAboveFiveHundredNodes) {
     testing::TempFolder folder;
     folder.Write("iduy2-attnull.txt", CrLf({"ATTS: 0"}));
     folder.Write("SNet1.txt", CrLf({"NONODE 501", ""}));
-    MpleInputs fit = FitInputs(folder, 1, true);
+    MpleInputs fit = MpleFitInputs(folder, 1, true);
     fit.PathStop = 4;
     Progress progress;
     try {
@@ -127,7 +127,7 @@ TEST(MpleTask, DyadIndependentModelRecoversItsParameters) {
         return outcome.Summary.StandardDeviation[c] / std::sqrt(static_cast<double>(outcome.Summary.Networks[c]));
     };
 
-    MpleInputs fit = FitInputs(folder, 200, true);
+    MpleInputs fit = MpleFitInputs(folder, 200, true);
     const FitTable edge = FitMple(fit, progress);
     ASSERT_EQ(edge.Names, std::vector<std::string>{"edge"});
     EXPECT_EQ(edge.Summary.Networks[0], 200);
