@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -36,6 +37,14 @@ FitWindow::FitWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     terms_->setToolTip("The terms fitted, comma-separated (edge,star2,triangle,att1:mixed-dyad ...); the edge is "
                        "always fitted");
     termsRow->addWidget(terms_, 1);
+    pseudoLikelihood_ = new QRadioButton("pseudo-likelihood", this);
+    pseudoLikelihood_->setObjectName("FitPseudoLikelihoodChoice");
+    pseudoLikelihood_->setChecked(true);
+    maximumLikelihood_ = new QRadioButton("maximum likelihood (MCMC)", this);
+    maximumLikelihood_->setObjectName("FitMaximumLikelihoodChoice");
+    maximumLikelihood_->setToolTip("The MCMC maximum-likelihood fit of the same networks and terms, into SFit.txt");
+    termsRow->addWidget(pseudoLikelihood_);
+    termsRow->addWidget(maximumLikelihood_);
     refit_ = new QPushButton("Fit these terms", this);
     refit_->setObjectName("FitAgainButton");
     termsRow->addWidget(refit_);
@@ -52,10 +61,13 @@ FitWindow::FitWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     resize(560, 360);
 }
 
-void FitWindow::Show(const TaskResult& result) {
+bool FitWindow::MaximumLikelihoodChosen() const { return maximumLikelihood_->isChecked(); }
+
+void FitWindow::Show(const TaskResult& result, bool maximumLikelihood) {
     const FitTable fit = result.Fit.value_or(FitTable{});
     // How many entered and, line by line, each network left out with its reason.
     QString note = QString::fromStdString(BatchFitSummaryText(fit.Batch)).trimmed();
+    if (maximumLikelihood) note = "Maximum likelihood (MCMC): " + note;
     note += QString(" (%1 s)").arg(QString::fromStdString(FormatGeneral4(result.Seconds)));
     const std::vector<std::string> files = result.FileNames(FileKind::Fit);
     if (!files.empty()) note += "\n" + QString::fromStdString(files.front()) + " holds every fit.";
@@ -82,6 +94,8 @@ void FitWindow::Show(const TaskResult& result) {
 void FitWindow::SetRunning(bool running) {
     refit_->setEnabled(!running);
     terms_->setEnabled(!running);
+    pseudoLikelihood_->setEnabled(!running);
+    maximumLikelihood_->setEnabled(!running);
 }
 
 }  // namespace vellamy

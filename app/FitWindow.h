@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QTableWidget;
 
 namespace vellamy {
@@ -19,8 +20,11 @@ class FitWindow : public QWidget {
 
 public:
     explicit FitWindow(QWidget* parent = nullptr);
-    // The fit table of a fit's result.
-    void Show(const TaskResult& result);
+    // The fit table of a fit's result; `maximumLikelihood` tells which fit it was.
+    void Show(const TaskResult& result, bool maximumLikelihood = false);
+    // The fit "Fit these terms" and the main window's Fit button run: maximum likelihood (MCMC)
+    // or, by default, the pseudo-likelihood.
+    bool MaximumLikelihoodChosen() const;
     // While a task runs the terms cannot be fitted again.
     void SetRunning(bool running);
 
@@ -31,6 +35,8 @@ signals:
 private:
     QLabel* note_;
     QLineEdit* terms_;
+    QRadioButton* pseudoLikelihood_;
+    QRadioButton* maximumLikelihood_;
     QPushButton* refit_;
     QTableWidget* table_;
 };

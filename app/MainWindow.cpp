@@ -143,6 +143,7 @@ const QString kCNetTask = "CNet";
 const QString kInfectTask = "Infect/Evolve";
 const QString kCountTask = "Count stats";
 const QString kFitTask = "Fit";
+const QString kMaximumLikelihoodFitTask = "Fit (maximum likelihood)";
 
 }  // namespace
 
@@ -590,22 +591,25 @@ void TForm1::FitButtonClick() { LaunchFit(std::nullopt); }
 // The Fit button fits the simulation parameter file's terms; the Fit window's "Fit these terms"
 // the terms typed there.
 void TForm1::LaunchFit(const std::optional<std::string>& terms) {
-    Launch<FitTaskInputs>({kFitTask, drivers_.Fit,
-                           [this, terms] {
+    // Before the Fit window exists there is no choice yet: the pseudo-likelihood.
+    const bool maximumLikelihood = fitWindow_ && fitWindow_->MaximumLikelihoodChosen();
+    Launch<FitTaskInputs>({maximumLikelihood ? kMaximumLikelihoodFitTask : kFitTask, drivers_.Fit,
+                           [this, terms, maximumLikelihood] {
                                FitTaskInputs inputs = ReadFitInputs();
+                               inputs.MaximumLikelihood = maximumLikelihood;
                                if (terms) {
                                    inputs.TermsFromModel = false;
                                    inputs.Fit.Terms = *terms;
                                }
                                return inputs;
                            },
-                           [this](const FitTaskInputs&, const TaskResult& result) {
+                           [this](const FitTaskInputs& inputs, const TaskResult& result) {
                                if (!fitWindow_) {
                                    fitWindow_ = new FitWindow(this);
                                    connect(fitWindow_, &FitWindow::RefitRequested, this,
                                            [this](const QString& typed) { LaunchFit(typed.toStdString()); });
                                }
-                               fitWindow_->Show(result);
+                               fitWindow_->Show(result, inputs.MaximumLikelihood);
                            }});
 }
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -12,6 +13,7 @@
 
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "FitWindow.h"
 #include "MainWindow.h"
@@ -139,6 +141,43 @@ TEST(FitButton, TheFitWindowTellsWhoEnteredAndFitsTheTermsTypedThere) {
     EXPECT_FALSE(seen->TermsFromModel);
     EXPECT_EQ(seen->Fit.Terms, "edge,star2");
     EXPECT_EQ(terms->text(), "edge,star2");
+}
+
+// The Fit window's choice of maximum likelihood (MCMC) runs the same task with the flag set, named
+// so in the strip; the pseudo-likelihood stays the choice until it is changed.
+TEST(FitButton, TheMaximumLikelihoodChoiceRunsTheMcmcFitAndSaysSo) {
+    std::vector<bool> seen;
+    TaskDrivers drivers;
+    drivers.Fit.Run = [&](const FitTaskInputs& inputs, std::uint64_t, Progress&, TaskResult& result) {
+        seen.push_back(inputs.MaximumLikelihood);
+        result.Seconds = 2;
+        result.Wrote(FileKind::Fit, inputs.MaximumLikelihood ? "SFit.txt" : "SMple.txt");
+        FitTable& fit = result.Fit.emplace();
+        fit.Rows = {{"edge", std::nullopt, inputs.MaximumLikelihood ? -1.25 : -1.5, 0.1, 1}};
+    };
+    TForm1 form(drivers);
+    ClickFitAndWait(form);
+    auto* window = Find<FitWindow>(form, "FitWindow");
+    ASSERT_NE(window, nullptr);
+    auto* pseudo = Find<QRadioButton>(*window, "FitPseudoLikelihoodChoice");
+    auto* mcmc = Find<QRadioButton>(*window, "FitMaximumLikelihoodChoice");
+    EXPECT_TRUE(pseudo->isChecked());
+    EXPECT_FALSE(Find<QLabel>(*window, "FitNote")->text().contains("Maximum likelihood"));
+
+    mcmc->setChecked(true);
+    QSignalSpy ended(&form, &TForm1::TaskEnded);
+    QTest::mouseClick(Find<QPushButton>(*window, "FitAgainButton"), Qt::LeftButton);
+    ASSERT_TRUE(ended.count() == 1 || ended.wait(testing::kTimeoutMs));
+    EXPECT_EQ(Find<QLineEdit>(form, "TaskMessageBox")->text(),
+              "Fit (maximum likelihood) done in 2 seconds: SFit.txt");
+    EXPECT_TRUE(Find<QLabel>(*window, "FitNote")->text().startsWith("Maximum likelihood (MCMC)"));
+    EXPECT_EQ(Find<QTableWidget>(*window, "FitTable")->item(0, 2)->text(), "-1.25");
+    // The strip's Fit button follows the window's choice.
+    ClickFitAndWait(form);
+    pseudo->setChecked(true);
+    ClickFitAndWait(form);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, true, false}));
+    EXPECT_EQ(Find<QLineEdit>(form, "TaskMessageBox")->text(), "Fit done in 2 seconds: SMple.txt");
 }
 
 // A stopped fit says so in the strip and leaves StatusBox, which belongs to the simulation.
