@@ -4,6 +4,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFile>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -58,6 +61,19 @@ FitWindow::FitWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(note_);
     layout->addLayout(termsRow);
     layout->addWidget(table_);
+    gof_ = new QPushButton("Goodness of fit", this);
+    gof_->setObjectName("FitGofButton");
+    gof_->setToolTip("Networks simulated from the first network's maximum-likelihood estimate against it, into SGof.txt");
+    gof_->setEnabled(false);
+    connect(gof_, &QPushButton::clicked, this, &FitWindow::GofRequested);
+    gofText_ = new QPlainTextEdit(this);
+    gofText_->setObjectName("FitGofText");
+    gofText_->setReadOnly(true);
+    gofText_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    gofText_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    gofText_->hide();
+    layout->addWidget(gof_, 0, Qt::AlignLeft);
+    layout->addWidget(gofText_);
     resize(560, 360);
 }
 
@@ -68,6 +84,9 @@ void FitWindow::Show(const TaskResult& result, bool maximumLikelihood) {
     // How many entered and, line by line, each network left out with its reason.
     QString note = QString::fromStdString(BatchFitSummaryText(fit.Batch)).trimmed();
     if (maximumLikelihood) note = "Maximum likelihood (MCMC): " + note;
+    maximumLikelihoodShown_ = maximumLikelihood;
+    gofText_->hide();  // a new fit's estimates are not those checked
+    gof_->setEnabled(maximumLikelihood);
     note += QString(" (%1 s)").arg(QString::fromStdString(FormatGeneral4(result.Seconds)));
     const std::vector<std::string> files = result.FileNames(FileKind::Fit);
     if (!files.empty()) note += "\n" + QString::fromStdString(files.front()) + " holds every fit.";
@@ -91,7 +110,18 @@ void FitWindow::Show(const TaskResult& result, bool maximumLikelihood) {
     raise();
 }
 
+void FitWindow::ShowGoodnessOfFit(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    gofText_->setPlainText(file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
+                                                          : "The goodness of fit could not be read from " +
+                                                                QString::fromStdString(path));
+    gofText_->show();
+    show();
+    raise();
+}
+
 void FitWindow::SetRunning(bool running) {
+    gof_->setEnabled(!running && maximumLikelihoodShown_);
     refit_->setEnabled(!running);
     terms_->setEnabled(!running);
     pseudoLikelihood_->setEnabled(!running);

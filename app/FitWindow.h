@@ -5,10 +5,13 @@
 // be changed and fitted again.
 #include <QWidget>
 
+#include <string>
+
 #include "tasks/TaskResult.h"
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
@@ -25,12 +28,16 @@ public:
     // The fit "Fit these terms" and the main window's Fit button run: maximum likelihood (MCMC)
     // or, by default, the pseudo-likelihood.
     bool MaximumLikelihoodChosen() const;
+    // The goodness-of-fit file's table as it stands.
+    void ShowGoodnessOfFit(const std::string& path);
     // While a task runs the terms cannot be fitted again.
     void SetRunning(bool running);
 
 signals:
     // "Fit these terms": the terms as typed, a --terms list.
     void RefitRequested(const QString& terms);
+    // "Goodness of fit" of the maximum-likelihood fit shown.
+    void GofRequested();
 
 private:
     QLabel* note_;
@@ -39,6 +46,9 @@ private:
     QRadioButton* maximumLikelihood_;
     QPushButton* refit_;
     QTableWidget* table_;
+    QPushButton* gof_;
+    QPlainTextEdit* gofText_;
+    bool maximumLikelihoodShown_ = false;  // only a maximum-likelihood fit has a goodness of fit
 };
 
 }  // namespace vellamy

@@ -144,6 +144,7 @@ const QString kInfectTask = "Infect/Evolve";
 const QString kCountTask = "Count stats";
 const QString kFitTask = "Fit";
 const QString kMaximumLikelihoodFitTask = "Fit (maximum likelihood)";
+const QString kGofTask = "Goodness of fit";
 
 }  // namespace
 
@@ -476,6 +477,15 @@ void TForm1::ReadStopSizes(Inputs& inputs) const {
     inputs.PolyStop = Integer(PolyStopEdit);
 }
 
+// The fit's own fields: its networks' attribute file, stop sizes (the fit file's terms) and workers.
+GofInputs TForm1::ReadGofInputs() const {
+    GofInputs inputs;
+    inputs.AttFile = Text(LogRegAttFileBox);
+    ReadStopSizes(inputs);
+    inputs.Jobs = ReadWorkers();
+    return inputs;
+}
+
 SimulateInputs TForm1::ReadSimulateInputs() const {
     SimulateInputs inputs;
     inputs.ParamFile = FileName(SParamFileBox);
@@ -608,9 +618,19 @@ void TForm1::LaunchFit(const std::optional<std::string>& terms) {
                                    fitWindow_ = new FitWindow(this);
                                    connect(fitWindow_, &FitWindow::RefitRequested, this,
                                            [this](const QString& typed) { LaunchFit(typed.toStdString()); });
+                                   connect(fitWindow_, &FitWindow::GofRequested, this, &TForm1::LaunchGof);
                                }
                                fitWindow_->Show(result, inputs.MaximumLikelihood);
                            }});
+}
+
+void TForm1::LaunchGof() {
+    Launch<GofInputs>({kGofTask, drivers_.Gof, [this] { return ReadGofInputs(); },
+                       [this](const GofInputs& inputs, const TaskResult& result) {
+                           const std::vector<std::string> files = result.FileNames(FileKind::GoodnessOfFit);
+                           if (fitWindow_ && !files.empty())
+                               fitWindow_->ShowGoodnessOfFit(ResolveIn(inputs.Folder, files.front()));
+                       }});
 }
 
 void TForm1::StopButtonClick() { runner_->RequestStop(); }

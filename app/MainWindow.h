@@ -108,6 +108,8 @@ private:
     void Launch(const WindowTask<Inputs>& task);
     // The fit of the parameter file's terms (nothing given) or of the terms given.
     void LaunchFit(const std::optional<std::string>& terms);
+    // The goodness of fit of the first network's estimate in the maximum-likelihood fit file.
+    void LaunchGof();
     // A yes/no box: true for yes.
     bool Asks(const TaskQuestion& question);
     // Each task's inputs from the fields; a field that does not convert throws.
@@ -119,6 +121,7 @@ private:
     InfectInputs ReadInfectInputs() const;
     CountStatsInputs ReadCountInputs() const;
     FitTaskInputs ReadFitInputs() const;
+    GofInputs ReadGofInputs() const;
     std::int32_t ReadWorkers() const;
     // The "Seed" field: empty when the window's own seeds are to be used.
     std::optional<std::uint64_t> ReadSeedField() const;

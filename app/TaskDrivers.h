@@ -40,12 +40,14 @@ struct TaskDrivers {
     Driver<InfectInputs> Infect;
     Driver<CountStatsInputs> Count;  // its result's Line is the statistics line StatusBox shows
     Driver<FitTaskInputs> Fit;
+    Driver<GofInputs> Gof;  // the Fit window's "Goodness of fit" of a maximum-likelihood fit
 };
 
 // The drivers the core offers.
 inline TaskDrivers CoreDrivers() {
     return {CoreDriver<SimulateInputs>(),   CoreDriver<LogRegInputs>(),     CoreDriver<CNetInputs>(),
-            CoreDriver<InfectInputs>(),     CoreDriver<CountStatsInputs>(), CoreDriver<FitTaskInputs>()};
+            CoreDriver<InfectInputs>(),     CoreDriver<CountStatsInputs>(), CoreDriver<FitTaskInputs>(),
+            CoreDriver<GofInputs>()};
 }
 
 }  // namespace vellamy

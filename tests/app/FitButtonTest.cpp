@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -178,6 +180,59 @@ TEST(FitButton, TheMaximumLikelihoodChoiceRunsTheMcmcFitAndSaysSo) {
     ClickFitAndWait(form);
     EXPECT_EQ(seen, (std::vector<bool>{false, true, true, false}));
     EXPECT_EQ(Find<QLineEdit>(form, "TaskMessageBox")->text(), "Fit done in 2 seconds: SMple.txt");
+}
+
+// "Goodness of fit" is offered once a maximum-likelihood fit is shown; it runs the gof task with
+// the fit's fields and shows the file it wrote.
+TEST(FitButton, GoodnessOfFitFollowsAMaximumLikelihoodFitAndShowsItsTable) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    std::optional<GofInputs> seen;
+    TaskDrivers drivers;
+    drivers.Fit.Run = [](const FitTaskInputs&, std::uint64_t, Progress&, TaskResult& result) {
+        result.Fit.emplace().Rows = {{"edge", std::nullopt, -1.25, 0.1, 1}};
+    };
+    drivers.Gof.Run = [&](const GofInputs& inputs, std::uint64_t seed, Progress&, TaskResult& result) {
+        seen = inputs;
+        result.Seed = seed;
+        QFile file(QString::fromStdString((inputs.Folder / "SGof.txt").string()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("statistic value observed\nedges - 5\n");
+        result.Wrote(FileKind::GoodnessOfFit, "SGof.txt");
+    };
+    TForm1 form(drivers);
+    form.SetWorkingFolder(folder.path());
+    Type(form, "LogRegAttFileBox", "latt.txt");
+    Type(form, "StarStopEdit", "2");
+    Type(form, "WorkersEdit", "3");
+    ClickFitAndWait(form);
+    auto* window = Find<FitWindow>(form, "FitWindow");
+    ASSERT_NE(window, nullptr);
+    auto* gof = Find<QPushButton>(*window, "FitGofButton");
+    EXPECT_FALSE(gof->isEnabled()) << "a pseudo-likelihood fit has no goodness of fit";
+
+    Find<QRadioButton>(*window, "FitMaximumLikelihoodChoice")->setChecked(true);
+    ClickFitAndWait(form);
+    ASSERT_TRUE(gof->isEnabled());
+    QSignalSpy ended(&form, &TForm1::TaskEnded);
+    QTest::mouseClick(gof, Qt::LeftButton);
+    ASSERT_TRUE(ended.count() == 1 || ended.wait(testing::kTimeoutMs));
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->Folder, std::filesystem::path(folder.path().toStdString()));
+    EXPECT_EQ(seen->AttFile, "latt.txt");
+    EXPECT_EQ(seen->StarStop, 2);
+    EXPECT_EQ(seen->Jobs, 3);
+    EXPECT_EQ(seen->FitFile, "SFit.txt");
+    EXPECT_TRUE(Find<QLineEdit>(form, "TaskMessageBox")->text().startsWith("Goodness of fit done in"));
+    auto* text = Find<QPlainTextEdit>(*window, "FitGofText");
+    EXPECT_FALSE(text->isHidden());
+    EXPECT_TRUE(text->toPlainText().contains("edges - 5"));
+
+    // A later pseudo-likelihood fit takes the offer and the stale table away.
+    Find<QRadioButton>(*window, "FitPseudoLikelihoodChoice")->setChecked(true);
+    ClickFitAndWait(form);
+    EXPECT_FALSE(gof->isEnabled());
+    EXPECT_TRUE(text->isHidden());
 }
 
 // A stopped fit says so in the strip and leaves StatusBox, which belongs to the simulation.
