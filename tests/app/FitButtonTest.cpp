@@ -281,6 +281,25 @@ TEST(FitButton, CoreDriverFitsTheNetworksOfTheLogRegGroup) {
     // The mean of log(5/10) and log(3/12).
     EXPECT_EQ(table->item(0, 2)->text(), QString::number((std::log(0.5) + std::log(0.25)) / 2, 'g', 6));
     EXPECT_TRUE(QFile::exists(folder.filePath("SMple.txt")));
+
+    // The maximum-likelihood choice fits the same networks into SFit.txt, and its goodness of fit
+    // checks the first one's estimate into SGof.txt.
+    Find<QRadioButton>(*window, "FitMaximumLikelihoodChoice")->setChecked(true);
+    Type(form, "SeedEdit", "7");
+    ClickFitAndWait(form);
+    EXPECT_TRUE(Find<QLineEdit>(form, "TaskMessageBox")->text().startsWith("Fit (maximum likelihood) done in"))
+        << Find<QLineEdit>(form, "TaskMessageBox")->text().toStdString();
+    ASSERT_TRUE(QFile::exists(folder.filePath("SFit.txt")));
+    EXPECT_TRUE(Find<QLabel>(*window, "FitNote")->text().startsWith("Maximum likelihood (MCMC)"));
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->item(0, 0)->text(), "edge");
+    QSignalSpy ended(&form, &TForm1::TaskEnded);
+    QTest::mouseClick(Find<QPushButton>(*window, "FitGofButton"), Qt::LeftButton);
+    ASSERT_TRUE(ended.count() == 1 || ended.wait(testing::kTimeoutMs));
+    EXPECT_TRUE(Find<QLineEdit>(form, "TaskMessageBox")->text().startsWith("Goodness of fit done in"))
+        << Find<QLineEdit>(form, "TaskMessageBox")->text().toStdString();
+    EXPECT_TRUE(QFile::exists(folder.filePath("SGof.txt")));
+    EXPECT_TRUE(Find<QPlainTextEdit>(*window, "FitGofText")->toPlainText().contains("p-value"));
 }
 
 }  // namespace
