@@ -499,10 +499,12 @@ TEST_F(CommandLine, ThePrintedSeedOfAClockSeededRunRepeatsIt) {
     for (const auto& args : {kPipeline[0], kPipeline[1]}) {
         SCOPED_TRACE(args[0]);
         const Outcome run = Done(clocked, args);
-        // Standard error holds exactly "seed: N" and its line end.
+        // Standard error opens with "seed: N" on a line of its own; what follows (a warning that
+        // some seeds draw, such as a chain that never moved) must come again with the same seed.
         const std::string prefix = "seed: ";
-        ASSERT_TRUE(run.err.starts_with(prefix) && run.err.ends_with("\n")) << run.err;
-        const std::string seed = run.err.substr(prefix.size(), run.err.size() - prefix.size() - 1);
+        const std::size_t lineEnd = run.err.find('\n');
+        ASSERT_TRUE(run.err.starts_with(prefix) && lineEnd != std::string::npos) << run.err;
+        const std::string seed = run.err.substr(prefix.size(), lineEnd - prefix.size());
         ASSERT_TRUE(!seed.empty() && seed.find_first_not_of("0123456789") == std::string::npos) << run.err;
         EXPECT_LT(std::stoull(seed), 86'400'000u) << "a millisecond of the day";
         EXPECT_EQ(Done(repeated, args, seed).err, run.err);
