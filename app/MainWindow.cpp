@@ -477,11 +477,10 @@ void TForm1::ReadStopSizes(Inputs& inputs) const {
     inputs.PolyStop = Integer(PolyStopEdit);
 }
 
-// The fit's own fields: its networks' attribute file, stop sizes (the fit file's terms) and workers.
+// The fit's own fields: its networks' attribute file and workers; the terms are the fit file's.
 GofInputs TForm1::ReadGofInputs() const {
     GofInputs inputs;
     inputs.AttFile = Text(LogRegAttFileBox);
-    ReadStopSizes(inputs);
     inputs.Jobs = ReadWorkers();
     return inputs;
 }

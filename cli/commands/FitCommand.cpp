@@ -21,6 +21,7 @@ void AddFitCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         ->capture_default_str();
     command->add_option("--net", inputs->Net, "One network file instead of the batch");
     AddModelTermOptions(*command, inputs->AttFile, inputs->StarStop, inputs->PathStop, inputs->PolyStop);
+    AddTermsOption(*command, inputs->Terms);
     command->add_option("--max-iterations", inputs->MaxIterations, "Iterations before a fit counts as not converged")
         ->transform(CountField(1, 1000, "max-iterations"))
         ->capture_default_str();

@@ -20,7 +20,8 @@ void AddGofCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         ->transform(CountField(1, 1'000'000'000, "network"))
         ->capture_default_str();
     command->add_option("--fit", inputs->FitFile, "The fit file")->capture_default_str();
-    AddModelTermOptions(*command, inputs->AttFile, inputs->StarStop, inputs->PathStop, inputs->PolyStop);
+    command->add_option("--att", inputs->AttFile, "The fit's attribute file (the terms are the fit file's)")
+        ->capture_default_str();
     command->add_option("--networks", inputs->Networks, "Networks to simulate")
         ->transform(CountField(2, 100'000, "networks"))
         ->capture_default_str();

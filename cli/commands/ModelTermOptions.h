@@ -1,6 +1,6 @@
 #pragma once
-// The options that choose a fit's terms, shared by the commands that fit or check a fit: the
-// attribute file and the three stop sizes, as `mple` names them.
+// The options that choose a fit's terms, as `mple` names them: the attribute file and the three
+// stop sizes, or the terms by name.
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <iostream>
@@ -23,6 +23,12 @@ inline void AddModelTermOptions(CLI::App& command, std::string& attFile, std::in
     command.add_option("--poly-stop", polyStop, "Largest poly (cycle) size of the model")
         ->transform(IntegerField())
         ->capture_default_str();
+}
+
+inline void AddTermsOption(CLI::App& command, std::string& terms) {
+    command.add_option("--terms", terms,
+                       "Terms to fit, comma-separated as SMple.txt names them (edge,star2,3-path,triangle,poly4,"
+                       "att1:mixed-dyad ...); default: every column of the stop sizes");
 }
 
 // Runs the task of a command's inputs and prints its done line.

@@ -4,6 +4,7 @@
 
 #include "CommandLine.h"
 #include "commands/Commands.h"
+#include "commands/ModelTermOptions.h"
 #include "io/NumberFormat.h"
 #include "tasks/MpleTask.h"
 #include "tasks/RunLog.h"
@@ -30,9 +31,7 @@ void AddMpleCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
                         "logreg: the columns of SLogReg<k>.txt; networks: computed from SNet<k>.txt, no file written")
         ->check(CLI::IsMember({"logreg", "networks"}))
         ->capture_default_str();
-    command->add_option("--terms", inputs->Terms,
-                        "Terms to fit, comma-separated as SMple.txt names them (edge,star2,3-path,triangle,poly4,"
-                        "att1:mixed-dyad ...); default: every column of the stop sizes");
+    AddTermsOption(*command, inputs->Terms);
     AddJobsOption(*command, *jobs);
     command->callback([&options, &exitStatus, inputs, from, jobs] {
         inputs->Folder = options.Folder();

@@ -1,7 +1,11 @@
 #include "fit/FitFile.h"
 
 #include <limits>
+#include <sstream>
 
+#include "io/Errors.h"
+#include "io/LineReader.h"
+#include "io/NumberFormat.h"
 #include "io/ProgramVersion.h"
 #include "io/TextWriter.h"
 
@@ -43,6 +47,60 @@ MpleSummary SummariseFits(const std::vector<McmleFit>& fits, std::size_t paramet
 
 void WriteFitSummary(TextWriter& out, const std::vector<McmleFit>& fits, std::size_t parameters) {
     WriteSummaryLines(out, SummariseFits(fits, parameters), 3 * parameters + 1);
+}
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// The parameters' names of a header line as WriteFitHeader writes it; empty when it is none.
+std::vector<std::string> HeaderNames(const std::vector<std::string>& words) {
+    if (words.size() < 6 || words[0].rfind("vellamy-", 0) != 0 || (words.size() - 3) % 3 != 0) return {};
+    const std::size_t p = (words.size() - 3) / 3;
+    std::vector<std::string> names(words.begin() + 1, words.begin() + 1 + static_cast<std::ptrdiff_t>(p));
+    if (names[0] != "edge" || words[3 * p + 1] != "iterations" || words[3 * p + 2] != "outcome") return {};
+    for (std::size_t k = 0; k < p; ++k)
+        if (words[1 + p + k] != "se:" + names[k] || words[1 + 2 * p + k] != "mcse:" + names[k]) return {};
+    return names;
+}
+
+}  // namespace
+
+FitFileLine ReadFitFileLine(const std::string& path, const std::string& name, std::int32_t network,
+                            std::vector<std::string>& warnings) {
+    LineReader in(path, name);
+    std::string line;
+    FitFileLine fit;
+    if (!in.Next(line) || (fit.Names = HeaderNames(Words(line))).empty())
+        throw InputError("Not a maximum-likelihood fit file: its first line names no estimates (edge ...), "
+                         "se:, mcse:, iterations and outcome",
+                         name, 1);
+    const std::size_t p = fit.Names.size();
+    const std::string number = std::to_string(network);
+    while (in.Next(line)) {
+        const std::vector<std::string> words = Words(line);
+        if (words.empty() || words[0] != number) continue;
+        const auto at = static_cast<int>(in.Line());
+        if (words.size() != 3 * p + 3 && words.size() != 3 * p + 4)
+            throw InputError("A fit line needs " + std::to_string(3 * p + 3) + " values", name, at);
+        const std::string outcome = words.size() == 3 * p + 4 ? words[3 * p + 2] + " " + words[3 * p + 3] : words.back();
+        if (outcome == "not fitted")
+            throw InputError("Network " + number + " was not fitted: no estimate to check", name, at);
+        if (outcome == "not converged")
+            warnings.push_back(name + ": the fit of network " + number + " did not converge; its last estimates are checked");
+        for (std::size_t k = 1; k <= p; ++k) {
+            const auto value = ParseReal(words[k]);
+            if (!value) throw FileError(106, name, at);
+            fit.Estimates.push_back(*value);
+        }
+        return fit;
+    }
+    throw InputError("No line for network " + number, name);
 }
 
 }  // namespace vellamy

@@ -29,4 +29,15 @@ void WriteFitNetwork(TextWriter& out, std::int64_t network, const McmleFit& fit,
 MpleSummary SummariseFits(const std::vector<McmleFit>& fits, std::size_t parameters);
 void WriteFitSummary(TextWriter& out, const std::vector<McmleFit>& fits, std::size_t parameters);
 
+// A network's line read back: the parameters' names from the header, the edge first, and its
+// estimates.
+struct FitFileLine {
+    std::vector<std::string> Names;
+    std::vector<double> Estimates;
+};
+// The line of network `network`. Refused with the file and line: a header not of this layout, no
+// line for the network, a network not fitted. A fit that did not converge is read, with a warning.
+FitFileLine ReadFitFileLine(const std::string& path, const std::string& name, std::int32_t network,
+                            std::vector<std::string>& warnings);
+
 }  // namespace vellamy

@@ -2,15 +2,28 @@
 
 #include <algorithm>
 
+#include "fit/SelectedColumns.h"
 #include "stats/AttributeTerms.h"
 
 namespace vellamy {
 
-McmleModel::McmleModel(const LogRegStops& stops, std::int32_t attributeCount)
+McmleModel::McmleModel(const LogRegStops& stops, std::int32_t attributeCount, const std::vector<std::string>& columns)
     : stops_(stops), layout_(stops, attributeCount) {
     stops_.NestedStar = 0;  // always 0 in the model: no parameter of its own
+    const std::vector<std::string> all = layout_.CountColumnNames();
     names_.push_back("edge");
-    for (const auto& name : layout_.CountColumnNames()) names_.push_back(name);
+    slot_.assign(all.size() + 1, -1);
+    slot_[0] = 0;
+    if (columns.empty()) {
+        for (std::size_t c = 0; c < all.size(); ++c) slot_[c + 1] = static_cast<std::int32_t>(c + 1);
+        names_.insert(names_.end(), all.begin(), all.end());
+        return;
+    }
+    const std::vector<std::size_t> picked = PickColumns(all, columns, "");
+    for (std::size_t k = 0; k < picked.size(); ++k) {
+        slot_[picked[k] + 1] = static_cast<std::int32_t>(k + 1);
+        names_.push_back(all[picked[k]]);
+    }
 }
 
 ModelTerms McmleModel::Terms(const std::vector<double>& theta, std::int32_t nodeCount) const {
@@ -21,7 +34,11 @@ ModelTerms McmleModel::Terms(const std::vector<double>& theta, std::int32_t node
     m.PathParams.assign(n1, 0.0);
     m.PolyParams.assign(n1, 0.0);
     m.NestedStarParams.assign(n1, 0.0);
-    const double* t = theta.data();
+    // Every column's parameter, 0 for those not chosen.
+    std::vector<double> full(slot_.size(), 0.0);
+    for (std::size_t c = 0; c < slot_.size(); ++c)
+        if (slot_[c] >= 0) full[c] = theta[static_cast<std::size_t>(slot_[c])];
+    const double* t = full.data();
     m.EdgeParam = *t++;
     m.MaxStar = std::min(stops_.Star, nodeCount);
     for (std::int32_t k = 2; k <= m.MaxStar; ++k) m.StarOn[k] = 1, m.StarParams[k] = *t++;
@@ -52,17 +69,22 @@ ModelTerms McmleModel::Terms(const std::vector<double>& theta, std::int32_t node
 }
 
 void McmleModel::Changes(const ChangeKernel& kernel, std::int64_t edgeChange, std::int64_t* out) const {
-    *out++ = edgeChange;
+    const std::int32_t* slot = slot_.data();
+    const auto put = [&](std::int64_t value) {
+        if (*slot >= 0) out[*slot] = value;
+        ++slot;
+    };
+    put(edgeChange);
     const std::int32_t lastStar = kernel.LastStar(stops_.Star);
-    for (std::int32_t k = 2; k <= stops_.Star; ++k) *out++ = k <= lastStar ? kernel.StarChange[k] : 0;
-    if (layout_.ThreePath) *out++ = kernel.PathChange[3];
-    if (layout_.Triangle) *out++ = kernel.PolyChange[3];
+    for (std::int32_t k = 2; k <= stops_.Star; ++k) put(k <= lastStar ? kernel.StarChange[k] : 0);
+    if (layout_.ThreePath) put(kernel.PathChange[3]);
+    if (layout_.Triangle) put(kernel.PolyChange[3]);
     if (layout_.Recount) {
-        for (std::int32_t k = 3; k <= stops_.Path; ++k) *out++ = kernel.PathChange[k];
-        for (std::int32_t k = 3; k <= stops_.Poly; ++k) *out++ = kernel.PolyChange[k];
+        for (std::int32_t k = 3; k <= stops_.Path; ++k) put(kernel.PathChange[k]);
+        for (std::int32_t k = 3; k <= stops_.Poly; ++k) put(kernel.PolyChange[k]);
     }
     for (std::int32_t r = 1; r <= layout_.AttributeCount; ++r)
-        for (std::int64_t value : AttributeTermChanges(kernel, r)) *out++ = value;
+        for (std::int64_t value : AttributeTermChanges(kernel, r)) put(value);
 }
 
 std::vector<std::int64_t> McmleModel::Count(const TStaticSocioNet& net) const {
@@ -70,13 +92,16 @@ std::vector<std::int64_t> McmleModel::Count(const TStaticSocioNet& net) const {
     growing.SizeFor(net.NodeCount, net.AttributeCount);
     growing.Attributes = net.Attributes;
     LogRegDyadRow row(stops_, growing);
-    std::vector<std::int64_t> counts(static_cast<std::size_t>(Size()), 0);
+    std::vector<std::int64_t> full(slot_.size(), 0);
     net.Adjacency.ForEachTie([&](NodeId i, NodeId j) {
         row.Compute(growing, i, j);
-        counts[0] += 1;
-        for (std::size_t c = 0; c < row.Counts().size(); ++c) counts[c + 1] += row.Counts()[c];
+        full[0] += 1;
+        for (std::size_t c = 0; c < row.Counts().size(); ++c) full[c + 1] += row.Counts()[c];
         growing.Adjacency.AddTie(i, j);
     });
+    std::vector<std::int64_t> counts(static_cast<std::size_t>(Size()), 0);
+    for (std::size_t c = 0; c < slot_.size(); ++c)
+        if (slot_[c] >= 0) counts[static_cast<std::size_t>(slot_[c])] = full[c];
     return counts;
 }
 

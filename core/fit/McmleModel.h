@@ -1,8 +1,9 @@
 #pragma once
 // The model a maximum-likelihood fit estimates: the edge and the statistic columns of the
-// pseudo-likelihood fit (LogRegLayout), one parameter each, in that order. It maps a parameter
-// vector onto the sampler's terms, a step's change statistics onto the columns, and counts a
-// network's statistics in the same columns.
+// pseudo-likelihood fit (LogRegLayout), one parameter each, in that order, or the edge and the
+// columns chosen by name (`fit --terms`), in the order chosen. It maps a parameter vector onto
+// the sampler's terms, a step's change statistics onto the columns, and counts a network's
+// statistics in the same columns.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,15 +17,18 @@ namespace vellamy {
 
 class McmleModel {
 public:
-    McmleModel(const LogRegStops& stops, std::int32_t attributeCount);
+    // `columns` names the fitted columns among those of the stop sizes; empty: all of them. A name
+    // that is no column is refused.
+    McmleModel(const LogRegStops& stops, std::int32_t attributeCount, const std::vector<std::string>& columns = {});
 
-    // Parameters: "edge", then the LogReg count columns.
+    // Parameters: "edge", then the LogReg count columns (or the chosen ones).
     std::int32_t Size() const { return static_cast<std::int32_t>(names_.size()); }
     const std::vector<std::string>& Names() const { return names_; }
     const LogRegLayout& Layout() const { return layout_; }
 
     // The sampler's terms for a network of `nodeCount` nodes at parameters theta: every column's
-    // term switched on, so that the step computes every change the columns read.
+    // term switched on, so that the step computes every change the columns read (a column not
+    // chosen at parameter 0).
     ModelTerms Terms(const std::vector<double>& theta, std::int32_t nodeCount) const;
 
     // The columns of the latest single toggle of the sampler's kernel (signed: negative for a
@@ -40,6 +44,8 @@ private:
     LogRegStops stops_;
     LogRegLayout layout_;
     std::vector<std::string> names_;
+    // By column of the stop sizes, the edge first: its parameter's index, or -1 when not chosen.
+    std::vector<std::int32_t> slot_;
 };
 
 }  // namespace vellamy

@@ -3,8 +3,26 @@
 #include <algorithm>
 
 #include "io/Errors.h"
+#include "net/TStaticSocioNet.h"
 
 namespace vellamy {
+
+std::vector<TermId> ParseChosenTerms(const std::string& list, std::int32_t attributeCount, const std::string& attFile) {
+    if (list.empty()) return {};
+    const std::vector<TermId> terms = ParseTermList(list);
+    for (const TermId& term : terms) {
+        // As a stop size: above it every network is refused, and the columns below it would be
+        // set up first.
+        if (term.Size > kMaxNodeCount)
+            throw InputError("The term " + TermName(term) + " is larger than the largest node count " +
+                             std::to_string(kMaxNodeCount));
+        if (term.Family == TermId::Kind::Attribute && term.Row > attributeCount)
+            throw InputError("The term " + TermName(term) + " needs attribute row " + std::to_string(term.Row) +
+                                 "; the attribute file has " + std::to_string(attributeCount),
+                             attFile);
+    }
+    return terms;
+}
 
 LogRegStops StopsForTerms(std::span<const TermId> terms) {
     LogRegStops stops;

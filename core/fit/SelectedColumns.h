@@ -11,6 +11,10 @@
 
 namespace vellamy {
 
+// A --terms list (empty: none chosen), each attribute term's row checked against the
+// attribute file's `attributeCount` rows (refused naming `attFile`).
+std::vector<TermId> ParseChosenTerms(const std::string& list, std::int32_t attributeCount, const std::string& attFile);
+
 // The smallest stop sizes whose LogReg columns hold every structural term asked.
 LogRegStops StopsForTerms(std::span<const TermId> terms);
 

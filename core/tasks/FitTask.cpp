@@ -6,6 +6,7 @@
 #include "fit/DesignRows.h"
 #include "fit/FitFile.h"
 #include "fit/LogisticFit.h"
+#include "fit/SelectedColumns.h"
 #include "io/Errors.h"
 #include "io/TextReader.h"
 #include "io/TextWriter.h"
@@ -50,6 +51,13 @@ FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& pr
     stops.Star = inputs.StarStop, stops.Path = inputs.PathStop, stops.Poly = inputs.PolyStop;
     const std::string attPath = ResolveIn(inputs.Folder, inputs.AttFile);
     const std::int32_t attributeCount = ReadAttributeCount(attPath, inputs.AttFile);
+    const std::vector<TermId> terms = ParseChosenTerms(inputs.Terms, attributeCount, inputs.AttFile);
+    if (!terms.empty()) stops = StopsForTerms(terms);
+    const McmleModel model(stops, attributeCount, ColumnNamesOf(terms));
+    outcome.Names = model.Names();
+    const std::vector<std::string> columns(outcome.Names.begin() + 1, outcome.Names.end());
+    const std::vector<std::string> allColumns = LogRegLayout(stops, attributeCount).CountColumnNames();
+
     {
         ProgressShare checking(progress, kCheckShare);
         for (std::int64_t k = 1; k <= count; ++k) {
@@ -57,9 +65,6 @@ FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& pr
             RequireReadable(ResolveIn(inputs.Folder, nameOf(k)), nameOf(k));
         }
     }
-    const McmleModel model(stops, attributeCount);
-    outcome.Names = model.Names();
-    std::vector<std::string> columns(outcome.Names.begin() + 1, outcome.Names.end());
 
     McmleSettings settings;
     settings.Jobs = inputs.Jobs;
@@ -91,7 +96,12 @@ FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& pr
             std::string note;
             if (dyads <= kMaxPseudoLikelihoodDyads) {
                 NetworkRows rows(net, stops);
-                begin = StartOf(FitPseudoLikelihood(rows, columns, mpleShare), fit.NotFitted);
+                if (terms.empty()) {
+                    begin = StartOf(FitPseudoLikelihood(rows, columns, mpleShare), fit.NotFitted);
+                } else {
+                    SelectedColumns picked(rows, allColumns, columns, name);
+                    begin = StartOf(FitPseudoLikelihood(picked, columns, mpleShare), fit.NotFitted);
+                }
             } else {
                 // The log-odds of the density, the other parameters 0: the estimate of the
                 // edge-only model, which the iterations then leave.
@@ -118,6 +128,7 @@ FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& pr
     out.Close();
     FitTable table;
     table.Names = outcome.Names;
+    table.Terms = inputs.Terms;
     table.Networks = count;
     table.Summary = SummariseFits(outcome.Fits, outcome.Names.size());
     result.Fit = std::move(table);
@@ -138,20 +149,22 @@ RunLogEntry DescribeRun(const FitInputs& in) {
                    LogOption("att", in.AttFile) + LogOption("star-stop", std::to_string(in.StarStop)) +
                    LogOption("path-stop", std::to_string(in.PathStop)) +
                    LogOption("poly-stop", std::to_string(in.PolyStop)) +
+                   (in.Terms.empty() ? std::string() : LogOption("terms", in.Terms)) +
                    LogOption("max-iterations", std::to_string(in.MaxIterations)) +
                    LogOption("sample-size", std::to_string(in.SampleSize)) + LogOption("jobs", std::to_string(in.Jobs));
     entry.Inputs.erase(0, 1);
     return entry;
 }
 
-FitInputs MaximumLikelihoodInputs(const FitTaskInputs& inputs) {
+FitInputs MaximumLikelihoodInputs(const MpleInputs& inputs) {
     FitInputs fit;
-    fit.Folder = inputs.Fit.Folder;
-    fit.Count = inputs.Fit.Count ? *inputs.Fit.Count
-                                 : PresentFiles(inputs.Fit.Folder, [](std::int64_t k) { return NetworkFileName(k); });
-    fit.AttFile = inputs.Fit.AttFile;
-    fit.StarStop = inputs.Fit.StarStop, fit.PathStop = inputs.Fit.PathStop, fit.PolyStop = inputs.Fit.PolyStop;
-    fit.Jobs = inputs.Fit.Jobs;
+    fit.Folder = inputs.Folder;
+    fit.Count = inputs.Count ? *inputs.Count
+                             : PresentFiles(inputs.Folder, [](std::int64_t k) { return NetworkFileName(k); });
+    fit.AttFile = inputs.AttFile;
+    fit.StarStop = inputs.StarStop, fit.PathStop = inputs.PathStop, fit.PolyStop = inputs.PolyStop;
+    fit.Terms = inputs.Terms;
+    fit.Jobs = inputs.Jobs;
     return fit;
 }
 

@@ -21,6 +21,9 @@ struct FitInputs {
     std::string Net;               // one network file instead of the batch, when not empty
     std::string AttFile = "iduy2-attnull.txt";
     std::int32_t StarStop = 0, PathStop = 0, PolyStop = 0;
+    // The terms fitted, as `mple --terms` takes them; empty: every column of the stop sizes (and
+    // the stop sizes are then those of the terms).
+    std::string Terms;
     std::int32_t Jobs = 1;              // workers, sharing each iteration's chains
     std::int32_t MaxIterations = 60;
     std::int64_t SampleSize = 1024;     // networks per iteration
@@ -49,9 +52,9 @@ inline TaskResult RunFit(const FitInputs& inputs, std::uint64_t seed, Progress& 
 
 RunLogEntry DescribeRun(const FitInputs& inputs);
 
-struct FitTaskInputs;
+struct MpleInputs;
 // The window's Fit by maximum likelihood: its networks (SNet1.txt ...), attribute file, stop
-// sizes and workers.
-FitInputs MaximumLikelihoodInputs(const FitTaskInputs& inputs);
+// sizes, terms and workers.
+FitInputs MaximumLikelihoodInputs(const MpleInputs& inputs);
 
 }  // namespace vellamy

@@ -19,18 +19,10 @@ struct GofInputs {
     std::string Net;           // the observed network; empty: "SNet" + Network + ".txt"
     std::int32_t Network = 1;  // its line in the fit file
     std::string FitFile = "SFit.txt";
-    std::string AttFile = "iduy2-attnull.txt";
-    std::int32_t StarStop = 0, PathStop = 0, PolyStop = 0;  // the fit's terms
-    std::int32_t Networks = 100;                              // simulated
+    std::string AttFile = "iduy2-attnull.txt";  // the fit's attribute file; the terms are the fit file's
+    std::int32_t Networks = 100;                  // simulated
     std::int32_t Jobs = 1;
 };
-
-
-
-// The estimates of network `network` in a fit file whose terms are `names`. Refused with the
-// file and line: other terms, no line for the network, a network not fitted.
-std::vector<double> ReadFitEstimates(const std::string& path, const std::string& name, std::int32_t network,
-                                     const std::vector<std::string>& names, std::vector<std::string>& warnings);
 
 GofResult CheckGoodnessOfFit(const GofInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
 void RunTask(const GofInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);

@@ -57,12 +57,7 @@ void RunTask(const MpleInputs& inputs, std::uint64_t, Progress& progress, TaskRe
     // The columns fitted: the terms asked, else every column of the stop sizes. From networks the
     // rows are made with the stop sizes that hold the terms; from LogReg files the files' columns
     // (by the stop sizes) must hold them.
-    const std::vector<TermId> terms = inputs.Terms.empty() ? std::vector<TermId>{} : ParseTermList(inputs.Terms);
-    for (const TermId& term : terms)
-        if (term.Family == TermId::Kind::Attribute && term.Row > attributeCount)
-            throw InputError("The term " + TermName(term) + " needs attribute row " + std::to_string(term.Row) +
-                                 "; the attribute file has " + std::to_string(attributeCount),
-                             inputs.AttFile);
+    const std::vector<TermId> terms = ParseChosenTerms(inputs.Terms, attributeCount, inputs.AttFile);
     const bool chosen = !terms.empty();
     const LogRegStops rowStops = chosen && inputs.FromNetworks ? StopsForTerms(terms) : stops;
     const std::vector<std::string> rowNames = LogRegLayout(rowStops, attributeCount).CountColumnNames();
@@ -176,7 +171,7 @@ void RunTask(const FitTaskInputs& inputs, std::uint64_t seed, Progress& progress
         }
     }
     if (inputs.MaximumLikelihood)
-        RunTask(MaximumLikelihoodInputs(inputs), seed, progress, result);
+        RunTask(MaximumLikelihoodInputs(fitInputs), seed, progress, result);
     else
         RunTask(fitInputs, seed, progress, result);
     FitTable& fit = *result.Fit;

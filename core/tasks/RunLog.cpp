@@ -101,7 +101,7 @@ RunLogEntry DescribeRun(const MpleInputs& in) {
 }
 
 RunLogEntry DescribeRun(const FitTaskInputs& in) {
-    RunLogEntry entry = in.MaximumLikelihood ? DescribeRun(MaximumLikelihoodInputs(in)) : DescribeRun(in.Fit);
+    RunLogEntry entry = in.MaximumLikelihood ? DescribeRun(MaximumLikelihoodInputs(in.Fit)) : DescribeRun(in.Fit);
     if (in.TermsFromModel) entry.Inputs += LogOption("terms", "of " + in.ParamFile);
     return entry;
 }

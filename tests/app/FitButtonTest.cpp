@@ -220,7 +220,6 @@ TEST(FitButton, GoodnessOfFitFollowsAMaximumLikelihoodFitAndShowsItsTable) {
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->Folder, std::filesystem::path(folder.path().toStdString()));
     EXPECT_EQ(seen->AttFile, "latt.txt");
-    EXPECT_EQ(seen->StarStop, 2);
     EXPECT_EQ(seen->Jobs, 3);
     EXPECT_EQ(seen->FitFile, "SFit.txt");
     EXPECT_TRUE(Find<QLineEdit>(form, "TaskMessageBox")->text().startsWith("Goodness of fit done in"));

@@ -266,6 +266,14 @@ TEST_F(CommandLine, TieNoTieFromAStartNetworkThenAFitOfTheModelsTerms) {
     const std::string fitted = ReadFile(folder / "SMple.txt");
     EXPECT_NE(fitted.substr(0, fitted.find('\r')).find(" edge star2 triangle se:edge "), std::string::npos) << fitted;
     EXPECT_EQ(In(folder, {"mple", "--terms", "edge,ties"}).status, 1);
+
+    // The same terms by maximum likelihood, whatever the stop sizes say; the goodness of fit
+    // takes them from the fit file.
+    Done(folder, {"fit", "--net", "start.txt", "--terms", "edge,triangle", "--star-stop", "4"});
+    const std::string mle = ReadFile(folder / "SFit.txt");
+    EXPECT_NE(mle.substr(0, mle.find('\r')).find(" edge triangle se:edge se:triangle mcse:edge "), std::string::npos) << mle;
+    Done(folder, {"gof", "--net", "start.txt", "--networks", "20"});
+    EXPECT_NE(ReadFile(folder / "SGof.txt").find("\r\nmodel triangle "), std::string::npos);
 }
 
 // Ctrl-C during the full count of a complete 200-node network up to size 8 (minutes of work):

@@ -46,12 +46,15 @@ struct ModelCase {
     const char* Name;
     LogRegStops Stops;
     bool Attribute;
+    std::vector<std::string> Columns{};  // chosen by name; empty: every column
 };
 
 const std::vector<ModelCase> kModels = {
     {"EdgeStarTriangle", Stops(2, 0, 3), false},
     {"StarsPathTriangleAttribute", Stops(3, 3, 3), true},
     {"Recount", Stops(0, 4, 4), false},
+    // Some columns, not in their file order: the others are computed and left out.
+    {"ChosenColumns", Stops(3, 3, 3), true, {"att1:two-star-with-centre-1", "triangle", "star3"}},
 };
 const std::vector<int> kAttribute = {1, 0, 1, 1, 0, 0};
 
@@ -61,7 +64,7 @@ class McmleModelCount : public ::testing::TestWithParam<ModelCase> {};
 // that parameter 1 and the others 0.
 TEST_P(McmleModelCount, EqualsTheBruteForceStatisticOfEachParameter) {
     const DyadList dyads(6);
-    const McmleModel model(GetParam().Stops, GetParam().Attribute ? 1 : 0);
+    const McmleModel model(GetParam().Stops, GetParam().Attribute ? 1 : 0, GetParam().Columns);
     const std::vector<int> attribute = GetParam().Attribute ? kAttribute : std::vector<int>{};
     testing::AttributeRows rows = NetFromMask(dyads, 0, attribute).Attributes;
     for (std::uint32_t mask : {0u, 1u, 0x7fffu, 0x1234u, 0x5a5au, 0x0f0fu, 0x2c71u}) {
@@ -138,10 +141,10 @@ Eigen::VectorXd AsVector(const std::vector<std::int64_t>& values) {
 // exact expectations within four Monte Carlo standard errors.
 TEST(McmleSampleTest, ChainMeansAreTheExactExpectations) {
     const DyadList dyads(5);
-    for (const ModelCase& c : {kModels[0], kModels[1]}) {
+    for (const ModelCase& c : {kModels[0], kModels[1], kModels[3]}) {
         const std::vector<int> attribute =
             c.Attribute ? std::vector<int>(kAttribute.begin(), kAttribute.begin() + 5) : std::vector<int>{};
-        const McmleModel model(c.Stops, c.Attribute ? 1 : 0);
+        const McmleModel model(c.Stops, c.Attribute ? 1 : 0, c.Columns);
         const ExactModel exact(dyads, model, attribute);
         std::vector<double> theta(static_cast<std::size_t>(model.Size()), 0.05);
         theta[0] = -0.4;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "gof/GofDistributions.h"
 #include "gof/GoodnessOfFit.h"
@@ -165,11 +166,11 @@ TEST(GofTaskTest, ChecksTheFitFileAndWritesSGof) {
     Progress progress;
     FitInputs fit;
     fit.Folder = folder.Path();
-    fit.Count = 1, fit.AttFile = "none.txt", fit.PolyStop = 3;
+    fit.Count = 1, fit.AttFile = "none.txt", fit.Terms = "edge,triangle";  // the gof takes them from SFit.txt
     RunFit(fit, 1, progress);
     GofInputs gof;
     gof.Folder = folder.Path();
-    gof.AttFile = "none.txt", gof.PolyStop = 3, gof.Networks = 20;
+    gof.AttFile = "none.txt", gof.Networks = 20;
     TaskResult result;
     CheckGoodnessOfFit(gof, 2, progress, result);
     EXPECT_EQ(result.FileNames(FileKind::GoodnessOfFit), std::vector<std::string>{"SGof.txt"});
@@ -178,15 +179,17 @@ TEST(GofTaskTest, ChecksTheFitFileAndWritesSGof) {
               std::string::npos);
     EXPECT_NE(text.find("\r\ndistance unreachable "), std::string::npos);
     EXPECT_NE(text.find("\r\nmodel edge "), std::string::npos);
-    // A fit of other terms, and a network without a line, are refused with the file.
-    gof.StarStop = 2;
-    EXPECT_THROW(CheckGoodnessOfFit(gof, 2, progress, result), InputError);
-    gof.StarStop = 0, gof.Network = 2;
-    try {
-        CheckGoodnessOfFit(gof, 2, progress, result);
-        ADD_FAILURE();
-    } catch (const InputError& error) {
-        EXPECT_EQ(error.FileName(), "SFit.txt");
+    // A network without a line, and a file that is no fit, are refused with the file and line.
+    for (const auto& [file, network, line] : {std::tuple{"SFit.txt", 2, 0}, std::tuple{"SMple.txt", 1, 1}}) {
+        if (std::string(file) == "SMple.txt") folder.Write(file, "vellamy-1 edge triangle\r\n1 -2 0.5\r\n");
+        gof.FitFile = file, gof.Network = network;
+        try {
+            CheckGoodnessOfFit(gof, 2, progress, result);
+            ADD_FAILURE() << file;
+        } catch (const InputError& error) {
+            EXPECT_EQ(error.FileName(), file);
+            EXPECT_EQ(error.Line(), line);
+        }
     }
 }
 

@@ -179,7 +179,9 @@ TEST(FitTask, TheWindowsFitByMaximumLikelihood) {
     WriteNet(folder, "SNet1.txt", Draw(EdgeTriangle(30, -1.5, 0.1), 30, 101, 200000));
     FitTaskInputs inputs;
     inputs.Fit.Folder = folder.Path();
-    inputs.Fit.Count = 1, inputs.Fit.AttFile = "none.txt", inputs.Fit.PolyStop = 3;
+    // The terms asked, not every column of the stop sizes.
+    inputs.Fit.Count = 1, inputs.Fit.AttFile = "none.txt", inputs.Fit.StarStop = 2, inputs.Fit.PolyStop = 3;
+    inputs.Fit.Terms = "edge,triangle";
     inputs.MaximumLikelihood = true;
     Progress progress;
     TaskResult result;
