@@ -1,7 +1,9 @@
 // The steps sample the model's law: on 4 and 5 nodes every network can be enumerated, so the
 // chain's frequencies are tested against the exact ERGM distribution with a G test, and the
-// same test must reject a sampler with one term wrong. Both steps follow the literal steps'
-// trajectories draw for draw.
+// same test must reject a sampler with one term wrong; for the tie/no-tie step, models that sit
+// at the empty or the complete network test the proposal ratio where it is special (no tie, one
+// tie, every dyad tied). The single and double toggles follow the literal steps' trajectories
+// draw for draw.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -44,7 +46,7 @@ struct ChainRun {
 };
 
 // Runs the chain of `model` and tallies the network every `thin` steps.
-ChainRun Sample(int n, const ModelTerms& model, const std::vector<int>& attribute, bool doubleToggle, int startTies,
+ChainRun Sample(int n, const ModelTerms& model, const std::vector<int>& attribute, ToggleType type, int startTies,
                 std::int64_t samples, int thin, std::uint64_t seed) {
     RandomGenerator rng(seed);
     DyadList d(n);
@@ -52,7 +54,7 @@ ChainRun Sample(int n, const ModelTerms& model, const std::vector<int>& attribut
     MetropolisSampler sampler(model);
     for (int k = 0; k < startTies; ++k) net.Adjacency.AddTie(d.dyads[k].first, d.dyads[k].second);
     ChainRun run;
-    auto step = [&] { doubleToggle ? sampler.DoubleToggleStep(net, rng) : sampler.SingleToggleStep(net, rng); };
+    auto step = [&] { sampler.Step(type, net, rng); };
     for (int s = 0; s < 1000; ++s) step();
     for (std::int64_t k = 0; k < samples; ++k) {
         for (int s = 0; s < thin; ++s) step();
@@ -68,8 +70,8 @@ struct LawCase {
     ModelTerms target;
     ModelTerms mutant;  // one term wrong: must be rejected
     std::vector<int> attribute;  // node values of the model's attribute row, if it has one
-    bool doubleToggle;
-    int startTies;
+    ToggleType step = ToggleType::Single;
+    int startTies = 0;  // double toggles keep the start's tie count
 };
 
 // Shown by its name, not as a dump of its bytes, where GoogleTest names the parameter.
@@ -81,19 +83,20 @@ TEST_P(StepLaw, MatchesTheExactDistributionAndRejectsAMutant) {
     const LawCase& c = GetParam();
     DyadList d(c.n);
     TStaticSocioNet valued = EmptyNetFor(c.n, c.target, c.attribute);
-    const auto exact = testing::ExactDistribution(d, c.target, valued.Attributes, c.doubleToggle ? c.startTies : -1);
+    const bool fixedTies = c.step == ToggleType::Double;
+    const auto exact = testing::ExactDistribution(d, c.target, valued.Attributes, fixedTies ? c.startTies : -1);
     const std::int64_t samples = 20000;
     const int thin = 2 * static_cast<int>(d.dyads.size());
     int df = 0;
 
-    auto good = Sample(c.n, c.target, c.attribute, c.doubleToggle, c.startTies, samples, thin, 12345);
+    auto good = Sample(c.n, c.target, c.attribute, c.step, c.startTies, samples, thin, 12345);
     double g = testing::GStatistic(good.counts, exact, good.samples, df);
     // The 0.999 quantile, with a fifth more for the autocorrelation left after thinning: a wrong
     // term gives a G tens of times larger.
     const double threshold = 1.2 * testing::ChiSquareQuantile(df);
     EXPECT_LT(g, threshold) << "df " << df;
 
-    auto bad = Sample(c.n, c.mutant, c.attribute, c.doubleToggle, c.startTies, samples, thin, 12345);
+    auto bad = Sample(c.n, c.mutant, c.attribute, c.step, c.startTies, samples, thin, 12345);
     double gBad = testing::GStatistic(bad.counts, exact, bad.samples, df);
     EXPECT_GT(gBad, threshold) << "a sampler with one wrong term passed: df " << df;
 }
@@ -110,33 +113,62 @@ INSTANTIATE_TEST_SUITE_P(
     Ergm, StepLaw,
     ::testing::Values(
         LawCase{"StructuralN4", 4, Model(4, -0.3, {0.4}, {-0.5}, {0.9}),
-                With(Model(4, -0.3, {0.4}, {-0.5}, {0.9}), [](ModelTerms& m) { m.PolyParams[3] = -0.9; }), {}, false, 0},
+                With(Model(4, -0.3, {0.4}, {-0.5}, {0.9}), [](ModelTerms& m) { m.PolyParams[3] = -0.9; }), {}},
         LawCase{"StructuralN5", 5, Model(5, -0.5, {0.3}, {-0.3}, {0.8}),
-                With(Model(5, -0.5, {0.3}, {-0.3}, {0.8}), [](ModelTerms& m) { m.PathParams[3] = 0; }), {}, false, 0},
+                With(Model(5, -0.5, {0.3}, {-0.3}, {0.8}), [](ModelTerms& m) { m.PathParams[3] = 0; }), {}},
         LawCase{"AttributesN4", 4,
                 Model(4, -0.4, {0.2}, {}, {0.5}, true, {0, -0.8, 0.6}, {0, 0.3, -0.4, 0.5, -0.6, 0.7},
                       {0, -0.5, 0.6, -0.7}),
                 With(Model(4, -0.4, {0.2}, {}, {0.5}, true, {0, -0.8, 0.6}, {0, 0.3, -0.4, 0.5, -0.6, 0.7},
                            {0, -0.5, 0.6, -0.7}),
                      [](ModelTerms& m) { m.AttrTwoStarParams[1][3] = -0.5; }),
-                kAttr4, false, 0},
+                kAttr4},
         LawCase{"AttributesN5", 5,
                 Model(5, -0.4, {0.1}, {}, {0.4}, true, {0, -0.6, 0.5}, {0, 0.2, -0.3, 0.4, -0.5, 0.6},
                       {0, -0.4, 0.5, -0.6}),
                 With(Model(5, -0.4, {0.1}, {}, {0.4}, true, {0, -0.6, 0.5}, {0, 0.2, -0.3, 0.4, -0.5, 0.6},
                            {0, -0.4, 0.5, -0.6}),
                      [](ModelTerms& m) { m.AttrDyadParams[1][1] = 0.6; }),
-                kAttr5, false, 0},
+                kAttr5},
         LawCase{"LongerPathsAndCyclesN5", 5, Model(5, -0.2, {0.1}, {0.2, -0.3}, {0.4, 0.6}),
                 With(Model(5, -0.2, {0.1}, {0.2, -0.3}, {0.4, 0.6}), [](ModelTerms& m) { m.PolyParams[4] = -0.6; }),
-                {}, false, 0},
+                {}},
         LawCase{"DoubleToggleN5", 5,
                 Model(5, 0, {0.3}, {-0.4}, {1.0}, true, {0, -0.7, 0.5}, {0, 0.3, -0.3, 0.4, -0.5, 0.6},
                       {0, -0.4, 0.5, -0.6}),
                 With(Model(5, 0, {0.3}, {-0.4}, {1.0}, true, {0, -0.7, 0.5}, {0, 0.3, -0.3, 0.4, -0.5, 0.6},
                            {0, -0.4, 0.5, -0.6}),
                      [](ModelTerms& m) { m.PolyParams[3] = -1.0; }),
-                kAttr5, true, 4}),
+                kAttr5, ToggleType::Double, 4},
+        LawCase{"TieNoTieStructuralN4", 4, Model(4, -0.3, {0.4}, {-0.5}, {0.9}),
+                With(Model(4, -0.3, {0.4}, {-0.5}, {0.9}), [](ModelTerms& m) { m.PolyParams[3] = -0.9; }), {},
+                ToggleType::TieNoTie},
+        LawCase{"TieNoTieStructuralN5", 5, Model(5, -0.5, {0.3}, {-0.3}, {0.8}),
+                With(Model(5, -0.5, {0.3}, {-0.3}, {0.8}), [](ModelTerms& m) { m.PathParams[3] = 0; }), {},
+                ToggleType::TieNoTie},
+        LawCase{"TieNoTieAttributesN5", 5,
+                Model(5, -0.4, {0.1}, {}, {0.4}, true, {0, -0.6, 0.5}, {0, 0.2, -0.3, 0.4, -0.5, 0.6},
+                      {0, -0.4, 0.5, -0.6}),
+                With(Model(5, -0.4, {0.1}, {}, {0.4}, true, {0, -0.6, 0.5}, {0, 0.2, -0.3, 0.4, -0.5, 0.6},
+                           {0, -0.4, 0.5, -0.6}),
+                     [](ModelTerms& m) { m.AttrDyadParams[1][1] = 0.6; }),
+                kAttr5, ToggleType::TieNoTie},
+        LawCase{"TieNoTieLongerPathsAndCyclesN5", 5, Model(5, -0.2, {0.1}, {0.2, -0.3}, {0.4, 0.6}),
+                With(Model(5, -0.2, {0.1}, {0.2, -0.3}, {0.4, 0.6}), [](ModelTerms& m) { m.PolyParams[4] = -0.6; }),
+                {}, ToggleType::TieNoTie},
+        // Nearly all the mass on no tie and one tie: the ratios from and to the empty network.
+        LawCase{"TieNoTieFavoursTheEmptyNetworkN4", 4, Model(4, -2.5, {}, {}, {}),
+                With(Model(4, -2.5, {}, {}, {}), [](ModelTerms& m) { m.EdgeParam = -2.9; }), {}, ToggleType::TieNoTie},
+        LawCase{"TieNoTieFavoursTheEmptyNetworkN5", 5, Model(5, -2.0, {-0.3}, {}, {}),
+                With(Model(5, -2.0, {-0.3}, {}, {}), [](ModelTerms& m) { m.EdgeParam = -2.3; }), {},
+                ToggleType::TieNoTie},
+        // Nearly all the mass on the complete network and its neighbours.
+        LawCase{"TieNoTieFavoursTheCompleteNetworkN4", 4, Model(4, 1.5, {}, {}, {0.5}),
+                With(Model(4, 1.5, {}, {}, {0.5}), [](ModelTerms& m) { m.EdgeParam = 1.8; }), {},
+                ToggleType::TieNoTie},
+        LawCase{"TieNoTieFavoursTheCompleteNetworkN5", 5, Model(5, 2.5, {}, {}, {}),
+                With(Model(5, 2.5, {}, {}, {}), [](ModelTerms& m) { m.EdgeParam = 2.9; }), {},
+                ToggleType::TieNoTie}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The fast statistics must not change the chain: same seed, same proposals, same decisions.
