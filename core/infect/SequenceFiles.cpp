@@ -110,11 +110,11 @@ std::string Genealogy::Newick(std::int32_t root) const {
 }  // namespace
 
 std::string SequenceFileName(std::int64_t network, std::int64_t run) {
-    return "IOut" + std::to_string(network) + "-" + std::to_string(run) + ".txt";
+    return kSequenceFileStem + std::to_string(network) + "-" + std::to_string(run) + ".txt";
 }
 
 std::string ChainFileName(std::int64_t network, std::int64_t run) {
-    return "IOutExt" + std::to_string(network) + "-" + std::to_string(run) + ".txt";
+    return kChainFileStem + std::to_string(network) + "-" + std::to_string(run) + ".txt";
 }
 
 std::vector<std::int64_t> MarkedRuns(std::uint64_t taskSeed, std::int32_t networks, std::int32_t runs) {

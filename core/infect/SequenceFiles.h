@@ -30,6 +30,8 @@ enum class SequenceOutput { All, Extended, None };
 
 inline constexpr int kMarkedRunCount = 10;
 
+inline constexpr const char* kSequenceFileStem = "IOut";
+inline constexpr const char* kChainFileStem = "IOutExt";
 std::string SequenceFileName(std::int64_t network, std::int64_t run);  // "IOut" + k + "-" + m + ".txt"
 std::string ChainFileName(std::int64_t network, std::int64_t run);     // "IOutExt" + k + "-" + m + ".txt"
 

@@ -93,8 +93,8 @@ void RunTask(const InfectInputs& inputs, std::uint64_t seed, Progress& progress,
     const std::string summaryName = partial ? PartialSummaryName(networks.First, networks.Last) : kSummaryFileName;
     OutputLock lock(folder, "infect");
     lock.Family(kDistanceFileStem, ".txt", networks.First, networks.Last)
-        .Family("IOut", "-*.txt", networks.First, networks.Last)
-        .Family("IOutExt", "-*.txt", networks.First, networks.Last)
+        .Family(kSequenceFileStem, "-*.txt", networks.First, networks.Last)
+        .Family(kChainFileStem, "-*.txt", networks.First, networks.Last)
         .File(summaryName)
         .Acquire();
     TextWriter summary(ResolveIn(folder, summaryName), summaryName);
