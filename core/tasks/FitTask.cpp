@@ -141,21 +141,6 @@ void RunTask(const FitInputs& inputs, std::uint64_t seed, Progress& progress, Ta
     FitNetworks(inputs, seed, progress, result);
 }
 
-RunLogEntry DescribeRun(const FitInputs& in) {
-    RunLogEntry entry;
-    entry.Task = "fit";
-    entry.Draws = true;
-    entry.Inputs = (in.Net.empty() ? LogOption("count", std::to_string(in.Count)) : LogOption("net", in.Net)) +
-                   LogOption("att", in.AttFile) + LogOption("star-stop", std::to_string(in.StarStop)) +
-                   LogOption("path-stop", std::to_string(in.PathStop)) +
-                   LogOption("poly-stop", std::to_string(in.PolyStop)) +
-                   (in.Terms.empty() ? std::string() : LogOption("terms", in.Terms)) +
-                   LogOption("max-iterations", std::to_string(in.MaxIterations)) +
-                   LogOption("sample-size", std::to_string(in.SampleSize)) + LogOption("jobs", std::to_string(in.Jobs));
-    entry.Inputs.erase(0, 1);
-    return entry;
-}
-
 FitInputs MaximumLikelihoodInputs(const MpleInputs& inputs) {
     FitInputs fit;
     fit.Folder = inputs.Folder;

@@ -50,8 +50,6 @@ inline TaskResult RunFit(const FitInputs& inputs, std::uint64_t seed, Progress& 
     return result;
 }
 
-RunLogEntry DescribeRun(const FitInputs& inputs);
-
 struct MpleInputs;
 // The window's Fit by maximum likelihood: its networks (SNet1.txt ...), attribute file, stop
 // sizes, terms and workers.

@@ -54,15 +54,4 @@ void RunTask(const GofInputs& inputs, std::uint64_t seed, Progress& progress, Ta
     CheckGoodnessOfFit(inputs, seed, progress, result);
 }
 
-RunLogEntry DescribeRun(const GofInputs& in) {
-    RunLogEntry entry;
-    entry.Task = "gof";
-    entry.Draws = true;
-    entry.Inputs = (in.Net.empty() ? std::string() : LogOption("net", in.Net)) +
-                   LogOption("network", std::to_string(in.Network)) + LogOption("fit", in.FitFile) +
-                   LogOption("att", in.AttFile) + LogOption("networks", std::to_string(in.Networks)) + LogOption("jobs", std::to_string(in.Jobs));
-    entry.Inputs.erase(0, 1);
-    return entry;
-}
-
 }  // namespace vellamy

@@ -27,6 +27,4 @@ struct GofInputs {
 GofResult CheckGoodnessOfFit(const GofInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
 void RunTask(const GofInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
 
-RunLogEntry DescribeRun(const GofInputs& inputs);
-
 }  // namespace vellamy

@@ -171,17 +171,4 @@ void RunTask(const ImportInputs& inputs, std::uint64_t, Progress& progress, Task
     result.Seconds = SecondsSince(start);
 }
 
-RunLogEntry DescribeRun(const ImportInputs& inputs) {
-    const char* format = inputs.Format == ImportFormat::GraphML ? "graphml"
-                         : inputs.Format == ImportFormat::Pajek ? "pajek"
-                                                                : "edgelist";
-    RunLogEntry entry;
-    entry.Task = "import";
-    entry.Inputs = LogOption("file", inputs.File) + LogOption("from", format) +
-                   (inputs.Out.empty() ? std::string() : LogOption("out", inputs.Out)) +
-                   (inputs.NodeTable.empty() ? std::string() : LogOption("node-table", inputs.NodeTable));
-    if (!entry.Inputs.empty() && entry.Inputs[0] == ' ') entry.Inputs.erase(0, 1);
-    return entry;
-}
-
 }  // namespace vellamy

@@ -38,6 +38,4 @@ inline TaskResult RunImport(const ImportInputs& inputs, Progress& progress) {
     return result;
 }
 
-RunLogEntry DescribeRun(const ImportInputs& inputs);
-
 }  // namespace vellamy

@@ -16,6 +16,8 @@
 #include "tasks/ExportTask.h"
 #include "tasks/FitTask.h"
 #include "tasks/GatherTask.h"
+#include "tasks/GofTask.h"
+#include "tasks/ImportTask.h"
 #include "tasks/InfectTask.h"
 #include "tasks/LogRegTask.h"
 #include "tasks/MpleTask.h"
@@ -104,6 +106,33 @@ RunLogEntry DescribeRun(const FitTaskInputs& in) {
     RunLogEntry entry = in.MaximumLikelihood ? DescribeRun(MaximumLikelihoodInputs(in.Fit)) : DescribeRun(in.Fit);
     if (in.TermsFromModel) entry.Inputs += LogOption("terms", "of " + in.ParamFile);
     return entry;
+}
+
+RunLogEntry DescribeRun(const FitInputs& in) {
+    return Entry("fit", true,
+                 (in.Net.empty() ? LogOption("count", Integer(in.Count)) : LogOption("net", in.Net)) +
+                     LogOption("att", in.AttFile) + Stops(in.StarStop, in.PathStop, in.PolyStop) +
+                     (in.Terms.empty() ? std::string() : LogOption("terms", in.Terms)) +
+                     LogOption("max-iterations", Integer(in.MaxIterations)) +
+                     LogOption("sample-size", Integer(in.SampleSize)) + LogOption("jobs", Integer(in.Jobs)));
+}
+
+RunLogEntry DescribeRun(const GofInputs& in) {
+    return Entry("gof", true,
+                 (in.Net.empty() ? std::string() : LogOption("net", in.Net)) +
+                     LogOption("network", Integer(in.Network)) + LogOption("fit", in.FitFile) +
+                     LogOption("att", in.AttFile) + LogOption("networks", Integer(in.Networks)) +
+                     LogOption("jobs", Integer(in.Jobs)));
+}
+
+RunLogEntry DescribeRun(const ImportInputs& in) {
+    const char* format = in.Format == ImportFormat::GraphML ? "graphml"
+                         : in.Format == ImportFormat::Pajek ? "pajek"
+                                                            : "edgelist";
+    return Entry("import", false,
+                 LogOption("file", in.File) + LogOption("from", format) +
+                     (in.Out.empty() ? std::string() : LogOption("out", in.Out)) +
+                     (in.NodeTable.empty() ? std::string() : LogOption("node-table", in.NodeTable)));
 }
 
 RunLogEntry DescribeRun(const CNetInputs& in) {

@@ -29,6 +29,9 @@ struct CountStatsInputs;
 struct ExportInputs;
 struct MpleInputs;
 struct FitTaskInputs;
+struct FitInputs;
+struct GofInputs;
+struct ImportInputs;
 
 inline constexpr const char* kRunLogName = "vellamy-runs.log";
 
@@ -50,6 +53,9 @@ RunLogEntry DescribeRun(const CountStatsInputs& inputs);
 RunLogEntry DescribeRun(const ExportInputs& inputs);
 RunLogEntry DescribeRun(const MpleInputs& inputs);
 RunLogEntry DescribeRun(const FitTaskInputs& inputs);  // the fit's own entry: the comparison writes nothing
+RunLogEntry DescribeRun(const FitInputs& inputs);
+RunLogEntry DescribeRun(const GofInputs& inputs);
+RunLogEntry DescribeRun(const ImportInputs& inputs);
 
 // " name=value": a value with blanks is quoted; tabs and line ends become blanks.
 std::string LogOption(const std::string& name, const std::string& value);
