@@ -9,9 +9,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "io/NumberFormat.h"
@@ -63,16 +65,26 @@ FitWindow::FitWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(table_);
     gof_ = new QPushButton("Goodness of fit", this);
     gof_->setObjectName("FitGofButton");
-    gof_->setToolTip("Networks simulated from the first network's maximum-likelihood estimate against it, into SGof.txt");
+    gof_->setToolTip("Networks simulated from the chosen network's maximum-likelihood estimate against it, into SGof.txt");
     gof_->setEnabled(false);
-    connect(gof_, &QPushButton::clicked, this, &FitWindow::GofRequested);
+    gofNetwork_ = new QSpinBox(this);
+    gofNetwork_->setObjectName("FitGofNetwork");
+    gofNetwork_->setPrefix("of network ");
+    gofNetwork_->setToolTip("The network whose estimate is checked: its line in SFit.txt, SNet<k>.txt");
+    gofNetwork_->setRange(1, 1);
+    gofNetwork_->setEnabled(false);
+    connect(gof_, &QPushButton::clicked, this, [this] { emit GofRequested(gofNetwork_->value()); });
     gofText_ = new QPlainTextEdit(this);
     gofText_->setObjectName("FitGofText");
     gofText_->setReadOnly(true);
     gofText_->setLineWrapMode(QPlainTextEdit::NoWrap);
     gofText_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     gofText_->hide();
-    layout->addWidget(gof_, 0, Qt::AlignLeft);
+    auto* gofRow = new QHBoxLayout;
+    gofRow->addWidget(gof_);
+    gofRow->addWidget(gofNetwork_);
+    gofRow->addStretch(1);
+    layout->addLayout(gofRow);
     layout->addWidget(gofText_);
     resize(560, 360);
 }
@@ -87,6 +99,8 @@ void FitWindow::Show(const TaskResult& result, bool maximumLikelihood) {
     maximumLikelihoodShown_ = maximumLikelihood;
     gofText_->hide();  // a new fit's estimates are not those checked
     gof_->setEnabled(maximumLikelihood);
+    gofNetwork_->setRange(1, static_cast<int>(std::max<std::int64_t>(1, fit.Networks)));
+    gofNetwork_->setEnabled(maximumLikelihood);
     note += QString(" (%1 s)").arg(QString::fromStdString(FormatGeneral4(result.Seconds)));
     const std::vector<std::string> files = result.FileNames(FileKind::Fit);
     if (!files.empty()) note += "\n" + QString::fromStdString(files.front()) + " holds every fit.";
@@ -122,6 +136,7 @@ void FitWindow::ShowGoodnessOfFit(const std::string& path) {
 
 void FitWindow::SetRunning(bool running) {
     gof_->setEnabled(!running && maximumLikelihoodShown_);
+    gofNetwork_->setEnabled(!running && maximumLikelihoodShown_);
     refit_->setEnabled(!running);
     terms_->setEnabled(!running);
     pseudoLikelihood_->setEnabled(!running);

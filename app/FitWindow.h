@@ -14,6 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTableWidget;
 
 namespace vellamy {
@@ -36,8 +37,8 @@ public:
 signals:
     // "Fit these terms": the terms as typed, a --terms list.
     void RefitRequested(const QString& terms);
-    // "Goodness of fit" of the maximum-likelihood fit shown.
-    void GofRequested();
+    // "Goodness of fit" of network `network` of the maximum-likelihood fit shown.
+    void GofRequested(int network);
 
 private:
     QLabel* note_;
@@ -47,6 +48,7 @@ private:
     QPushButton* refit_;
     QTableWidget* table_;
     QPushButton* gof_;
+    QSpinBox* gofNetwork_;
     QPlainTextEdit* gofText_;
     bool maximumLikelihoodShown_ = false;  // only a maximum-likelihood fit has a goodness of fit
 };

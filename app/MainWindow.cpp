@@ -623,8 +623,13 @@ void TForm1::LaunchFit(const std::optional<std::string>& terms) {
                            }});
 }
 
-void TForm1::LaunchGof() {
-    Launch<GofInputs>({kGofTask, drivers_.Gof, [this] { return ReadGofInputs(); },
+void TForm1::LaunchGof(int network) {
+    Launch<GofInputs>({kGofTask, drivers_.Gof,
+                       [this, network] {
+                           GofInputs inputs = ReadGofInputs();
+                           inputs.Network = network;
+                           return inputs;
+                       },
                        [this](const GofInputs& inputs, const TaskResult& result) {
                            const std::vector<std::string> files = result.FileNames(FileKind::GoodnessOfFit);
                            if (fitWindow_ && !files.empty())

@@ -109,7 +109,7 @@ private:
     // The fit of the parameter file's terms (nothing given) or of the terms given.
     void LaunchFit(const std::optional<std::string>& terms);
     // The goodness of fit of the first network's estimate in the maximum-likelihood fit file.
-    void LaunchGof();
+    void LaunchGof(int network);
     // A yes/no box: true for yes.
     bool Asks(const TaskQuestion& question);
     // Each task's inputs from the fields; a field that does not convert throws.

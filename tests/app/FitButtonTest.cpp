@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -190,7 +191,9 @@ TEST(FitButton, GoodnessOfFitFollowsAMaximumLikelihoodFitAndShowsItsTable) {
     std::optional<GofInputs> seen;
     TaskDrivers drivers;
     drivers.Fit.Run = [](const FitTaskInputs&, std::uint64_t, Progress&, TaskResult& result) {
-        result.Fit.emplace().Rows = {{"edge", std::nullopt, -1.25, 0.1, 1}};
+        FitTable& fit = result.Fit.emplace();
+        fit.Rows = {{"edge", std::nullopt, -1.25, 0.1, 1}};
+        fit.Networks = 3;
     };
     drivers.Gof.Run = [&](const GofInputs& inputs, std::uint64_t seed, Progress&, TaskResult& result) {
         seen = inputs;
@@ -214,6 +217,11 @@ TEST(FitButton, GoodnessOfFitFollowsAMaximumLikelihoodFitAndShowsItsTable) {
     Find<QRadioButton>(*window, "FitMaximumLikelihoodChoice")->setChecked(true);
     ClickFitAndWait(form);
     ASSERT_TRUE(gof->isEnabled());
+    // Any network of the fit can be checked, none beyond it.
+    auto* network = Find<QSpinBox>(*window, "FitGofNetwork");
+    network->setValue(5);
+    EXPECT_EQ(network->value(), 3);
+    network->setValue(2);
     QSignalSpy ended(&form, &TForm1::TaskEnded);
     QTest::mouseClick(gof, Qt::LeftButton);
     ASSERT_TRUE(ended.count() == 1 || ended.wait(testing::kTimeoutMs));
@@ -222,6 +230,7 @@ TEST(FitButton, GoodnessOfFitFollowsAMaximumLikelihoodFitAndShowsItsTable) {
     EXPECT_EQ(seen->AttFile, "latt.txt");
     EXPECT_EQ(seen->Jobs, 3);
     EXPECT_EQ(seen->FitFile, "SFit.txt");
+    EXPECT_EQ(seen->Network, 2);
     EXPECT_TRUE(Find<QLineEdit>(form, "TaskMessageBox")->text().startsWith("Goodness of fit done in"));
     auto* text = Find<QPlainTextEdit>(*window, "FitGofText");
     EXPECT_FALSE(text->isHidden());
