@@ -74,6 +74,11 @@ std::vector<std::string> HeaderNames(const std::vector<std::string>& words) {
 FitFileLine ReadFitFileLine(const std::string& path, const std::string& name, std::int32_t network,
                             std::vector<std::string>& warnings) {
     LineReader in(path, name);
+    return ReadFitFileLine(in, network, warnings);
+}
+
+FitFileLine ReadFitFileLine(LineReader& in, std::int32_t network, std::vector<std::string>& warnings) {
+    const std::string& name = in.DisplayName();
     std::string line;
     FitFileLine fit;
     if (!in.Next(line) || (fit.Names = HeaderNames(Words(line))).empty())

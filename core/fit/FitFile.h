@@ -18,6 +18,7 @@
 
 namespace vellamy {
 
+class LineReader;
 class TextWriter;
 
 inline const std::string kFitFileName = "SFit.txt";
@@ -39,5 +40,6 @@ struct FitFileLine {
 // line for the network, a network not fitted. A fit that did not converge is read, with a warning.
 FitFileLine ReadFitFileLine(const std::string& path, const std::string& name, std::int32_t network,
                             std::vector<std::string>& warnings);
+FitFileLine ReadFitFileLine(LineReader& in, std::int32_t network, std::vector<std::string>& warnings);
 
 }  // namespace vellamy
