@@ -1,10 +1,12 @@
 #include "Plots.h"
 
 #include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPen>
@@ -20,17 +22,20 @@
 namespace vellamy::plots {
 namespace {
 
+// `x` replaces the value axis along the bottom (a category axis of labelled positions).
 std::unique_ptr<QChart> NewChart(const QString& title, QAbstractSeries* series, const QString& xTitle,
-                                 const QString& yTitle) {
+                                 const QString& yTitle, QValueAxis* x = nullptr) {
     auto chart = std::make_unique<QChart>();
     chart->setTitle(title);
     chart->legend()->hide();
     chart->addSeries(series);
-    auto* x = new QValueAxis;
+    if (!x) {
+        x = new QValueAxis;
+        x->setLabelFormat("%.6g");
+    }
     auto* y = new QValueAxis;
     x->setTitleText(xTitle);
     y->setTitleText(yTitle);
-    x->setLabelFormat("%.6g");
     y->setLabelFormat("%.6g");
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
@@ -59,13 +64,15 @@ void FitAxis(QValueAxis& axis, double low, double high) {
     axis.setTickInterval(step);
 }
 
-void SetRange(QChart& chart, double x0, double x1, double y0, double y1) {
-    auto* x = qobject_cast<QValueAxis*>(chart.axes(Qt::Horizontal).value(0));
-    auto* y = qobject_cast<QValueAxis*>(chart.axes(Qt::Vertical).value(0));
-    FitAxis(*x, x0, x1);
+void SetVerticalRange(QChart& chart, double y0, double y1) {
     // A little room above the highest point, so that it does not sit on the frame.
     if (y1 <= y0) y1 = y0 + 1;
-    FitAxis(*y, y0, y1 + 0.04 * (y1 - y0));
+    FitAxis(*qobject_cast<QValueAxis*>(chart.axes(Qt::Vertical).value(0)), y0, y1 + 0.04 * (y1 - y0));
+}
+
+void SetRange(QChart& chart, double x0, double x1, double y0, double y1) {
+    FitAxis(*qobject_cast<QValueAxis*>(chart.axes(Qt::Horizontal).value(0)), x0, x1);
+    SetVerticalRange(chart, y0, y1);
 }
 
 // Bars of the histogram as one filled step outline over a value axis.
@@ -89,6 +96,129 @@ std::unique_ptr<QChart> BarsChart(const QString& title, const std::vector<double
     upper->setParent(area);
     if (!counts.empty()) SetRange(*chart, lower.front(), lower.back() + width, 0, highest);
     return chart;
+}
+
+// One position of a goodness-of-fit chart: the observed value and the simulated band and mean.
+struct GofPoint {
+    double X, Observed, Mean, Low, High;
+};
+
+// The band as one filled area: continuous over a distribution's values, or as `halfWidth` wide
+// bars, one per position, that meet at the mean between them (an area of no height).
+QAreaSeries* GofBand(const std::vector<GofPoint>& points, double halfWidth) {
+    auto* upper = new QLineSeries;
+    auto* lower = new QLineSeries;
+    for (const GofPoint& p : points) {
+        if (halfWidth > 0) {
+            const double left = p.X - halfWidth, right = p.X + halfWidth;
+            upper->append(QList<QPointF>{{left, p.Mean}, {left, p.High}, {right, p.High}, {right, p.Mean}});
+            lower->append(QList<QPointF>{{left, p.Mean}, {left, p.Low}, {right, p.Low}, {right, p.Mean}});
+        } else {
+            upper->append(p.X, p.High);
+            lower->append(p.X, p.Low);
+        }
+    }
+    auto* band = new QAreaSeries(upper, lower);
+    upper->setParent(band);
+    lower->setParent(band);
+    band->setName(kGofBandName);
+    QColor fill(kBarColour);
+    fill.setAlpha(70);
+    band->setColor(fill);
+    band->setBorderColor(fill);
+    return band;
+}
+
+// The band, the mean dashed and the observed line with its markers, over `x` (a value axis when
+// null). The vertical axis starts at 0 for counts, or a little below the lowest value.
+std::unique_ptr<QChart> GofChart(const QString& title, const std::vector<GofPoint>& points, const QString& xTitle,
+                                 const QString& yTitle, QValueAxis* x, double halfWidth, bool fromZero) {
+    auto chart = NewChart(title, GofBand(points, halfWidth), xTitle, yTitle, x);
+    auto* mean = new QLineSeries;
+    mean->setName(kGofMeanName);
+    QPen dashed(QColor(kLineColour), 1.5);
+    dashed.setStyle(Qt::DashLine);
+    mean->setPen(dashed);
+    auto* observed = new QLineSeries;
+    observed->setName(kGofObservedName);
+    observed->setPen(QPen(QColor(kMarkerColour), 2));
+    observed->setPointsVisible(true);
+    // A line's points are drawn at the marker size as radius (a scatter's as diameter).
+    observed->setMarkerSize(3.5);
+    double lowest = points.empty() ? 0 : points.front().Low, highest = lowest;
+    for (const GofPoint& p : points) {
+        mean->append(p.X, p.Mean);
+        observed->append(p.X, p.Observed);
+        lowest = std::min({lowest, p.Low, p.Observed, p.Mean});
+        highest = std::max({highest, p.High, p.Observed, p.Mean});
+    }
+    for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(mean), static_cast<QAbstractSeries*>(observed)}) {
+        chart->addSeries(series);
+        for (QAbstractAxis* axis : chart->axes()) series->attachAxis(axis);
+    }
+    chart->legend()->setVisible(true);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    const double room = 0.04 * (highest - lowest);
+    SetVerticalRange(*chart, fromZero ? 0 : lowest >= 0 ? std::max(0.0, lowest - room) : lowest - room, highest);
+    return chart;
+}
+
+GofPoint PointOf(const GofRow& row, double x) {
+    return {x, static_cast<double>(row.Observed), row.Mean, row.Low, row.High};
+}
+
+// Degree or shared partners: the counts at their values.
+std::unique_ptr<QChart> DistributionChart(const std::vector<GofRow>& rows, const QString& title, const QString& xTitle,
+                                          const QString& yTitle) {
+    std::vector<GofPoint> points;
+    for (const GofRow& row : rows) points.push_back(PointOf(row, std::stod(row.Value)));
+    auto chart = GofChart(title, points, xTitle, yTitle, nullptr, 0, true);
+    FitAxis(*qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0)), points.front().X, points.back().X);
+    return chart;
+}
+
+// The distances at their values, the unreachable pairs one place after the longest, labelled
+// "NR" as statnet labels them.
+std::unique_ptr<QChart> DistanceChart(const std::vector<GofRow>& rows) {
+    std::vector<GofPoint> points;
+    double longest = 0;
+    for (const GofRow& row : rows)
+        if (row.Value != "unreachable") longest = std::stod(row.Value);
+    for (const GofRow& row : rows)
+        points.push_back(PointOf(row, row.Value == "unreachable" ? longest + 1 : std::stod(row.Value)));
+    auto* x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const double first = points.front().X, last = points.back().X;
+    const double step = std::max(1.0, TickStep(last - first));
+    for (double d = std::ceil(first / step) * step; d <= longest; d += step) x->append(QString::number(d), d);
+    if (rows.back().Value == "unreachable") x->append(kUnreachableLabel, last);
+    x->setRange(first, last > first ? last : first + 1);
+    return GofChart("geodesic distance", points, "distance (NR: no path)", "pairs of nodes", x, 0, true);
+}
+
+// Each term over its simulated mean, so that ties in thousands and triangles in tens share one
+// axis; a term whose simulated mean is 0 has no ratio and is named without a bar.
+std::unique_ptr<QChart> ModelChart(const std::vector<GofRow>& rows) {
+    std::vector<GofPoint> points;
+    auto* x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (std::size_t t = 0; t < rows.size(); ++t) {
+        const GofRow& row = rows[t];
+        const auto at = static_cast<double>(t);
+        QString label = QString::fromStdString(row.Value);
+        if (row.Mean == 0) {
+            label += " (mean 0)";
+        } else {
+            const double low = row.Low / row.Mean, high = row.High / row.Mean;
+            points.push_back({at, static_cast<double>(row.Observed) / row.Mean, 1, std::min(low, high),
+                              std::max(low, high)});
+        }
+        x->append(label, at);
+    }
+    if (rows.size() > 3) x->setLabelsAngle(-30);
+    x->setRange(-0.5, static_cast<double>(rows.size()) - 0.5);
+    return GofChart("model statistics, each over its simulated mean", points, "term", "ratio to the mean", x,
+                    0.25, false);
 }
 
 }  // namespace
@@ -155,6 +285,17 @@ std::unique_ptr<QChart> TiesChart(const TieCountSeries& series, const QString& f
     auto chart = NewChart("ties over time: " + fileName, steps, "time", "ties");
     if (!series.Ties.empty()) SetRange(*chart, series.PeriodTimes.front(), series.PeriodTimes.back(), 0, highest);
     return chart;
+}
+
+Charts GofCharts(const GofTable& table) {
+    Charts charts;
+    if (const auto rows = RowsOf(table, "degree"); !rows.empty())
+        charts.push_back(DistributionChart(rows, "degree", "degree", "nodes"));
+    if (const auto rows = RowsOf(table, "esp"); !rows.empty())
+        charts.push_back(DistributionChart(rows, "edgewise shared partners", "shared partners of a tie's nodes", "ties"));
+    if (const auto rows = RowsOf(table, "distance"); !rows.empty()) charts.push_back(DistanceChart(rows));
+    if (const auto rows = RowsOf(table, "model"); !rows.empty()) charts.push_back(ModelChart(rows));
+    return charts;
 }
 
 bool WriteSvg(Charts charts, int columns, const QString& path, const QString& title) {
