@@ -7,6 +7,7 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPen>
@@ -22,21 +23,20 @@
 namespace vellamy::plots {
 namespace {
 
-// `x` replaces the value axis along the bottom (a category axis of labelled positions).
+// `x` and `y` replace the value axes (by a category axis of labelled positions).
 std::unique_ptr<QChart> NewChart(const QString& title, QAbstractSeries* series, const QString& xTitle,
-                                 const QString& yTitle, QValueAxis* x = nullptr) {
+                                 const QString& yTitle, QValueAxis* x = nullptr, QValueAxis* y = nullptr) {
     auto chart = std::make_unique<QChart>();
     chart->setTitle(title);
     chart->legend()->hide();
     chart->addSeries(series);
-    if (!x) {
-        x = new QValueAxis;
-        x->setLabelFormat("%.6g");
-    }
-    auto* y = new QValueAxis;
+    for (QValueAxis** axis : {&x, &y})
+        if (!*axis) {
+            *axis = new QValueAxis;
+            (*axis)->setLabelFormat("%.6g");
+        }
     x->setTitleText(xTitle);
     y->setTitleText(yTitle);
-    y->setLabelFormat("%.6g");
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
@@ -103,21 +103,9 @@ struct GofPoint {
     double X, Observed, Mean, Low, High;
 };
 
-// The band as one filled area: continuous over a distribution's values, or as `halfWidth` wide
-// bars, one per position, that meet at the mean between them (an area of no height).
-QAreaSeries* GofBand(const std::vector<GofPoint>& points, double halfWidth) {
-    auto* upper = new QLineSeries;
-    auto* lower = new QLineSeries;
-    for (const GofPoint& p : points) {
-        if (halfWidth > 0) {
-            const double left = p.X - halfWidth, right = p.X + halfWidth;
-            upper->append(QList<QPointF>{{left, p.Mean}, {left, p.High}, {right, p.High}, {right, p.Mean}});
-            lower->append(QList<QPointF>{{left, p.Mean}, {left, p.Low}, {right, p.Low}, {right, p.Mean}});
-        } else {
-            upper->append(p.X, p.High);
-            lower->append(p.X, p.Low);
-        }
-    }
+// The series of the goodness-of-fit charts, alike in every chart: the band between `upper` and
+// `lower`, the mean dashed, the observed values as a line with markers.
+QAreaSeries* BandSeries(QLineSeries* upper, QLineSeries* lower) {
     auto* band = new QAreaSeries(upper, lower);
     upper->setParent(band);
     lower->setParent(band);
@@ -129,37 +117,50 @@ QAreaSeries* GofBand(const std::vector<GofPoint>& points, double halfWidth) {
     return band;
 }
 
-// The band, the mean dashed and the observed line with its markers, over `x` (a value axis when
-// null). The vertical axis starts at 0 for counts, or a little below the lowest value.
-std::unique_ptr<QChart> GofChart(const QString& title, const std::vector<GofPoint>& points, const QString& xTitle,
-                                 const QString& yTitle, QValueAxis* x, double halfWidth, bool fromZero) {
-    auto chart = NewChart(title, GofBand(points, halfWidth), xTitle, yTitle, x);
+QLineSeries* MeanSeries() {
     auto* mean = new QLineSeries;
     mean->setName(kGofMeanName);
     QPen dashed(QColor(kLineColour), 1.5);
     dashed.setStyle(Qt::DashLine);
     mean->setPen(dashed);
+    return mean;
+}
+
+void AddSeries(QChart& chart, QAbstractSeries* series) {
+    chart.addSeries(series);
+    for (QAbstractAxis* axis : chart.axes()) series->attachAxis(axis);
+}
+
+void ShowLegend(QChart& chart) {
+    chart.legend()->setVisible(true);
+    chart.legend()->setAlignment(Qt::AlignBottom);
+}
+
+// A distribution over its values (along `x`, a value axis when null), its counts from 0 up.
+std::unique_ptr<QChart> GofChart(const QString& title, const std::vector<GofPoint>& points, const QString& xTitle,
+                                 const QString& yTitle, QValueAxis* x) {
+    auto* upper = new QLineSeries;
+    auto* lower = new QLineSeries;
+    QLineSeries* mean = MeanSeries();
     auto* observed = new QLineSeries;
     observed->setName(kGofObservedName);
     observed->setPen(QPen(QColor(kMarkerColour), 2));
     observed->setPointsVisible(true);
     // A line's points are drawn at the marker size as radius (a scatter's as diameter).
     observed->setMarkerSize(3.5);
-    double lowest = points.empty() ? 0 : points.front().Low, highest = lowest;
+    double highest = 0;
     for (const GofPoint& p : points) {
+        upper->append(p.X, p.High);
+        lower->append(p.X, p.Low);
         mean->append(p.X, p.Mean);
         observed->append(p.X, p.Observed);
-        lowest = std::min({lowest, p.Low, p.Observed, p.Mean});
         highest = std::max({highest, p.High, p.Observed, p.Mean});
     }
-    for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(mean), static_cast<QAbstractSeries*>(observed)}) {
-        chart->addSeries(series);
-        for (QAbstractAxis* axis : chart->axes()) series->attachAxis(axis);
-    }
-    chart->legend()->setVisible(true);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    const double room = 0.04 * (highest - lowest);
-    SetVerticalRange(*chart, fromZero ? 0 : lowest >= 0 ? std::max(0.0, lowest - room) : lowest - room, highest);
+    auto chart = NewChart(title, BandSeries(upper, lower), xTitle, yTitle, x);
+    AddSeries(*chart, mean);
+    AddSeries(*chart, observed);
+    ShowLegend(*chart);
+    SetVerticalRange(*chart, 0, highest);
     return chart;
 }
 
@@ -172,7 +173,7 @@ std::unique_ptr<QChart> DistributionChart(const std::vector<GofRow>& rows, const
                                           const QString& yTitle) {
     std::vector<GofPoint> points;
     for (const GofRow& row : rows) points.push_back(PointOf(row, std::stod(row.Value)));
-    auto chart = GofChart(title, points, xTitle, yTitle, nullptr, 0, true);
+    auto chart = GofChart(title, points, xTitle, yTitle, nullptr);
     FitAxis(*qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0)), points.front().X, points.back().X);
     return chart;
 }
@@ -193,32 +194,67 @@ std::unique_ptr<QChart> DistanceChart(const std::vector<GofRow>& rows) {
     for (double d = std::ceil(first / step) * step; d <= longest; d += step) x->append(QString::number(d), d);
     if (rows.back().Value == "unreachable") x->append(kUnreachableLabel, last);
     x->setRange(first, last > first ? last : first + 1);
-    return GofChart("geodesic distance", points, "distance (NR: no path)", "pairs of nodes", x, 0, true);
+    return GofChart("geodesic distance", points, "distance (NR: no path)", "pairs of nodes", x);
 }
 
 // Each term over its simulated mean, so that ties in thousands and triangles in tens share one
-// axis; a term whose simulated mean is 0 has no ratio and is named without a bar.
+// axis: a row per term (the first at the top), where its names can be read whole however many
+// there are, its band a bar and the observed ratio a marker. A term whose simulated mean is 0 has
+// no ratio and is named without either.
 std::unique_ptr<QChart> ModelChart(const std::vector<GofRow>& rows) {
-    std::vector<GofPoint> points;
-    auto* x = new QCategoryAxis;
-    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const auto terms = static_cast<double>(rows.size());
+    const auto place = [terms](std::size_t t) { return terms - 1 - static_cast<double>(t); };
+    auto* y = new QCategoryAxis;
+    y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (std::size_t t = rows.size(); t-- > 0;)
+        y->append(QString::fromStdString(rows[t].Value) + (rows[t].Mean == 0 ? " (mean 0)" : ""), place(t));
+    y->setRange(-0.5, terms - 0.5);
+    y->setTruncateLabels(false);
+    if (rows.size() > 6) {
+        QFont small = y->labelsFont();
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+        y->setLabelsFont(small);
+    }
+    auto* observed = new QScatterSeries;
+    observed->setName(kGofObservedName);
+    observed->setMarkerSize(8);
+    observed->setColor(QColor(kMarkerColour));
+    observed->setBorderColor(QColor(kMarkerColour));
+    std::vector<QAbstractSeries*> series;  // the bars, then the mean and the observed markers
+    double lowest = 1, highest = 1;
     for (std::size_t t = 0; t < rows.size(); ++t) {
         const GofRow& row = rows[t];
-        const auto at = static_cast<double>(t);
-        QString label = QString::fromStdString(row.Value);
-        if (row.Mean == 0) {
-            label += " (mean 0)";
-        } else {
-            const double low = row.Low / row.Mean, high = row.High / row.Mean;
-            points.push_back({at, static_cast<double>(row.Observed) / row.Mean, 1, std::min(low, high),
-                              std::max(low, high)});
-        }
-        x->append(label, at);
+        if (row.Mean == 0) continue;
+        const double at = place(t);
+        // A negative mean would turn the band round.
+        const double a = row.Low / row.Mean, b = row.High / row.Mean, low = std::min(a, b), high = std::max(a, b);
+        const double ratio = static_cast<double>(row.Observed) / row.Mean;
+        auto* upper = new QLineSeries;
+        auto* lower = new QLineSeries;
+        upper->append(QList<QPointF>{{low, at + 0.25}, {high, at + 0.25}});
+        lower->append(QList<QPointF>{{low, at - 0.25}, {high, at - 0.25}});
+        series.push_back(BandSeries(upper, lower));
+        observed->append(ratio, at);
+        lowest = std::min({lowest, low, ratio});
+        highest = std::max({highest, high, ratio});
     }
-    if (rows.size() > 3) x->setLabelsAngle(-30);
-    x->setRange(-0.5, static_cast<double>(rows.size()) - 0.5);
-    return GofChart("model statistics, each over its simulated mean", points, "term", "ratio to the mean", x,
-                    0.25, false);
+    const std::size_t bars = series.size();
+    QLineSeries* mean = MeanSeries();
+    mean->append(1, -0.5);
+    mean->append(1, terms - 0.5);
+    series.push_back(mean);
+    series.push_back(observed);
+    auto chart = NewChart("model statistics, each over its simulated mean", series.front(), "ratio to the simulated mean",
+                          "", nullptr, y);
+    for (std::size_t s = 1; s < series.size(); ++s) AddSeries(*chart, series[s]);
+    // One legend entry for all the bars.
+    for (std::size_t s = 1; s < bars; ++s) chart->legend()->markers(series[s]).value(0)->setVisible(false);
+    ShowLegend(*chart);
+    // Room either side of the extremes, without a negative axis under ratios of counts.
+    const double room = 0.04 * std::max(highest - lowest, 0.1);
+    FitAxis(*qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0)),
+            lowest >= 0 ? std::max(0.0, lowest - room) : lowest - room, highest + room);
+    return chart;
 }
 
 }  // namespace

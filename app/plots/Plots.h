@@ -27,8 +27,9 @@ std::unique_ptr<QChart> TiesChart(const TieCountSeries& series, const QString& f
 // The goodness of fit as statnet's gof plots draw it: per distribution (degree, edgewise shared
 // partners, geodesic distance with the unreachable pairs last, at "NR") the simulated 2.5 %-97.5 %
 // band, the simulated mean dashed and the observed counts as a line with markers; then the
-// model's statistics, each relative to its simulated mean (their scales differ by orders of
-// magnitude), as range bars. A statistic without rows gets no chart.
+// model's statistics, each over its simulated mean (their scales differ by orders of magnitude),
+// a row per term: its band a bar, the observed ratio a marker. A statistic without rows gets no
+// chart.
 Charts GofCharts(const GofTable& table);
 // The names of a goodness-of-fit chart's series, in the order they are added.
 inline constexpr const char* kGofBandName = "simulated 2.5 %-97.5 %";

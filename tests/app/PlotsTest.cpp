@@ -130,28 +130,37 @@ TEST(Plots, GoodnessOfFitDrawsEachDistributionsBandMeanAndObservedLine) {
     EXPECT_GE(AxisRange(distance, Qt::Vertical).second, 30);
 }
 
-// Ties in thousands and triangles in tens on one axis: each term over its simulated mean, a bar
-// from its 2.5 % to its 97.5 % point; a term simulated at 0 alone has no ratio and is named so.
+// Ties in thousands and triangles in tens on one axis: each term over its simulated mean, a row
+// per term from the top, a bar from its 2.5 % to its 97.5 % point; a term simulated at 0 alone has
+// no ratio and is named so.
 TEST(Plots, GoodnessOfFitDrawsTheModelsTermsOverTheirSimulatedMeans) {
     const plots::Charts charts = plots::GofCharts(SmallGof());
     QChart& model = *charts.back();
     EXPECT_TRUE(model.title().startsWith("model statistics"));
-    auto* terms = qobject_cast<QCategoryAxis*>(model.axes(Qt::Horizontal).value(0));
+    auto* terms = qobject_cast<QCategoryAxis*>(model.axes(Qt::Vertical).value(0));
     ASSERT_NE(terms, nullptr);
-    EXPECT_EQ(terms->categoriesLabels(), (QStringList{"edge", "triangle", "star2 (mean 0)"}));
-    EXPECT_TRUE(qobject_cast<QValueAxis*>(model.axes(Qt::Vertical).value(0))->titleText().contains("mean"));
-    auto* band = qobject_cast<QAreaSeries*>(model.series()[0]);
-    ASSERT_NE(band, nullptr);
-    EXPECT_EQ(band->upperSeries()->points(), (QList<QPointF>{{-0.25, 1}, {-0.25, 1.1}, {0.25, 1.1}, {0.25, 1},
-                                                             {0.75, 1}, {0.75, 2}, {1.25, 2}, {1.25, 1}}));
-    EXPECT_EQ(band->lowerSeries()->points(), (QList<QPointF>{{-0.25, 1}, {-0.25, 0.9}, {0.25, 0.9}, {0.25, 1},
-                                                             {0.75, 1}, {0.75, 0.5}, {1.25, 0.5}, {1.25, 1}}));
-    EXPECT_EQ(Points(model, 1), (QList<QPointF>{{0, 1}, {1, 1}}));
-    EXPECT_EQ(Points(model, 2), (QList<QPointF>{{0, 1.2}, {1, 1.5}}));
-    const auto [low, high] = AxisRange(model, Qt::Vertical);
+    EXPECT_EQ(terms->categoriesLabels(), (QStringList{"star2 (mean 0)", "triangle", "edge"}));
+    EXPECT_EQ(terms->endValue("edge"), 2);
+    EXPECT_TRUE(qobject_cast<QValueAxis*>(model.axes(Qt::Horizontal).value(0))->titleText().contains("simulated mean"));
+    std::vector<QList<QPointF>> upper, lower;
+    QList<QPointF> mean, observed;
+    for (QAbstractSeries* series : model.series()) {
+        if (series->name() == plots::kGofBandName) {
+            upper.push_back(qobject_cast<QAreaSeries*>(series)->upperSeries()->points());
+            lower.push_back(qobject_cast<QAreaSeries*>(series)->lowerSeries()->points());
+        }
+        if (series->name() == plots::kGofMeanName) mean = qobject_cast<QXYSeries*>(series)->points();
+        if (series->name() == plots::kGofObservedName) observed = qobject_cast<QXYSeries*>(series)->points();
+    }
+    EXPECT_EQ(upper, (std::vector<QList<QPointF>>{{{0.9, 2.25}, {1.1, 2.25}}, {{0.5, 1.25}, {2, 1.25}}}));
+    EXPECT_EQ(lower, (std::vector<QList<QPointF>>{{{0.9, 1.75}, {1.1, 1.75}}, {{0.5, 0.75}, {2, 0.75}}}));
+    EXPECT_EQ(mean, (QList<QPointF>{{1, -0.5}, {1, 2.5}}));
+    EXPECT_EQ(observed, (QList<QPointF>{{1.2, 2}, {1.5, 1}}));
+    const auto [low, high] = AxisRange(model, Qt::Horizontal);
     EXPECT_GT(low, 0) << "the axis fits the ratios";
     EXPECT_LT(low, 0.5);
-    EXPECT_GE(high, 2);
+    EXPECT_GT(high, 2);
+    EXPECT_LT(high, 2.5);
 }
 
 TEST(Plots, TiesStepThroughEachPeriodAndEveryChartSavesAsPngOrSvg) {
