@@ -48,8 +48,7 @@ TEST(GofTable, GivesBackWhatTheWriterWrote) {
         }
         ASSERT_EQ(table.Notes.size(), 2u);
         EXPECT_EQ(table.Notes[0], "SNet1.txt: 100 networks simulated from the estimate of SFit.txt");
-        EXPECT_EQ(table.Notes[1].starts_with(sources ? "distances: from 1000 source nodes" : "distances: from every node"),
-                  true)
+        EXPECT_TRUE(table.Notes[1].starts_with(sources ? "distances: from 1000 source nodes" : "distances: from every node"))
             << table.Notes[1];
         EXPECT_EQ(RowsOf(table, "distance").size(), 3u);
         EXPECT_EQ(RowsOf(table, "model").back().Value, "att1:dyad-of-two-1s");
