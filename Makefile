@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 60
 # Deterministic replay: a fixed seed and a fixed number of runs over the seeds and regressions.
 FUZZ_RUNS  ?= 20000
 FUZZ_TARGETS = sim_params attribute_file network_file cnet_params cnet_file infection_params mumatrix gammamu \
-               logreg_rows stats_file partial_summary distance_file import fit_file
+               logreg_rows stats_file partial_summary distance_file gof_file import fit_file
 WORKDIR    ?= example-run
 JOBS       ?= $(shell nproc)
 # ON in CI: any compiler warning fails the build.

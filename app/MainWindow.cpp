@@ -632,8 +632,17 @@ void TForm1::LaunchGof(int network) {
                        },
                        [this](const GofInputs& inputs, const TaskResult& result) {
                            const std::vector<std::string> files = result.FileNames(FileKind::GoodnessOfFit);
-                           if (fitWindow_ && !files.empty())
-                               fitWindow_->ShowGoodnessOfFit(ResolveIn(inputs.Folder, files.front()));
+                           if (files.empty()) return;
+                           const std::string path = ResolveIn(inputs.Folder, files.front());
+                           if (fitWindow_) fitWindow_->ShowGoodnessOfFit(path);
+                           // The result carries no table of the goodness of fit: its charts come from the
+                           // file, through the reader that `vellamy plot gof` uses.
+                           try {
+                               resultsWindow_->ShowGoodnessOfFit(ReadGofFile(path, files.front()),
+                                                                 QString::fromStdString(files.front()), folder_);
+                           } catch (const VellamyError& error) {
+                               resultsWindow_->ShowText("Goodness of fit: " + QString::fromStdString(error.OneLineText()));
+                           }
                        }});
 }
 

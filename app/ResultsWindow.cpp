@@ -17,7 +17,6 @@
 
 #include <cmath>
 
-#include "Plots.h"
 #include "io/NumberFormat.h"
 
 namespace vellamy {
@@ -129,9 +128,6 @@ void ResultsWindow::ShowText(const QString& text) {
 bool ResultsWindow::ShowResults(const TaskResult& result, const QString& folder) {
     if (!result.Simulation && !result.Batch && !result.Ties) return false;
     Clear();
-    ++shown_;
-    body_->setVisible(true);
-    folder_ = folder;
     plots::Charts charts;
     columns_ = 2;
     QString heading;
@@ -153,12 +149,28 @@ bool ResultsWindow::ShowResults(const TaskResult& result, const QString& folder)
         columns_ = 1;
         charts.push_back(plots::TiesChart(result.Ties->Ties, file));
     }
-    table_->setVisible(result.Simulation.has_value());
+    ShowCharts(heading, std::move(charts), result.Simulation.has_value(), folder);
+    return true;
+}
+
+void ResultsWindow::ShowGoodnessOfFit(const GofTable& table, const QString& file, const QString& folder) {
+    Clear();
+    columns_ = 2;
+    QStringList heading{"Goodness of fit: " + file};
+    for (const std::string& note : table.Notes) heading << QString::fromStdString(note);
+    heading << "an observed line outside the simulated band is a feature the model does not reproduce";
+    ShowCharts(heading.join("; "), plots::GofCharts(table), false, folder);
+}
+
+void ResultsWindow::ShowCharts(const QString& heading, plots::Charts charts, bool diagnostics, const QString& folder) {
+    ++shown_;
+    body_->setVisible(true);
+    folder_ = folder;
+    table_->setVisible(diagnostics);
     heading_->setText(heading);
     for (auto& chart : charts) AddChart(chart.release());
     show();
     raise();
-    return true;
 }
 
 void ResultsWindow::FillDiagnostics(const std::vector<ChainDiagnostics>& chains, const std::vector<double>& psrf) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Plots.h"
+#include "results/GofTable.h"
 #include "tasks/TaskResult.h"
 
 QT_BEGIN_NAMESPACE
@@ -32,6 +34,8 @@ public:
     // Replaces what it shows with the plots of the result's figures, and shows them; a result
     // without figures changes nothing and gives false. The folder is where "Save…" starts.
     bool ShowResults(const TaskResult& result, const QString& folder);
+    // The charts of a goodness of fit (`file` names it in the heading, beside its notes).
+    void ShowGoodnessOfFit(const GofTable& table, const QString& file, const QString& folder);
     // A result that is text alone (a count's statistics, named): selectable, wrapped to the window.
     void ShowText(const QString& text);
     // The warnings of the task just ended below what the window shows, and the window shown;
@@ -50,6 +54,8 @@ public:
 
 private:
     void Clear();
+    // After Clear (and the diagnostics, when `diagnostics`): the heading and the charts, shown.
+    void ShowCharts(const QString& heading, plots::Charts charts, bool diagnostics, const QString& folder);
     void AddChart(QChart* chart);
     void FillDiagnostics(const std::vector<ChainDiagnostics>& chains, const std::vector<double>& psrf);
     void ChooseFileAndSave(int index);

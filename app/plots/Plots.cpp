@@ -1,10 +1,13 @@
 #include "Plots.h"
 
 #include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPen>
@@ -20,18 +23,20 @@
 namespace vellamy::plots {
 namespace {
 
+// `x` and `y` replace the value axes (by a category axis of labelled positions).
 std::unique_ptr<QChart> NewChart(const QString& title, QAbstractSeries* series, const QString& xTitle,
-                                 const QString& yTitle) {
+                                 const QString& yTitle, QValueAxis* x = nullptr, QValueAxis* y = nullptr) {
     auto chart = std::make_unique<QChart>();
     chart->setTitle(title);
     chart->legend()->hide();
     chart->addSeries(series);
-    auto* x = new QValueAxis;
-    auto* y = new QValueAxis;
+    for (QValueAxis** axis : {&x, &y})
+        if (!*axis) {
+            *axis = new QValueAxis;
+            (*axis)->setLabelFormat("%.6g");
+        }
     x->setTitleText(xTitle);
     y->setTitleText(yTitle);
-    x->setLabelFormat("%.6g");
-    y->setLabelFormat("%.6g");
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
@@ -59,13 +64,15 @@ void FitAxis(QValueAxis& axis, double low, double high) {
     axis.setTickInterval(step);
 }
 
-void SetRange(QChart& chart, double x0, double x1, double y0, double y1) {
-    auto* x = qobject_cast<QValueAxis*>(chart.axes(Qt::Horizontal).value(0));
-    auto* y = qobject_cast<QValueAxis*>(chart.axes(Qt::Vertical).value(0));
-    FitAxis(*x, x0, x1);
+void SetVerticalRange(QChart& chart, double y0, double y1) {
     // A little room above the highest point, so that it does not sit on the frame.
     if (y1 <= y0) y1 = y0 + 1;
-    FitAxis(*y, y0, y1 + 0.04 * (y1 - y0));
+    FitAxis(*qobject_cast<QValueAxis*>(chart.axes(Qt::Vertical).value(0)), y0, y1 + 0.04 * (y1 - y0));
+}
+
+void SetRange(QChart& chart, double x0, double x1, double y0, double y1) {
+    FitAxis(*qobject_cast<QValueAxis*>(chart.axes(Qt::Horizontal).value(0)), x0, x1);
+    SetVerticalRange(chart, y0, y1);
 }
 
 // Bars of the histogram as one filled step outline over a value axis.
@@ -88,6 +95,165 @@ std::unique_ptr<QChart> BarsChart(const QString& title, const std::vector<double
     auto chart = NewChart(title, area, xTitle, "count");
     upper->setParent(area);
     if (!counts.empty()) SetRange(*chart, lower.front(), lower.back() + width, 0, highest);
+    return chart;
+}
+
+// One position of a goodness-of-fit chart: the observed value and the simulated band and mean.
+struct GofPoint {
+    double X, Observed, Mean, Low, High;
+};
+
+// The series of the goodness-of-fit charts, alike in every chart: the band between `upper` and
+// `lower`, the mean dashed, the observed values as a line with markers.
+QAreaSeries* BandSeries(QLineSeries* upper, QLineSeries* lower) {
+    auto* band = new QAreaSeries(upper, lower);
+    upper->setParent(band);
+    lower->setParent(band);
+    band->setName(kGofBandName);
+    QColor fill(kBarColour);
+    fill.setAlpha(70);
+    band->setColor(fill);
+    band->setBorderColor(fill);
+    return band;
+}
+
+QLineSeries* MeanSeries() {
+    auto* mean = new QLineSeries;
+    mean->setName(kGofMeanName);
+    QPen dashed(QColor(kLineColour), 1.5);
+    dashed.setStyle(Qt::DashLine);
+    mean->setPen(dashed);
+    return mean;
+}
+
+void AddSeries(QChart& chart, QAbstractSeries* series) {
+    chart.addSeries(series);
+    for (QAbstractAxis* axis : chart.axes()) series->attachAxis(axis);
+}
+
+void ShowLegend(QChart& chart) {
+    chart.legend()->setVisible(true);
+    chart.legend()->setAlignment(Qt::AlignBottom);
+}
+
+// A distribution over its values (along `x`, a value axis when null), its counts from 0 up.
+std::unique_ptr<QChart> GofChart(const QString& title, const std::vector<GofPoint>& points, const QString& xTitle,
+                                 const QString& yTitle, QValueAxis* x) {
+    auto* upper = new QLineSeries;
+    auto* lower = new QLineSeries;
+    QLineSeries* mean = MeanSeries();
+    auto* observed = new QLineSeries;
+    observed->setName(kGofObservedName);
+    observed->setPen(QPen(QColor(kMarkerColour), 2));
+    observed->setPointsVisible(true);
+    // A line's points are drawn at the marker size as radius (a scatter's as diameter).
+    observed->setMarkerSize(3.5);
+    double highest = 0;
+    for (const GofPoint& p : points) {
+        upper->append(p.X, p.High);
+        lower->append(p.X, p.Low);
+        mean->append(p.X, p.Mean);
+        observed->append(p.X, p.Observed);
+        highest = std::max({highest, p.High, p.Observed, p.Mean});
+    }
+    auto chart = NewChart(title, BandSeries(upper, lower), xTitle, yTitle, x);
+    AddSeries(*chart, mean);
+    AddSeries(*chart, observed);
+    ShowLegend(*chart);
+    SetVerticalRange(*chart, 0, highest);
+    return chart;
+}
+
+GofPoint PointOf(const GofRow& row, double x) {
+    return {x, static_cast<double>(row.Observed), row.Mean, row.Low, row.High};
+}
+
+// Degree or shared partners: the counts at their values.
+std::unique_ptr<QChart> DistributionChart(const std::vector<GofRow>& rows, const QString& title, const QString& xTitle,
+                                          const QString& yTitle) {
+    std::vector<GofPoint> points;
+    for (const GofRow& row : rows) points.push_back(PointOf(row, std::stod(row.Value)));
+    auto chart = GofChart(title, points, xTitle, yTitle, nullptr);
+    FitAxis(*qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0)), points.front().X, points.back().X);
+    return chart;
+}
+
+// The distances at their values, the unreachable pairs one place after the longest, labelled
+// "NR" as statnet labels them.
+std::unique_ptr<QChart> DistanceChart(const std::vector<GofRow>& rows) {
+    std::vector<GofPoint> points;
+    double longest = 0;
+    for (const GofRow& row : rows)
+        if (row.Value != "unreachable") longest = std::stod(row.Value);
+    for (const GofRow& row : rows)
+        points.push_back(PointOf(row, row.Value == "unreachable" ? longest + 1 : std::stod(row.Value)));
+    auto* x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const double first = points.front().X, last = points.back().X;
+    const double step = std::max(1.0, TickStep(last - first));
+    for (double d = std::ceil(first / step) * step; d <= longest; d += step) x->append(QString::number(d), d);
+    if (rows.back().Value == "unreachable") x->append(kUnreachableLabel, last);
+    x->setRange(first, last > first ? last : first + 1);
+    return GofChart("geodesic distance", points, "distance (NR: no path)", "pairs of nodes", x);
+}
+
+// Each term over its simulated mean, so that ties in thousands and triangles in tens share one
+// axis: a row per term (the first at the top), where its names can be read whole however many
+// there are, its band a bar and the observed ratio a marker. A term whose simulated mean is 0 has
+// no ratio and is named without either.
+std::unique_ptr<QChart> ModelChart(const std::vector<GofRow>& rows) {
+    const auto terms = static_cast<double>(rows.size());
+    const auto place = [terms](std::size_t t) { return terms - 1 - static_cast<double>(t); };
+    auto* y = new QCategoryAxis;
+    y->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (std::size_t t = rows.size(); t-- > 0;)
+        y->append(QString::fromStdString(rows[t].Value) + (rows[t].Mean == 0 ? " (mean 0)" : ""), place(t));
+    y->setRange(-0.5, terms - 0.5);
+    y->setTruncateLabels(false);
+    if (rows.size() > 6) {
+        QFont small = y->labelsFont();
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+        y->setLabelsFont(small);
+    }
+    auto* observed = new QScatterSeries;
+    observed->setName(kGofObservedName);
+    observed->setMarkerSize(8);
+    observed->setColor(QColor(kMarkerColour));
+    observed->setBorderColor(QColor(kMarkerColour));
+    std::vector<QAbstractSeries*> series;  // the bars, then the mean and the observed markers
+    double lowest = 1, highest = 1;
+    for (std::size_t t = 0; t < rows.size(); ++t) {
+        const GofRow& row = rows[t];
+        if (row.Mean == 0) continue;
+        const double at = place(t);
+        // A negative mean would turn the band round.
+        const double a = row.Low / row.Mean, b = row.High / row.Mean, low = std::min(a, b), high = std::max(a, b);
+        const double ratio = static_cast<double>(row.Observed) / row.Mean;
+        auto* upper = new QLineSeries;
+        auto* lower = new QLineSeries;
+        upper->append(QList<QPointF>{{low, at + 0.25}, {high, at + 0.25}});
+        lower->append(QList<QPointF>{{low, at - 0.25}, {high, at - 0.25}});
+        series.push_back(BandSeries(upper, lower));
+        observed->append(ratio, at);
+        lowest = std::min({lowest, low, ratio});
+        highest = std::max({highest, high, ratio});
+    }
+    const std::size_t bars = series.size();
+    QLineSeries* mean = MeanSeries();
+    mean->append(1, -0.5);
+    mean->append(1, terms - 0.5);
+    series.push_back(mean);
+    series.push_back(observed);
+    auto chart = NewChart("model statistics, each over its simulated mean", series.front(), "ratio to the simulated mean",
+                          "", nullptr, y);
+    for (std::size_t s = 1; s < series.size(); ++s) AddSeries(*chart, series[s]);
+    // One legend entry for all the bars.
+    for (std::size_t s = 1; s < bars; ++s) chart->legend()->markers(series[s]).value(0)->setVisible(false);
+    ShowLegend(*chart);
+    // Room either side of the extremes, without a negative axis under ratios of counts.
+    const double room = 0.04 * std::max(highest - lowest, 0.1);
+    FitAxis(*qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0)),
+            lowest >= 0 ? std::max(0.0, lowest - room) : lowest - room, highest + room);
     return chart;
 }
 
@@ -155,6 +321,17 @@ std::unique_ptr<QChart> TiesChart(const TieCountSeries& series, const QString& f
     auto chart = NewChart("ties over time: " + fileName, steps, "time", "ties");
     if (!series.Ties.empty()) SetRange(*chart, series.PeriodTimes.front(), series.PeriodTimes.back(), 0, highest);
     return chart;
+}
+
+Charts GofCharts(const GofTable& table) {
+    Charts charts;
+    if (const auto rows = RowsOf(table, "degree"); !rows.empty())
+        charts.push_back(DistributionChart(rows, "degree", "degree", "nodes"));
+    if (const auto rows = RowsOf(table, "esp"); !rows.empty())
+        charts.push_back(DistributionChart(rows, "edgewise shared partners", "shared partners of a tie's nodes", "ties"));
+    if (const auto rows = RowsOf(table, "distance"); !rows.empty()) charts.push_back(DistanceChart(rows));
+    if (const auto rows = RowsOf(table, "model"); !rows.empty()) charts.push_back(ModelChart(rows));
+    return charts;
 }
 
 bool WriteSvg(Charts charts, int columns, const QString& path, const QString& title) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "results/BatchSeries.h"
+#include "results/GofTable.h"
 #include "results/StatsSeries.h"
 
 QT_BEGIN_NAMESPACE
@@ -23,6 +24,18 @@ Charts StatsCharts(const StatsSeries& series);
 Charts DistanceCharts(const DistanceSeries& series);
 // The number of ties against time, a step per period.
 std::unique_ptr<QChart> TiesChart(const TieCountSeries& series, const QString& fileName);
+// The goodness of fit as statnet's gof plots draw it: per distribution (degree, edgewise shared
+// partners, geodesic distance with the unreachable pairs last, at "NR") the simulated 2.5 %-97.5 %
+// band, the simulated mean dashed and the observed counts as a line with markers; then the
+// model's statistics, each over its simulated mean (their scales differ by orders of magnitude),
+// a row per term: its band a bar, the observed ratio a marker. A statistic without rows gets no
+// chart.
+Charts GofCharts(const GofTable& table);
+// The names of a goodness-of-fit chart's series, in the order they are added.
+inline constexpr const char* kGofBandName = "simulated 2.5 %-97.5 %";
+inline constexpr const char* kGofMeanName = "simulated mean";
+inline constexpr const char* kGofObservedName = "observed";
+inline constexpr const char* kUnreachableLabel = "NR";
 
 // The series' colours: lines (traces, ties), histogram bars, the infected-count markers.
 inline constexpr const char* kLineColour = "#1f5fa8";

@@ -19,6 +19,7 @@
 #include "io/OutputLock.h"
 #include "io/WorkingFolder.h"
 #include "results/BatchSeries.h"
+#include "results/GofTable.h"
 #include "results/StatsSeries.h"
 
 namespace vellamy {
@@ -65,6 +66,11 @@ void DrawPlots(const PlotInputs& inputs, const std::filesystem::path& folder, Ta
         const DistanceSeries series = ReadDistanceFiles(paths, inputs.Files);
         if (series.Runs.empty()) throw InputError("The distance files hold no run's line");
         charts = plots::DistanceCharts(series);
+    } else if (inputs.Kind == "gof") {
+        if (inputs.Files.size() != 1) throw VellamyError("plot gof takes one goodness-of-fit file");
+        const GofTable table = ReadGofFile(paths[0], inputs.Files[0]);
+        if (table.Rows.empty()) throw InputError("The file holds no goodness-of-fit row", inputs.Files[0]);
+        charts = plots::GofCharts(table);
     } else {
         columns = 1;
         for (std::size_t f = 0; f < paths.size(); ++f)
@@ -89,10 +95,10 @@ void AddPlotCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     auto inputs = std::make_shared<PlotInputs>();
     CLI::App* command = app.add_subcommand(
         "plot", "Draw the results window's plots as SVG: stats (traces and histograms of SStats.evn), distances "
-                "(PWDist files), ties (CNet files)");
-    command->add_option("KIND", inputs->Kind, "stats, distances or ties")
+                "(PWDist files), ties (CNet files), gof (SGof.txt: simulated bands against the observed network)");
+    command->add_option("KIND", inputs->Kind, "stats, distances, ties or gof")
         ->required()
-        ->check(CLI::IsMember({"stats", "distances", "ties"}));
+        ->check(CLI::IsMember({"stats", "distances", "ties", "gof"}));
     command->add_option("FILES", inputs->Files, "The files to draw")->required();
     command->add_option("-o,--output", inputs->Out, "The SVG file to write")->required();
     command->add_option("--from", inputs->From, "stats: the run's first line")

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScatterSeries>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -15,12 +16,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "MainWindow.h"
 #include "ResultsWindow.h"
 #include "WaitHelpers.h"
+#include "gof/GoodnessOfFit.h"
 #include "io/Errors.h"
+#include "io/TextWriter.h"
 #include "progress/Progress.h"
 
 namespace vellamy {
@@ -169,6 +173,66 @@ TEST(TaskStrip, TheResultsWindowPlotsTheFiguresOfTheResult) {
     EXPECT_EQ(results->Heading(), "CNet: ties over time in Run1.txt");
     ASSERT_EQ(results->ChartCount(), 1);
     EXPECT_EQ(results->Chart(0)->title(), "ties over time: Run1.txt");
+}
+
+// After a maximum-likelihood fit, "Goodness of fit" in the Fit window: its charts, each of which
+// saves as the others do; a file the charts cannot be drawn from is said in the window.
+TEST(TaskStrip, TheResultsWindowShowsTheChartsOfAGoodnessOfFit) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TaskDrivers drivers;
+    drivers.Fit.Run = [](const FitTaskInputs&, std::uint64_t, Progress&, TaskResult& result) {
+        result.Fit.emplace().Rows = {{"edge", std::nullopt, -1.25, 0.1, 1}};
+    };
+    bool torn = false;
+    drivers.Gof.Run = [&](const GofInputs& inputs, std::uint64_t, Progress&, TaskResult& result) {
+        const std::string path = (inputs.Folder / "SGof.txt").string();
+        if (torn) {
+            std::ofstream(path, std::ios::binary) << "statistic value observed\nedges - 5\n";
+        } else {
+            GofResult gof;
+            gof.Rows = {{"degree", "0", 3, 2.5, 1, 4, 0.8}, {"degree", "1", 4, 4.5, 2, 7, 1},
+                        {"esp", "0", 5, 5, 3, 7, 1},        {"distance", "1", 5, 5, 3, 7, 1},
+                        {"distance", "unreachable", 16, 14, 9, 20, 0.6}, {"model", "edge", 5, 5, 3, 7, 1}};
+            TextWriter out(path, "SGof.txt");
+            WriteGofFile(out, gof, "SNet1.txt: 100 networks simulated");
+            out.Close();
+        }
+        result.Wrote(FileKind::GoodnessOfFit, "SGof.txt");
+    };
+    TForm1 form(drivers);
+    form.SetWorkingFolder(folder.path());
+    ClickAndWait(form, "FitButton");
+    auto* maximumLikelihood = form.findChild<QRadioButton*>("FitMaximumLikelihoodChoice");
+    ASSERT_NE(maximumLikelihood, nullptr);
+    maximumLikelihood->setChecked(true);
+    ClickAndWait(form, "FitButton");
+    ResultsWindow* results = form.ResultsView();
+    ClickAndWait(form, "FitGofButton");
+    ASSERT_TRUE(results->isVisible());
+    EXPECT_TRUE(results->Heading().startsWith("Goodness of fit: SGof.txt; SNet1.txt: 100 networks simulated; "
+                                              "distances: from every node"))
+        << results->Heading().toStdString();
+    ASSERT_EQ(results->ChartCount(), 4);
+    EXPECT_EQ(results->Chart(0)->title(), "degree");
+    EXPECT_EQ(results->Chart(2)->title(), "geodesic distance");
+    auto* observed = qobject_cast<QLineSeries*>(results->Chart(0)->series().value(2));
+    ASSERT_NE(observed, nullptr);
+    EXPECT_EQ(observed->points(), (QList<QPointF>{{0, 3}, {1, 4}}));
+    EXPECT_FALSE(results->DiagnosticsTable()->isVisible());
+    EXPECT_TRUE(results->SaveChart(3, folder.filePath("model.png")));
+    EXPECT_FALSE(QImage(folder.filePath("model.png")).isNull());
+    EXPECT_TRUE(results->SaveChart(0, folder.filePath("degree.svg")));
+    QFile svg(folder.filePath("degree.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(svg.readAll().contains("<svg"));
+
+    torn = true;
+    ClickAndWait(form, "FitGofButton");
+    EXPECT_EQ(results->ChartCount(), 0);
+    EXPECT_TRUE(results->Heading().startsWith("Goodness of fit: SGof.txt, line 1: The first line is not the header"))
+        << results->Heading().toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST(TaskStrip, ASeedTypedInTheSeedFieldIsTheRunsSeedAndTheWindowsOwnSeedsGoOn) {

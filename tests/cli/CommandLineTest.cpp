@@ -698,6 +698,40 @@ TEST_F(CommandLine, PlotDrawsTheResultsWindowsChartsAsAWellFormedSvgWithoutADisp
     EXPECT_EQ(ReadSvg(folder / "last.svg").Series(), 2u) << "ties alone";
     EXPECT_EQ(In(folder, {"plot", "stats", "SStats.evn"}).status, 2) << "no -o";
 }
+
+// A goodness of fit's four charts: a band each, and a marker per observed value.
+TEST_F(CommandLine, PlotGofDrawsTheBandsAndTheObservedValuesOfSGofAndRefusesAnyOtherFile) {
+    const fs::path folder = Examples("plot-gof");
+    const std::string header = "vellamy-0.1.0 statistic value observed mean q2.5 q97.5 p-value";
+    std::ofstream(folder / "SGof.txt", std::ios::binary)
+        << CrLf({header, "# net.txt: 100 networks simulated", "# distances: from every node, each pair of nodes once",
+                 "degree 0 2 1.5 0 4 1", "degree 1 4 4.5 2 6 0.9", "esp 0 4 4.5 2 6 0.9", "distance 1 4 4.5 2 6 0.9",
+                 "distance 2 1 2 0 5 1", "distance unreachable 10 9 6 12 0.8", "model edge 4 4.5 2 6 0.9",
+                 "model triangle 0 0.5 0 2 1"});
+    unsetenv("DISPLAY");
+    const Outcome run = Done(folder, {"plot", "gof", "SGof.txt", "-o", "gof.svg"});
+    EXPECT_TRUE(run.out.starts_with("Plot done in ")) << run.out;
+    const SvgSeries svg = ReadSvg(folder / "gof.svg");
+    EXPECT_TRUE(svg.wellFormed);
+    EXPECT_EQ(svg.bars.size(), 4u) << "degree, shared partners, distance, model";
+    EXPECT_EQ(svg.markers, 8);
+
+    std::ofstream(folder / "Empty.txt", std::ios::binary) << CrLf({header, "# nothing simulated"});
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"SParams.evn"}, "vellamy: SParams.evn, line 1: The first line is not the header of a goodness of fit"},
+        {{"Empty.txt"}, "vellamy: Empty.txt: The file holds no goodness-of-fit row"},
+        {{"SGof.txt", "SGof.txt"}, "vellamy: plot gof takes one goodness-of-fit file"},
+    };
+    for (const auto& [files, err] : refused) {
+        std::vector<std::string> args{"-C", folder.string(), "plot", "gof"};
+        args.insert(args.end(), files.begin(), files.end());
+        args.insert(args.end(), {"-o", "refused.svg"});
+        const Outcome refusal = In(Empty("cwd"), args);
+        EXPECT_EQ(refusal.status, 1) << files[0];
+        EXPECT_TRUE(refusal.err.starts_with(err)) << refusal.err;
+        EXPECT_FALSE(fs::exists(folder / "refused.svg"));
+    }
+}
 #endif
 
 // What a kill leaves and who may write: files whole or as they were, locks, signals, links.

@@ -1,0 +1,28 @@
+#pragma once
+// "SGof.txt" read back: the rows of the goodness of fit and the notes on how it was made, for the
+// charts of the results window and `vellamy plot gof`.
+#include <string>
+#include <vector>
+
+#include "gof/GoodnessOfFit.h"
+
+namespace vellamy {
+
+struct GofTable {
+    std::vector<std::string> Notes;  // the "# " lines, without the "# ", in order
+    std::vector<GofRow> Rows;        // in the file's order
+};
+
+// The first line must be the header WriteGofFile writes; then notes ("#"), blank lines and rows
+// of seven words. Refused with the file and the line: another header; a row of another length;
+// a statistic that is not degree, esp, distance or model; a value that is no count of its
+// statistic (a distance from 1, or "unreachable" after every distance); a distribution's values
+// not rising, or a term twice; a number that does not convert, an infinite one, a 2.5 % point
+// above the 97.5 % one, a p-value outside 0..1.
+GofTable ReadGofFile(const std::string& path, const std::string& displayName);
+GofTable ParseGofText(const std::string& text, const std::string& displayName);
+
+// The rows of one statistic, in the file's order.
+std::vector<GofRow> RowsOf(const GofTable& table, const std::string& statistic);
+
+}  // namespace vellamy
