@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QFile>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -124,11 +123,21 @@ void FitWindow::Show(const TaskResult& result, bool maximumLikelihood) {
     raise();
 }
 
-void FitWindow::ShowGoodnessOfFit(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    gofText_->setPlainText(file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll())
-                                                          : "The goodness of fit could not be read from " +
-                                                                QString::fromStdString(path));
+void FitWindow::ShowGoodnessOfFit(const GofTable& table, const QString& file) {
+    QStringList lines{file + ":"};
+    for (const std::string& note : table.Notes) lines << QString::fromStdString(note);
+    const auto cells = [](QStringList words) {
+        const int widths[] = {-10, -24, 10, 12, 12, 12, 10};
+        QString line;
+        for (int c = 0; c < words.size(); ++c) line += QString("%1 ").arg(words[c], widths[c]);
+        return line.trimmed();
+    };
+    lines << cells({"statistic", "value", "observed", "mean", "2.5 %", "97.5 %", "p-value"});
+    for (const GofRow& row : table.Rows)
+        lines << cells({QString::fromStdString(row.Statistic), QString::fromStdString(row.Value),
+                        QString::number(row.Observed), Number(row.Mean), Number(row.Low), Number(row.High),
+                        Number(row.PValue)});
+    gofText_->setPlainText(lines.join("\n"));
     gofText_->show();
     show();
     raise();

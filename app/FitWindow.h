@@ -29,8 +29,8 @@ public:
     // The fit "Fit these terms" and the main window's Fit button run: maximum likelihood (MCMC)
     // or, by default, the pseudo-likelihood.
     bool MaximumLikelihoodChosen() const;
-    // The goodness-of-fit file's table as it stands.
-    void ShowGoodnessOfFit(const std::string& path);
+    // A goodness of fit's table, as `file` ("SGof.txt") holds it.
+    void ShowGoodnessOfFit(const GofTable& table, const QString& file);
     // While a task runs the terms cannot be fitted again.
     void SetRunning(bool running);
 

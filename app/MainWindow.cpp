@@ -630,19 +630,12 @@ void TForm1::LaunchGof(int network) {
                            inputs.Network = network;
                            return inputs;
                        },
-                       [this](const GofInputs& inputs, const TaskResult& result) {
+                       [this](const GofInputs&, const TaskResult& result) {
+                           if (!result.Gof) return;  // stopped before its table
                            const std::vector<std::string> files = result.FileNames(FileKind::GoodnessOfFit);
-                           if (files.empty()) return;
-                           const std::string path = ResolveIn(inputs.Folder, files.front());
-                           if (fitWindow_) fitWindow_->ShowGoodnessOfFit(path);
-                           // The result carries no table of the goodness of fit: its charts come from the
-                           // file, through the reader that `vellamy plot gof` uses.
-                           try {
-                               resultsWindow_->ShowGoodnessOfFit(ReadGofFile(path, files.front()),
-                                                                 QString::fromStdString(files.front()), folder_);
-                           } catch (const VellamyError& error) {
-                               resultsWindow_->ShowText("Goodness of fit: " + QString::fromStdString(error.OneLineText()));
-                           }
+                           const QString file = files.empty() ? QString() : QString::fromStdString(files.front());
+                           if (fitWindow_) fitWindow_->ShowGoodnessOfFit(*result.Gof, file);
+                           resultsWindow_->ShowGoodnessOfFit(*result.Gof, file, folder_);
                        }});
 }
 

@@ -142,13 +142,19 @@ GofResult GoodnessOfFit(const TStaticSocioNet& observed, const McmleModel& model
     return result;
 }
 
-void WriteGofFile(TextWriter& out, const GofResult& result, const std::string& about) {
-    out.Text("vellamy-").Text(ProgramVersion()).Text(" statistic value observed mean q2.5 q97.5 p-value").EndLine();
-    out.Text("# ").Text(about).EndLine();
+std::vector<std::string> GofNotes(const GofResult& result, const std::string& about) {
+    std::string distances = "distances: from ";
     if (result.Sources > 0)
-        out.Text("# distances: from ").Integer(result.Sources).Text(" source nodes drawn from the seed, each (source, node) pair once").EndLine();
+        distances.append(std::to_string(result.Sources)).append(" source nodes drawn from the seed, each (source, node) pair once");
     else
-        out.Text("# distances: from every node, each pair of nodes once").EndLine();
+        distances.append("every node, each pair of nodes once");
+    return {about, distances};
+}
+
+void WriteGofFile(TextWriter& out, const GofResult& result, const std::string& about) {
+    out.Text(kGofHeader).EndLine();
+    out.Text("# vellamy-").Text(ProgramVersion()).EndLine();
+    for (const std::string& note : GofNotes(result, about)) out.Text("# ").Text(note).EndLine();
     for (const GofRow& row : result.Rows) {
         out.Text(row.Statistic).Text(" ").Text(row.Value).Text(" ").Integer(row.Observed);
         for (double value : {row.Mean, row.Low, row.High, row.PValue}) out.Text(" ").Real(value);

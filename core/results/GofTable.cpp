@@ -13,7 +13,12 @@
 namespace vellamy {
 namespace {
 
-const std::vector<std::string> kColumns{"statistic", "value", "observed", "mean", "q2.5", "q97.5", "p-value"};
+const std::vector<std::string> kColumns = [] {
+    std::vector<std::string> words;
+    std::istringstream in(kGofHeader);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}();
 
 std::vector<std::string> Words(const std::string& line) {
     std::vector<std::string> words;
@@ -88,11 +93,8 @@ GofTable ParseLines(LineReader& reader) {
     Order order;
     std::string line;
     if (!reader.Next(line)) throw InputError("The file is empty: it holds no goodness of fit", name);
-    const std::vector<std::string> header = Words(line);
-    if (header.empty() || header[0].rfind("vellamy-", 0) != 0 ||
-        std::vector<std::string>(header.begin() + 1, header.end()) != kColumns)
-        throw InputError("The first line is not the header of a goodness of fit (vellamy-VERSION statistic value "
-                         "observed mean q2.5 q97.5 p-value)",
+    if (Words(line) != kColumns)
+        throw InputError(std::string("The first line is not the header of a goodness of fit (") + kGofHeader + ")",
                          name, 1);
     while (reader.Next(line)) {
         const RowReader read(name, reader.Line());
@@ -101,7 +103,10 @@ GofTable ParseLines(LineReader& reader) {
         if (line[start] == '#') {
             std::string note = line.substr(start + 1);
             if (!note.empty() && note[0] == ' ') note.erase(0, 1);
-            table.Notes.push_back(std::move(note));
+            if (table.Version.empty() && note.starts_with("vellamy-"))
+                table.Version = note.substr(8);
+            else
+                table.Notes.push_back(std::move(note));
             continue;
         }
         const std::vector<std::string> words = Words(line);

@@ -9,7 +9,8 @@
 namespace vellamy {
 
 struct GofTable {
-    std::vector<std::string> Notes;  // the "# " lines, without the "# ", in order
+    std::string Version;             // of the program that wrote it: its "# vellamy-" line
+    std::vector<std::string> Notes;  // the other "# " lines, without the "# ", in order
     std::vector<GofRow> Rows;        // in the file's order
 };
 

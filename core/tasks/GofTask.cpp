@@ -5,6 +5,7 @@
 #include "fit/FitFile.h"
 #include "fit/SelectedColumns.h"
 #include "io/Errors.h"
+#include "io/ProgramVersion.h"
 #include "io/TextWriter.h"
 #include "io/WorkingFolder.h"
 #include "logreg/LogRegFile.h"
@@ -42,10 +43,12 @@ GofResult CheckGoodnessOfFit(const GofInputs& inputs, std::uint64_t seed, Progre
     const GofResult gof = GoodnessOfFit(net, model, theta, seed, settings, progress);
     TextWriter out(ResolveIn(inputs.Folder, kGofFileName), kGofFileName);
     result.Wrote(FileKind::GoodnessOfFit, kGofFileName);
-    WriteGofFile(out, gof,
-                 name + ": " + std::to_string(inputs.Networks) + " networks simulated from the estimates of network " +
-                     std::to_string(inputs.Network) + " in " + inputs.FitFile + ", from the observed network");
+    const std::string about = name + ": " + std::to_string(inputs.Networks) +
+                              " networks simulated from the estimates of network " + std::to_string(inputs.Network) +
+                              " in " + inputs.FitFile + ", from the observed network";
+    WriteGofFile(out, gof, about);
     out.Close();
+    result.Gof = GofTable{ProgramVersion(), GofNotes(gof, about), gof.Rows};
     result.Seconds = SecondsSince(start);
     return gof;
 }

@@ -15,6 +15,7 @@
 #include "fit/MpleFile.h"
 #include "results/BatchSeries.h"
 #include "results/ChainDiagnostics.h"
+#include "results/GofTable.h"
 #include "results/StatsSeries.h"
 
 namespace vellamy {
@@ -100,6 +101,7 @@ struct TaskResult {
     std::optional<DistanceSeries> Batch;  // an infection batch: every run's pairs and infected count
     std::optional<TieFigures> Ties;       // the first network of a CNet batch
     std::optional<FitTable> Fit;
+    std::optional<GofTable> Gof;  // a goodness of fit: the rows of "SGof.txt"
 
     void Wrote(FileKind kind, std::string name) { Files.push_back({kind, std::move(name)}); }
     std::vector<std::string> FileNames() const;

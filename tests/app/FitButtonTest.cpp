@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -198,9 +199,7 @@ TEST(FitButton, GoodnessOfFitFollowsAMaximumLikelihoodFitAndShowsItsTable) {
     drivers.Gof.Run = [&](const GofInputs& inputs, std::uint64_t seed, Progress&, TaskResult& result) {
         seen = inputs;
         result.Seed = seed;
-        QFile file(QString::fromStdString((inputs.Folder / "SGof.txt").string()));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("statistic value observed\nedges - 5\n");
+        result.Gof = GofTable{"0", {"SNet2.txt: 100 networks simulated"}, {{"model", "edge", 5, 4.5, 3, 7, 0.75}}};
         result.Wrote(FileKind::GoodnessOfFit, "SGof.txt");
     };
     TForm1 form(drivers);
@@ -234,7 +233,9 @@ TEST(FitButton, GoodnessOfFitFollowsAMaximumLikelihoodFitAndShowsItsTable) {
     EXPECT_TRUE(Find<QLineEdit>(form, "TaskMessageBox")->text().startsWith("Goodness of fit done in"));
     auto* text = Find<QPlainTextEdit>(*window, "FitGofText");
     EXPECT_FALSE(text->isHidden());
-    EXPECT_TRUE(text->toPlainText().contains("edges - 5"));
+    EXPECT_TRUE(text->toPlainText().startsWith("SGof.txt:\nSNet2.txt: 100 networks simulated\nstatistic ")) << text->toPlainText().toStdString();
+    EXPECT_TRUE(text->toPlainText().contains(QRegularExpression("\nmodel +edge +5 +4.5 +3 +7 +0.75$")))
+        << text->toPlainText().toStdString();
 
     // A later pseudo-likelihood fit takes the offer and the stale table away.
     Find<QRadioButton>(*window, "FitPseudoLikelihoodChoice")->setChecked(true);

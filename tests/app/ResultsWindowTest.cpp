@@ -175,8 +175,8 @@ TEST(TaskStrip, TheResultsWindowPlotsTheFiguresOfTheResult) {
     EXPECT_EQ(results->Chart(0)->title(), "ties over time: Run1.txt");
 }
 
-// After a maximum-likelihood fit, "Goodness of fit" in the Fit window: its charts, each of which
-// saves as the others do; a file the charts cannot be drawn from is said in the window.
+// After a maximum-likelihood fit, "Goodness of fit" in the Fit window: the charts of the table
+// its result carries, each of which saves as the others do; a stopped one leaves them.
 TEST(TaskStrip, TheResultsWindowShowsTheChartsOfAGoodnessOfFit) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -184,20 +184,14 @@ TEST(TaskStrip, TheResultsWindowShowsTheChartsOfAGoodnessOfFit) {
     drivers.Fit.Run = [](const FitTaskInputs&, std::uint64_t, Progress&, TaskResult& result) {
         result.Fit.emplace().Rows = {{"edge", std::nullopt, -1.25, 0.1, 1}};
     };
-    bool torn = false;
-    drivers.Gof.Run = [&](const GofInputs& inputs, std::uint64_t, Progress&, TaskResult& result) {
-        const std::string path = (inputs.Folder / "SGof.txt").string();
-        if (torn) {
-            std::ofstream(path, std::ios::binary) << "statistic value observed\nedges - 5\n";
-        } else {
-            GofResult gof;
-            gof.Rows = {{"degree", "0", 3, 2.5, 1, 4, 0.8}, {"degree", "1", 4, 4.5, 2, 7, 1},
-                        {"esp", "0", 5, 5, 3, 7, 1},        {"distance", "1", 5, 5, 3, 7, 1},
-                        {"distance", "unreachable", 16, 14, 9, 20, 0.6}, {"model", "edge", 5, 5, 3, 7, 1}};
-            TextWriter out(path, "SGof.txt");
-            WriteGofFile(out, gof, "SNet1.txt: 100 networks simulated");
-            out.Close();
-        }
+    bool stopped = false;
+    drivers.Gof.Run = [&](const GofInputs&, std::uint64_t, Progress&, TaskResult& result) {
+        if (stopped) throw TaskStopped();
+        GofResult gof;
+        gof.Rows = {{"degree", "0", 3, 2.5, 1, 4, 0.8}, {"degree", "1", 4, 4.5, 2, 7, 1},
+                    {"esp", "0", 5, 5, 3, 7, 1},        {"distance", "1", 5, 5, 3, 7, 1},
+                    {"distance", "unreachable", 16, 14, 9, 20, 0.6}, {"model", "edge", 5, 5, 3, 7, 1}};
+        result.Gof = GofTable{"0", GofNotes(gof, "SNet1.txt: 100 networks simulated"), gof.Rows};
         result.Wrote(FileKind::GoodnessOfFit, "SGof.txt");
     };
     TForm1 form(drivers);
@@ -227,12 +221,9 @@ TEST(TaskStrip, TheResultsWindowShowsTheChartsOfAGoodnessOfFit) {
     ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
     EXPECT_TRUE(svg.readAll().contains("<svg"));
 
-    torn = true;
+    stopped = true;
     ClickAndWait(form, "FitGofButton");
-    EXPECT_EQ(results->ChartCount(), 0);
-    EXPECT_TRUE(results->Heading().startsWith("Goodness of fit: SGof.txt, line 1: The first line is not the header"))
-        << results->Heading().toStdString();
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(results->ChartCount(), 4);
 }
 
 TEST(TaskStrip, ASeedTypedInTheSeedFieldIsTheRunsSeedAndTheWindowsOwnSeedsGoOn) {

@@ -702,7 +702,7 @@ TEST_F(CommandLine, PlotDrawsTheResultsWindowsChartsAsAWellFormedSvgWithoutADisp
 // A goodness of fit's four charts: a band each, and a marker per observed value.
 TEST_F(CommandLine, PlotGofDrawsTheBandsAndTheObservedValuesOfSGofAndRefusesAnyOtherFile) {
     const fs::path folder = Examples("plot-gof");
-    const std::string header = "vellamy-0.1.0 statistic value observed mean q2.5 q97.5 p-value";
+    const std::string header = "statistic value observed mean q2.5 q97.5 p-value";
     std::ofstream(folder / "SGof.txt", std::ios::binary)
         << CrLf({header, "# net.txt: 100 networks simulated", "# distances: from every node, each pair of nodes once",
                  "degree 0 2 1.5 0 4 1", "degree 1 4 4.5 2 6 0.9", "esp 0 4 4.5 2 6 0.9", "distance 1 4 4.5 2 6 0.9",

@@ -10,6 +10,7 @@
 #include "gof/GoodnessOfFit.h"
 #include "io/Errors.h"
 #include "io/TextWriter.h"
+#include "results/GofTable.h"
 #include "net/NetworkFile.h"
 #include "progress/Progress.h"
 #include "random/Random.h"
@@ -175,10 +176,17 @@ TEST(GofTaskTest, ChecksTheFitFileAndWritesSGof) {
     CheckGoodnessOfFit(gof, 2, progress, result);
     EXPECT_EQ(result.FileNames(FileKind::GoodnessOfFit), std::vector<std::string>{"SGof.txt"});
     const std::string text = folder.Read("SGof.txt");
-    EXPECT_NE(text.find(" statistic value observed mean q2.5 q97.5 p-value\r\n# SNet1.txt: 20 networks simulated"),
+    EXPECT_EQ(text.rfind("statistic value observed mean q2.5 q97.5 p-value\r\n# vellamy-", 0), 0u) << text;
+    EXPECT_NE(text.find("\r\n# SNet1.txt: 20 networks simulated"),
               std::string::npos);
     EXPECT_NE(text.find("\r\ndistance unreachable "), std::string::npos);
     EXPECT_NE(text.find("\r\nmodel edge "), std::string::npos);
+    // The window shows the table the result carries: the file's, row for row.
+    ASSERT_TRUE(result.Gof);
+    const GofTable file = ParseGofText(text, "SGof.txt");
+    EXPECT_EQ(result.Gof->Notes, file.Notes);
+    ASSERT_EQ(result.Gof->Rows.size(), file.Rows.size());
+    EXPECT_EQ(result.Gof->Rows.back().Value, file.Rows.back().Value);
     // A network without a line, and a file that is no fit, are refused with the file and line.
     for (const auto& [file, network, line] : {std::tuple{"SFit.txt", 2, 0}, std::tuple{"SMple.txt", 1, 1}}) {
         if (std::string(file) == "SMple.txt") folder.Write(file, "vellamy-1 edge triangle\r\n1 -2 0.5\r\n");

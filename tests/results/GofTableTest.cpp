@@ -46,25 +46,26 @@ TEST(GofTable, GivesBackWhatTheWriterWrote) {
                       std::tie(want.Statistic, want.Value, want.Observed, want.Mean, want.Low, want.High, want.PValue))
                 << "row " << r;
         }
+        EXPECT_EQ(table.Version, ProgramVersion());
+        EXPECT_EQ(table.Notes, GofNotes(written, "SNet1.txt: 100 networks simulated from the estimate of SFit.txt"));
         ASSERT_EQ(table.Notes.size(), 2u);
-        EXPECT_EQ(table.Notes[0], "SNet1.txt: 100 networks simulated from the estimate of SFit.txt");
         EXPECT_TRUE(table.Notes[1].starts_with(sources ? "distances: from 1000 source nodes" : "distances: from every node"))
             << table.Notes[1];
         EXPECT_EQ(RowsOf(table, "distance").size(), 3u);
         EXPECT_EQ(RowsOf(table, "model").back().Value, "att1:dyad-of-two-1s");
     }
     // Another program's line ends and blank lines read the same; a header alone is a table of no row.
-    const GofTable lf = ParseGofText("vellamy-0.1 statistic value observed mean q2.5 q97.5 p-value\n\n#\n"
+    const GofTable lf = ParseGofText("statistic value observed mean q2.5 q97.5 p-value\n\n#\n"
                                      "degree 3 1 0.5 0 2 1\n",
                                      "SGof.txt");
     ASSERT_EQ(lf.Rows.size(), 1u);
     EXPECT_EQ(lf.Rows[0].Value, "3");
     EXPECT_EQ(lf.Notes, std::vector<std::string>{""});
-    EXPECT_TRUE(ParseGofText(CrLf({"vellamy-0.1 statistic value observed mean q2.5 q97.5 p-value"}), "g.txt").Rows.empty());
+    EXPECT_TRUE(ParseGofText(CrLf({kGofHeader}), "g.txt").Rows.empty());
 }
 
 TEST(GofTable, RefusesWhatItCannotTrustNamingTheFileAndTheLine) {
-    const std::string header = std::string("vellamy-") + ProgramVersion() + " statistic value observed mean q2.5 q97.5 p-value";
+    const std::string header = kGofHeader;
     const std::string good = "degree 0 2 1.5 1 2 1";
     struct Case {
         std::vector<std::string> lines;
@@ -74,7 +75,8 @@ TEST(GofTable, RefusesWhatItCannotTrustNamingTheFileAndTheLine) {
     const Case cases[] = {
         {{}, 0, "The file is empty"},
         {{"sample edge star2", "1 4 2"}, 1, "The first line is not the header"},
-        {{"vellamy-0.1 statistic value observed mean q2.5 q97.5"}, 1, "The first line is not the header"},
+        {{"statistic value observed mean q2.5 q97.5"}, 1, "The first line is not the header"},
+        {{"vellamy-0.1.0 statistic value observed mean q2.5 q97.5 p-value"}, 1, "The first line is not the header"},
         {{header, good, "degree 1 2 1.5 1 2"}, 3, "A row has 6 words instead of 7"},
         {{header, "degree 1 2 1.5 1 2 1 0"}, 2, "A row has 8 words instead of 7"},
         {{header, "triangles 1 2 1.5 1 2 1"}, 2, "The statistic triangles is none of"},
