@@ -55,10 +55,11 @@ double TickStep(double span) {
 
 // The axis runs over the data alone (rounding its ends out to nice numbers would start a
 // histogram at -20 or run 200 runs out to 300); the ticks stand on round values inside it.
-void FitAxis(QValueAxis& axis, double low, double high) {
+// `leastStep` 1 keeps the ticks of counts on whole numbers.
+void FitAxis(QValueAxis& axis, double low, double high, double leastStep = 0) {
     if (!(high > low)) high = low + 1;
     axis.setRange(low, high);
-    const double step = TickStep(high - low);
+    const double step = std::max(leastStep, TickStep(high - low));
     axis.setTickType(QValueAxis::TicksDynamic);
     axis.setTickAnchor(std::ceil(low / step) * step);
     axis.setTickInterval(step);
@@ -174,7 +175,7 @@ std::unique_ptr<QChart> DistributionChart(const std::vector<GofRow>& rows, const
     std::vector<GofPoint> points;
     for (const GofRow& row : rows) points.push_back(PointOf(row, std::stod(row.Value)));
     auto chart = GofChart(title, points, xTitle, yTitle, nullptr);
-    FitAxis(*qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0)), points.front().X, points.back().X);
+    FitAxis(*qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0)), points.front().X, points.back().X, 1);
     return chart;
 }
 
