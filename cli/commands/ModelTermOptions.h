@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "fit/FitSummary.h"
 #include "io/NumberFormat.h"
 
 namespace vellamy {
@@ -31,10 +32,14 @@ inline void AddTermsOption(CLI::App& command, std::string& terms) {
                        "att1:mixed-dyad ...); default: every column of the stop sizes");
 }
 
-// Runs the task of a command's inputs and prints its done line.
+// Runs the task of a command's inputs and prints its done line, after a fit's account of the
+// networks that entered it and of each left out.
 template <class Inputs>
 int RunWithDoneLine(const GlobalOptions& options, const Inputs& inputs) {
-    return RunCliTask(options, inputs, [](const TaskResult& result) { std::cout << DoneMessage(result.Seconds) << "\n"; });
+    return RunCliTask(options, inputs, [](const TaskResult& result) {
+        if (result.Fit && result.Fit->Batch.Networks > 0) std::cout << BatchFitSummaryText(result.Fit->Batch);
+        std::cout << DoneMessage(result.Seconds) << "\n";
+    });
 }
 
 }  // namespace vellamy

@@ -37,10 +37,7 @@ void AddMpleCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
         inputs->Folder = options.Folder();
         inputs->Jobs = options.Jobs(*jobs);
         inputs->FromNetworks = *from == "networks";
-        exitStatus = RunCliTask(options, *inputs, [](const TaskResult& result) {
-            if (result.Fit && result.Fit->Batch.Networks > 0) std::cout << BatchFitSummaryText(result.Fit->Batch);
-            std::cout << DoneMessage(result.Seconds) << "\n";
-        });
+        exitStatus = RunWithDoneLine(options, *inputs);
     });
 }
 

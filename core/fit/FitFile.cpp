@@ -49,6 +49,22 @@ void WriteFitSummary(TextWriter& out, const std::vector<McmleFit>& fits, std::si
     WriteSummaryLines(out, SummariseFits(fits, parameters), 3 * parameters + 1);
 }
 
+BatchFitSummary SummariseFitBatch(const std::vector<McmleFit>& fits) {
+    BatchFitSummary summary;
+    summary.Networks = static_cast<std::int64_t>(fits.size());
+    for (std::size_t i = 0; i < fits.size(); ++i) {
+        const McmleFit& fit = fits[i];
+        if (fit.Converged) {
+            ++summary.Entered;
+            continue;
+        }
+        std::string reason = fit.NotFitted;
+        if (reason.empty()) reason.append("not converged in ").append(std::to_string(fit.Iterations)).append(" iterations");
+        summary.Left.push_back({static_cast<std::int64_t>(i) + 1, reason});
+    }
+    return summary;
+}
+
 namespace {
 
 std::vector<std::string> Words(const std::string& line) {

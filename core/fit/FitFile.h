@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fit/FitSummary.h"
 #include "fit/McmleFit.h"
 #include "fit/MpleFile.h"
 
@@ -29,6 +30,9 @@ void WriteFitNetwork(TextWriter& out, std::int64_t network, const McmleFit& fit,
 // By the columns of a network's line: estimates, standard errors, Monte Carlo errors, iterations.
 MpleSummary SummariseFits(const std::vector<McmleFit>& fits, std::size_t parameters);
 void WriteFitSummary(TextWriter& out, const std::vector<McmleFit>& fits, std::size_t parameters);
+// fits[i] is network i + 1; a network enters when its fit converged, and one left out says why
+// (no estimate, or no convergence within its iterations).
+BatchFitSummary SummariseFitBatch(const std::vector<McmleFit>& fits);
 
 // A network's line read back: the parameters' names from the header, the edge first, and its
 // estimates.

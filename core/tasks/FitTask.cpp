@@ -131,6 +131,7 @@ FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& pr
     table.Terms = inputs.Terms;
     table.Networks = count;
     table.Summary = SummariseFits(outcome.Fits, outcome.Names.size());
+    table.Batch = SummariseFitBatch(outcome.Fits);
     result.Fit = std::move(table);
     progress.Set(1);
     result.Seconds = SecondsSince(start);

@@ -269,7 +269,8 @@ TEST_F(CommandLine, TieNoTieFromAStartNetworkThenAFitOfTheModelsTerms) {
 
     // The same terms by maximum likelihood, whatever the stop sizes say; the goodness of fit
     // takes them from the fit file.
-    Done(folder, {"fit", "--net", "start.txt", "--terms", "edge,triangle", "--star-stop", "4"});
+    const Outcome mleRun = Done(folder, {"fit", "--net", "start.txt", "--terms", "edge,triangle", "--star-stop", "4"});
+    EXPECT_TRUE(mleRun.out.starts_with("1 network: 1 entered the fit, 0 left out\nDone in ")) << mleRun.out;
     const std::string mle = ReadFile(folder / "SFit.txt");
     EXPECT_NE(mle.substr(0, mle.find('\r')).find(" edge triangle se:edge se:triangle mcse:edge "), std::string::npos) << mle;
     Done(folder, {"gof", "--net", "start.txt", "--networks", "20"});

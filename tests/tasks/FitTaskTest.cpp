@@ -122,6 +122,10 @@ TEST(FitTask, BatchIsTheSameOnAnyNumberOfWorkersAndNamesWhatItCannotFit) {
     EXPECT_EQ(result.FileNames(FileKind::Fit), std::vector<std::string>{"SFit.txt"});
     ASSERT_TRUE(result.Fit);
     EXPECT_EQ(result.Fit->Summary.Networks.front(), 2);  // the two converged networks
+    EXPECT_TRUE(BatchFitSummaryText(result.Fit->Batch)
+                    .starts_with("3 networks: 2 entered the fit, 1 left out\nnetwork 2: The maximum-likelihood "
+                                 "estimate does not exist"))
+        << BatchFitSummaryText(result.Fit->Batch);
     EXPECT_NE(file.find("\r\nmean "), std::string::npos);
     EXPECT_EQ(file.substr(file.find(' '), file.find('\r') - file.find(' ')),
               " edge star2 triangle se:edge se:star2 se:triangle mcse:edge mcse:star2 mcse:triangle iterations outcome");
