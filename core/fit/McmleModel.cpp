@@ -3,23 +3,25 @@
 #include <algorithm>
 
 #include "fit/SelectedColumns.h"
+#include "io/Errors.h"
 #include "stats/AttributeTerms.h"
 
 namespace vellamy {
 
-McmleModel::McmleModel(const LogRegStops& stops, std::int32_t attributeCount, const std::vector<std::string>& columns)
+McmleModel::McmleModel(const LogRegStops& stops, std::int32_t attributeCount,
+                       const std::optional<std::vector<std::string>>& columns)
     : stops_(stops), layout_(stops, attributeCount) {
     stops_.NestedStar = 0;  // always 0 in the model: no parameter of its own
     const std::vector<std::string> all = layout_.CountColumnNames();
     names_.push_back("edge");
     slot_.assign(all.size() + 1, -1);
     slot_[0] = 0;
-    if (columns.empty()) {
+    if (!columns) {
         for (std::size_t c = 0; c < all.size(); ++c) slot_[c + 1] = static_cast<std::int32_t>(c + 1);
         names_.insert(names_.end(), all.begin(), all.end());
         return;
     }
-    const std::vector<std::size_t> picked = PickColumns(all, columns, "");
+    const std::vector<std::size_t> picked = PickColumns(all, *columns, "");
     for (std::size_t k = 0; k < picked.size(); ++k) {
         slot_[picked[k] + 1] = static_cast<std::int32_t>(k + 1);
         names_.push_back(all[picked[k]]);
@@ -34,6 +36,7 @@ ModelTerms McmleModel::Terms(const std::vector<double>& theta, std::int32_t node
     m.PathParams.assign(n1, 0.0);
     m.PolyParams.assign(n1, 0.0);
     m.NestedStarParams.assign(n1, 0.0);
+    VELLAMY_CHECK(theta.size() == names_.size(), "a parameter vector of another model");
     // Every column's parameter, 0 for those not chosen.
     std::vector<double> full(slot_.size(), 0.0);
     for (std::size_t c = 0; c < slot_.size(); ++c)

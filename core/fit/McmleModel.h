@@ -5,6 +5,7 @@
 // the sampler's terms, a step's change statistics onto the columns, and counts a network's
 // statistics in the same columns.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,16 +18,17 @@ namespace vellamy {
 
 class McmleModel {
 public:
-    // `columns` names the fitted columns among those of the stop sizes; empty: all of them. A name
-    // that is no column is refused.
-    McmleModel(const LogRegStops& stops, std::int32_t attributeCount, const std::vector<std::string>& columns = {});
+    // `columns` names the fitted columns among those of the stop sizes (none: the edge alone);
+    // nullopt: all of them. A name that is no column is refused.
+    McmleModel(const LogRegStops& stops, std::int32_t attributeCount,
+               const std::optional<std::vector<std::string>>& columns = std::nullopt);
 
     // Parameters: "edge", then the LogReg count columns (or the chosen ones).
     std::int32_t Size() const { return static_cast<std::int32_t>(names_.size()); }
     const std::vector<std::string>& Names() const { return names_; }
     const LogRegLayout& Layout() const { return layout_; }
 
-    // The sampler's terms for a network of `nodeCount` nodes at parameters theta: every column's
+    // The sampler's terms for a network of `nodeCount` nodes at parameters theta (Size() of them): every column's
     // term switched on, so that the step computes every change the columns read (a column not
     // chosen at parameter 0).
     ModelTerms Terms(const std::vector<double>& theta, std::int32_t nodeCount) const;

@@ -53,7 +53,8 @@ FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& pr
     const std::int32_t attributeCount = ReadAttributeCount(attPath, inputs.AttFile);
     const std::vector<TermId> terms = ParseChosenTerms(inputs.Terms, attributeCount, inputs.AttFile);
     if (!terms.empty()) stops = StopsForTerms(terms);
-    const McmleModel model(stops, attributeCount, ColumnNamesOf(terms));
+    const McmleModel model(stops, attributeCount,
+                           terms.empty() ? std::nullopt : std::optional(ColumnNamesOf(terms)));
     outcome.Names = model.Names();
     const std::vector<std::string> columns(outcome.Names.begin() + 1, outcome.Names.end());
     const std::vector<std::string> allColumns = LogRegLayout(stops, attributeCount).CountColumnNames();

@@ -46,7 +46,7 @@ struct ModelCase {
     const char* Name;
     LogRegStops Stops;
     bool Attribute;
-    std::vector<std::string> Columns{};  // chosen by name; empty: every column
+    std::optional<std::vector<std::string>> Columns{};  // chosen by name; none: every column
 };
 
 const std::vector<ModelCase> kModels = {
@@ -54,7 +54,9 @@ const std::vector<ModelCase> kModels = {
     {"StarsPathTriangleAttribute", Stops(3, 3, 3), true},
     {"Recount", Stops(0, 4, 4), false},
     // Some columns, not in their file order: the others are computed and left out.
-    {"ChosenColumns", Stops(3, 3, 3), true, {"att1:two-star-with-centre-1", "triangle", "star3"}},
+    {"ChosenColumns", Stops(3, 3, 3), true, std::vector<std::string>{"att1:two-star-with-centre-1", "triangle", "star3"}},
+    // The edge alone, though the attribute row has ten columns.
+    {"EdgeAlone", Stops(0, 0, 0), true, std::vector<std::string>{}},
 };
 const std::vector<int> kAttribute = {1, 0, 1, 1, 0, 0};
 
@@ -65,6 +67,9 @@ class McmleModelCount : public ::testing::TestWithParam<ModelCase> {};
 TEST_P(McmleModelCount, EqualsTheBruteForceStatisticOfEachParameter) {
     const DyadList dyads(6);
     const McmleModel model(GetParam().Stops, GetParam().Attribute ? 1 : 0, GetParam().Columns);
+    if (GetParam().Columns) {
+        EXPECT_EQ(model.Size(), static_cast<std::int32_t>(GetParam().Columns->size()) + 1);
+    }
     const std::vector<int> attribute = GetParam().Attribute ? kAttribute : std::vector<int>{};
     testing::AttributeRows rows = NetFromMask(dyads, 0, attribute).Attributes;
     for (std::uint32_t mask : {0u, 1u, 0x7fffu, 0x1234u, 0x5a5au, 0x0f0fu, 0x2c71u}) {
