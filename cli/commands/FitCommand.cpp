@@ -12,7 +12,6 @@ namespace vellamy {
 
 void AddFitCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     auto inputs = std::make_shared<FitInputs>();
-    auto jobs = std::make_shared<std::optional<std::int32_t>>();
     CLI::App* command = app.add_subcommand(
         "fit", "Fit the model to each network by maximum likelihood (Monte Carlo, from the pseudo-likelihood "
                "estimate); writes SFit.txt");
@@ -28,12 +27,7 @@ void AddFitCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     command->add_option("--sample-size", inputs->SampleSize, "Networks sampled per iteration")
         ->transform(CountField(64, 1'000'000, "sample-size"))
         ->capture_default_str();
-    AddJobsOption(*command, *jobs);
-    command->callback([&options, &exitStatus, inputs, jobs] {
-        inputs->Folder = options.Folder();
-        inputs->Jobs = options.Jobs(*jobs);
-        exitStatus = RunWithDoneLine(options, *inputs);
-    });
+    AddJobsAndRun(*command, options, exitStatus, inputs);
 }
 
 }  // namespace vellamy

@@ -12,7 +12,6 @@ namespace vellamy {
 
 void AddGofCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     auto inputs = std::make_shared<GofInputs>();
-    auto jobs = std::make_shared<std::optional<std::int32_t>>();
     CLI::App* command = app.add_subcommand(
         "gof", "Goodness of fit: networks simulated from a network's estimate in SFit.txt against it; writes SGof.txt");
     command->add_option("--net", inputs->Net, "The observed network (default: SNet<K>.txt)");
@@ -25,12 +24,7 @@ void AddGofCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     command->add_option("--networks", inputs->Networks, "Networks to simulate")
         ->transform(CountField(2, 100'000, "networks"))
         ->capture_default_str();
-    AddJobsOption(*command, *jobs);
-    command->callback([&options, &exitStatus, inputs, jobs] {
-        inputs->Folder = options.Folder();
-        inputs->Jobs = options.Jobs(*jobs);
-        exitStatus = RunWithDoneLine(options, *inputs);
-    });
+    AddJobsAndRun(*command, options, exitStatus, inputs);
 }
 
 }  // namespace vellamy

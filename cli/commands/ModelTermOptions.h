@@ -4,6 +4,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "CommandLine.h"
@@ -39,6 +41,19 @@ int RunWithDoneLine(const GlobalOptions& options, const Inputs& inputs) {
     return RunCliTask(options, inputs, [](const TaskResult& result) {
         if (result.Fit && result.Fit->Batch.Networks > 0) std::cout << BatchFitSummaryText(result.Fit->Batch);
         std::cout << DoneMessage(result.Seconds) << "\n";
+    });
+}
+
+// The workers' option of a command that fits or checks a fit, and its call: the task of its
+// inputs in the working folder, with its done line.
+template <class Inputs>
+void AddJobsAndRun(CLI::App& command, GlobalOptions& options, int& exitStatus, std::shared_ptr<Inputs> inputs) {
+    auto jobs = std::make_shared<std::optional<std::int32_t>>();
+    AddJobsOption(command, *jobs);
+    command.callback([&options, &exitStatus, inputs, jobs] {
+        inputs->Folder = options.Folder();
+        inputs->Jobs = options.Jobs(*jobs);
+        exitStatus = RunWithDoneLine(options, *inputs);
     });
 }
 

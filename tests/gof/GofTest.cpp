@@ -15,6 +15,7 @@
 #include "progress/Progress.h"
 #include "random/Random.h"
 #include "sim/MetropolisSampler.h"
+#include "support/ModelBuilder.h"
 #include "support/TempFolder.h"
 #include "tasks/FitTask.h"
 #include "tasks/GofTask.h"
@@ -102,20 +103,10 @@ TEST(GofSummary, MeanQuantilesAndTwoSidedPValue) {
     }
 }
 
-ModelTerms EdgeTriangle(std::int32_t n, double edge, double triangle) {
-    ModelTerms terms;
-    terms.SizeFor(n, 0);
-    terms.EdgeParam = edge;
-    terms.MaxPoly = 3;
-    terms.PolyParams.assign(4, 0.0);
-    terms.PolyParams[3] = triangle, terms.PolyOn[3] = 1;
-    return terms;
-}
-
 TStaticSocioNet Drawn(std::int32_t n, const std::vector<double>& theta, std::uint64_t seed) {
     TStaticSocioNet net;
     net.SizeFor(n, 0);
-    MetropolisSampler sampler(EdgeTriangle(n, theta[0], theta[1]));
+    MetropolisSampler sampler(testing::EdgeTriangle(n, theta[0], theta[1]));
     RandomGenerator rng(seed);
     sampler.TieNoTieSteps(net, rng, 400000);
     return net;

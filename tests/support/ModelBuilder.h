@@ -25,6 +25,17 @@ inline ModelTerms StructuralModel(int n, double edge, const std::vector<double>&
     return m;
 }
 
+// The edge and triangle model the fit and goodness-of-fit tests draw their networks from.
+inline ModelTerms EdgeTriangle(std::int32_t n, double edge, double triangle) {
+    ModelTerms terms;
+    terms.SizeFor(n, 0);
+    terms.EdgeParam = edge;
+    terms.MaxPoly = 3;
+    terms.PolyParams.assign(4, 0.0);
+    terms.PolyParams[3] = triangle, terms.PolyOn[3] = 1;
+    return terms;
+}
+
 // A network without ties on n nodes for `model`, its first attribute row from `attribute`
 // (values of nodes 1..n) when the model has one.
 inline TStaticSocioNet EmptyNetFor(int n, const ModelTerms& model, const std::vector<int>& attribute = {}) {

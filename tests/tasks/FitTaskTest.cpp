@@ -12,6 +12,7 @@
 #include "progress/Progress.h"
 #include "random/Random.h"
 #include "sim/MetropolisSampler.h"
+#include "support/ModelBuilder.h"
 #include "support/TempFolder.h"
 #include "tasks/FitTask.h"
 #include "tasks/Tasks.h"
@@ -90,26 +91,16 @@ Adjacency Draw(const ModelTerms& terms, std::int32_t n, std::uint64_t seed, std:
     return net.Adjacency;
 }
 
-ModelTerms EdgeTriangle(std::int32_t n, double edge, double triangle) {
-    ModelTerms terms;
-    terms.SizeFor(n, 0);
-    terms.EdgeParam = edge;
-    terms.MaxPoly = 3;
-    terms.PolyParams.assign(4, 0.0);
-    terms.PolyParams[3] = triangle, terms.PolyOn[3] = 1;
-    return terms;
-}
-
 TEST(FitTask, BatchIsTheSameOnAnyNumberOfWorkersAndNamesWhatItCannotFit) {
     TempFolder folder;
     FitInputs inputs = EdgeStarTriangle(folder);
     inputs.Count = 3;
     inputs.SampleSize = 256;
-    WriteNet(folder, "SNet1.txt", Draw(EdgeTriangle(25, -2.0, 0.3), 25, 1, 100000));
+    WriteNet(folder, "SNet1.txt", Draw(testing::EdgeTriangle(25, -2.0, 0.3), 25, 1, 100000));
     Adjacency path(6);  // no triangle: no estimate
     for (NodeId v = 1; v < 6; ++v) path.AddTie(v, v + 1);
     WriteNet(folder, "SNet2.txt", path);
-    WriteNet(folder, "SNet3.txt", Draw(EdgeTriangle(25, -2.0, 0.3), 25, 2, 100000));
+    WriteNet(folder, "SNet3.txt", Draw(testing::EdgeTriangle(25, -2.0, 0.3), 25, 2, 100000));
     Progress progress;
     inputs.Jobs = 1;
     TaskResult result;
@@ -156,7 +147,7 @@ TEST(FitTask, RecoversTheParameterNetworksWereDrawnFrom) {
     inputs.Count = kNetworks;
     for (int k = 1; k <= kNetworks; ++k)
         WriteNet(folder, "SNet" + std::to_string(k) + ".txt",
-                 Draw(EdgeTriangle(30, -1.5, 0.1), 30, 100 + static_cast<std::uint64_t>(k), 200000));
+                 Draw(testing::EdgeTriangle(30, -1.5, 0.1), 30, 100 + static_cast<std::uint64_t>(k), 200000));
     Progress progress;
     TaskResult result;
     const FitOutcome outcome = FitNetworks(inputs, 7, progress, result);
@@ -180,7 +171,7 @@ TEST(FitTask, TheWindowsFitByMaximumLikelihood) {
     TempFolder folder;
     folder.Write("none.txt", "Attrs:0\r\n");
     folder.Write("SParams.evn", "");
-    WriteNet(folder, "SNet1.txt", Draw(EdgeTriangle(30, -1.5, 0.1), 30, 101, 200000));
+    WriteNet(folder, "SNet1.txt", Draw(testing::EdgeTriangle(30, -1.5, 0.1), 30, 101, 200000));
     FitTaskInputs inputs;
     inputs.Fit.Folder = folder.Path();
     // The terms asked, not every column of the stop sizes.
