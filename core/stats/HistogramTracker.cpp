@@ -1,0 +1,75 @@
+#include "stats/HistogramTracker.h"
+
+#include "stats/FullCount.h"
+#include "stats/SharedPartnerTerms.h"
+
+namespace vellamy {
+
+void HistogramTracker::Start(const TStaticSocioNet& net, bool sharedPartners) {
+    sharedPartners_ = sharedPartners;
+    degrees_ = CountDegrees(net);
+    partners_ = sharedPartners ? SharedPartnerCache(net) : SharedPartnerCache();
+    edgewise_.clear();
+    dyadwise_.clear();
+    if (sharedPartners) {
+        SharedPartnerHistograms counts = CountSharedPartners(net, partners_);
+        edgewise_ = std::move(counts.Edgewise);
+        dyadwise_ = std::move(counts.Dyadwise);
+    }
+}
+
+void HistogramTracker::AfterToggle(const TStaticSocioNet& net, NodeId i, NodeId j) {
+    const std::int32_t delta = net.Adjacency.Tie(i, j) ? 1 : -1;
+    MoveDegree(net.Degree(i) - delta, net.Degree(i));
+    MoveDegree(net.Degree(j) - delta, net.Degree(j));
+    if (sharedPartners_) TogglePartners(net, i, j, delta, 0, 0);
+}
+
+void HistogramTracker::AfterMove(const TStaticSocioNet& net, NodeId a, NodeId b, NodeId c, NodeId d) {
+    // Each node's degree moved by its net change: a node shared by both dyads keeps its own.
+    const NodeId nodes[4] = {a, b, c, d};
+    for (int k = 0; k < 4; ++k) {
+        const NodeId v = nodes[k];
+        bool seen = false;
+        for (int e = 0; e < k; ++e) seen |= nodes[e] == v;
+        if (seen) continue;
+        const std::int32_t delta = (v == c || v == d ? 1 : 0) - (v == a || v == b ? 1 : 0);
+        if (delta != 0) MoveDegree(net.Degree(v) - delta, net.Degree(v));
+    }
+    if (!sharedPartners_) return;
+    // As the removal on the network before the move and then the addition: the network after
+    // it without {c, d} is the one without {a, b}, whose own dyad neither walk reads.
+    TogglePartners(net, a, b, -1, c, d);
+    TogglePartners(net, c, d, 1, 0, 0);
+}
+
+void HistogramTracker::TogglePartners(const TStaticSocioNet& net, NodeId i, NodeId j, std::int32_t delta, NodeId maskA,
+                                      NodeId maskB) {
+    const Adjacency& ties = net.Adjacency;
+    auto masked = [maskA, maskB](NodeId u, NodeId v) { return (u == maskA && v == maskB) || (u == maskB && v == maskA); };
+    const std::int32_t own = partners_.Of(i, j);
+    if (delta > 0) {
+        if (static_cast<std::size_t>(own) >= edgewise_.size()) edgewise_.resize(static_cast<std::size_t>(own) + 1, 0);
+        ++edgewise_[static_cast<std::size_t>(own)];
+    } else {
+        --edgewise_[static_cast<std::size_t>(own)];
+    }
+    // Every neighbour t of `through` gains or loses it as a partner of {owner, t}; that dyad is
+    // a tie when t is also a neighbour of `owner`, found by walking owner's sorted list along.
+    auto walk = [&](NodeId owner, NodeId through) {
+        const auto ownerList = ties.Neighbours(owner);
+        auto p = ownerList.begin();
+        for (NodeId t : ties.Neighbours(through)) {
+            if (t == owner || masked(through, t)) continue;
+            while (p != ownerList.end() && *p < t) ++p;
+            const bool tie = p != ownerList.end() && *p == t && !masked(owner, t);
+            const std::int32_t before = partners_.Shift(owner, t, delta);
+            Move(dyadwise_, before, before + delta);
+            if (tie) Move(edgewise_, before, before + delta);
+        }
+    };
+    walk(i, j);
+    walk(j, i);
+}
+
+}  // namespace vellamy

@@ -1,0 +1,70 @@
+#pragma once
+// The number of shared partners (common neighbours) of every dyad that has one: what makes the
+// change of gwesp, gwdsp, esp and dsp cost O(d_i + d_j) instead of a merge per neighbour. A
+// network of mean degree d holds about n d^2 / 2 such dyads.
+//
+// An open-addressing table (linear probing, a power-of-two size at most half full, deletion by
+// backward shift): a lookup is one or two cache lines, with no allocation per dyad.
+#include <cstdint>
+#include <vector>
+
+#include "net/Adjacency.h"
+
+namespace vellamy {
+
+class TStaticSocioNet;
+
+class SharedPartnerCache {
+public:
+    SharedPartnerCache() = default;
+    // Counts every node's pairs of neighbours: O(sum of d^2).
+    explicit SharedPartnerCache(const TStaticSocioNet& net);
+
+    // The shared partners of a and b (a != b), 0 for a dyad without any.
+    std::int32_t Of(NodeId a, NodeId b) const {
+        if (used_ == 0) return 0;
+        const std::uint64_t key = Key(a, b);
+        for (std::size_t slot = Home(key);; slot = (slot + 1) & mask_) {
+            const Entry& e = entries_[slot];
+            if (e.Key == key) return e.Count;
+            if (e.Key == kEmpty) return 0;
+        }
+    }
+    // Adds `delta` (+1 or -1) to the count of (a, b) and returns the count before.
+    std::int32_t Shift(NodeId a, NodeId b, std::int32_t delta);
+
+    // The dyads with at least one shared partner.
+    std::int64_t DyadCount() const { return static_cast<std::int64_t>(used_); }
+    // Calls f(a, b, count) for every such dyad, a < b, in no particular order.
+    template <class F>
+    void ForEach(F&& f) const {
+        for (const Entry& e : entries_)
+            if (e.Key != kEmpty)
+                f(static_cast<NodeId>(e.Key >> 32), static_cast<NodeId>(e.Key & 0xffffffffu), e.Count);
+    }
+
+private:
+    struct Entry {
+        std::uint64_t Key;
+        std::int32_t Count;
+    };
+    // No node is numbered 0, so no dyad has key 0.
+    static constexpr std::uint64_t kEmpty = 0;
+
+    static std::uint64_t Key(NodeId a, NodeId b) {
+        const auto lo = static_cast<std::uint32_t>(a < b ? a : b), hi = static_cast<std::uint32_t>(a < b ? b : a);
+        return (std::uint64_t{lo} << 32) | hi;
+    }
+    std::size_t Home(std::uint64_t key) const {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
+    void Reserve(std::size_t dyads);
+    void Erase(std::size_t slot);
+
+    std::vector<Entry> entries_;
+    std::size_t mask_ = 0;
+    int shift_ = 64;
+    std::size_t used_ = 0;
+};
+
+}  // namespace vellamy
