@@ -2,11 +2,9 @@
 // The degree, shared-partner and attribute-mix terms by their `--terms` names ("gwesp:0.25",
 // "degree:2", "nodemix:att1:0-1", ...; also "edge", "star2" and "triangle" for ergm's table),
 // each with its fast full count, its change statistic and its plain count from the reference:
-// what the count, change and ergm tests run through.
-#include <gtest/gtest.h>
-
+// what the count, change and ergm tests and the benchmark run through.
 #include <functional>
-#include <numeric>
+#include <stdexcept>
 #include <string>
 
 #include "net/TStaticSocioNet.h"
@@ -31,7 +29,7 @@ struct ErgmTerm {
 // Weight tables long enough for every network of the tests.
 inline constexpr std::int64_t kErgmTermLargestCount = 1000;
 
-// The term of a name; fails the test (and returns a term without functions) for an unknown one.
+// The term of a name; std::invalid_argument for an unknown one.
 inline ErgmTerm ErgmTermNamed(const std::string& name) {
     using Net = const TStaticSocioNet&;
     using Cache = const SharedPartnerCache&;
@@ -118,7 +116,7 @@ inline ErgmTerm ErgmTermNamed(const std::string& name) {
         };
         term.Literal = [literal, r, asDouble](Literal net) { return asDouble(literal(net, r)); };
     } else {
-        ADD_FAILURE() << "no term " << name;
+        throw std::invalid_argument("no term " + name);
     }
     return term;
 }
