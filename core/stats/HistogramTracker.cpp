@@ -47,15 +47,9 @@ void HistogramTracker::TogglePartners(const TStaticSocioNet& net, NodeId i, Node
                                       NodeId maskB) {
     const Adjacency& ties = net.Adjacency;
     auto masked = [maskA, maskB](NodeId u, NodeId v) { return (u == maskA && v == maskB) || (u == maskB && v == maskA); };
-    const std::int32_t own = partners_.Of(i, j);
-    if (delta > 0) {
-        if (static_cast<std::size_t>(own) >= edgewise_.size()) edgewise_.resize(static_cast<std::size_t>(own) + 1, 0);
-        ++edgewise_[static_cast<std::size_t>(own)];
-    } else {
-        --edgewise_[static_cast<std::size_t>(own)];
-    }
     // Every neighbour t of `through` gains or loses it as a partner of {owner, t}; that dyad is
     // a tie when t is also a neighbour of `owner`, found by walking owner's sorted list along.
+    std::int32_t shared = 0;  // of {i, j}: the neighbours of j tied to i
     auto walk = [&](NodeId owner, NodeId through) {
         const auto ownerList = ties.Neighbours(owner);
         auto p = ownerList.begin();
@@ -66,10 +60,14 @@ void HistogramTracker::TogglePartners(const TStaticSocioNet& net, NodeId i, Node
             const std::int32_t before = partners_.Shift(owner, t, delta);
             Move(dyadwise_, before, before + delta);
             if (tie) Move(edgewise_, before, before + delta);
+            shared += tie && owner == i;
         }
     };
     walk(i, j);
     walk(j, i);
+    // The tie {i, j} itself, of `shared` partners, comes or goes.
+    if (static_cast<std::size_t>(shared) >= edgewise_.size()) edgewise_.resize(static_cast<std::size_t>(shared) + 1, 0);
+    edgewise_[static_cast<std::size_t>(shared)] += delta;
 }
 
 }  // namespace vellamy

@@ -19,11 +19,15 @@ T EdgewiseChange(const TStaticSocioNet& net, const SharedPartnerCache& partners,
     const Adjacency& ties = net.Adjacency;
     const bool present = TieOf(ties, i, j);
     const std::int32_t without = present ? 1 : 0;  // j's share of {i, t}'s count when tied
-    T sum = own(partners.Of(i, j));
+    // The dyad's own count is the number of common neighbours the walk meets: no lookup.
+    T sum = 0;
+    std::int32_t shared = 0;
     ForEachCommon(ties.Neighbours(i), ties.Neighbours(j), [&](NodeId t) {
+        ++shared;
         sum += rise(partners.Of(i, t) - without);
         sum += rise(partners.Of(j, t) - without);
     });
+    sum += own(shared);
     return present ? -sum : sum;
 }
 
