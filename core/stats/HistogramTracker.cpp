@@ -49,6 +49,8 @@ void HistogramTracker::TogglePartners(const TStaticSocioNet& net, NodeId i, Node
     auto masked = [maskA, maskB](NodeId u, NodeId v) { return (u == maskA && v == maskB) || (u == maskB && v == maskA); };
     // Every neighbour t of `through` gains or loses it as a partner of {owner, t}; that dyad is
     // a tie when t is also a neighbour of `owner`, found by walking owner's sorted list along.
+    for (NodeId t : ties.Neighbours(j)) partners_.Prefetch(i, t);
+    for (NodeId t : ties.Neighbours(i)) partners_.Prefetch(j, t);
     std::int32_t shared = 0;  // of {i, j}: the neighbours of j tied to i
     auto walk = [&](NodeId owner, NodeId through) {
         const auto ownerList = ties.Neighbours(owner);

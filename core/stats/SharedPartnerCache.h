@@ -30,6 +30,11 @@ public:
             if (e.Key == kEmpty) return 0;
         }
     }
+    // Asks the caches for the slot of (a, b), ahead of Of or Shift: a walk that prefetches all
+    // its dyads first waits for their misses at once instead of one after another.
+    void Prefetch(NodeId a, NodeId b) const {
+        if (used_ != 0) __builtin_prefetch(entries_.data() + Home(Key(a, b)));
+    }
     // Adds `delta` (+1 or -1) to the count of (a, b) and returns the count before.
     std::int32_t Shift(NodeId a, NodeId b, std::int32_t delta);
 

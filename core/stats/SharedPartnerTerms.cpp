@@ -19,15 +19,16 @@ T EdgewiseChange(const TStaticSocioNet& net, const SharedPartnerCache& partners,
     const Adjacency& ties = net.Adjacency;
     const bool present = TieOf(ties, i, j);
     const std::int32_t without = present ? 1 : 0;  // j's share of {i, t}'s count when tied
-    // The dyad's own count is the number of common neighbours the walk meets: no lookup.
-    T sum = 0;
-    std::int32_t shared = 0;
-    ForEachCommon(ties.Neighbours(i), ties.Neighbours(j), [&](NodeId t) {
-        ++shared;
-        sum += rise(partners.Of(i, t) - without);
-        sum += rise(partners.Of(j, t) - without);
-    });
-    sum += own(shared);
+    // The dyad's own count by the branch-free count of common neighbours, not a lookup; most
+    // dyads of a sparse network have none, and then no walk is needed.
+    const auto li = ties.Neighbours(i), lj = ties.Neighbours(j);
+    const auto shared = static_cast<std::int32_t>(CountCommon(li, lj).All);
+    T sum = own(shared);
+    if (shared > 0)
+        ForEachCommon(li, lj, [&](NodeId t) {
+            sum += rise(partners.Of(i, t) - without);
+            sum += rise(partners.Of(j, t) - without);
+        });
     return present ? -sum : sum;
 }
 
@@ -38,6 +39,8 @@ T DyadwiseChange(const TStaticSocioNet& net, const SharedPartnerCache& partners,
     const Adjacency& ties = net.Adjacency;
     const bool present = TieOf(ties, i, j);
     const std::int32_t without = present ? 1 : 0;
+    for (NodeId t : ties.Neighbours(j)) partners.Prefetch(i, t);
+    for (NodeId t : ties.Neighbours(i)) partners.Prefetch(j, t);
     T sum = 0;
     for (NodeId t : ties.Neighbours(j))
         if (t != i) sum += rise(partners.Of(i, t) - without);
