@@ -1,6 +1,6 @@
 #pragma once
 // The weights of the geometrically weighted terms: a count k (of shared partners, of ties at a
-// node) weighs w(k) = scale (1 - r^k). ergm's gwesp, gwdsp and gwdegree with a fixed decay
+// node) weighs w(k) = scale (1 - r^k), both tabled up to the largest count of a network. ergm's gwesp, gwdsp and gwdegree with a fixed decay
 // alpha take scale e^alpha and r = 1 - e^-alpha; the alternating k-star of weight lambda takes
 // scale lambda and r = 1 - 1/lambda. Both satisfy scale (1 - r) = 1, so a count going from k to
 // k + 1 changes the weight by exactly r^k: the change statistics add powers, never differences.
@@ -21,12 +21,15 @@ public:
     // altkstar: lambda >= 1 (AlternatingWeightInRange).
     static GeometricWeights FromAlternatingWeight(double lambda, std::int64_t largestCount);
 
-    // r^k; 0 once it has underflowed (the table stops there, or at the largest count).
+    // r^k and w(k), k >= 0: from the tables up to the largest count, computed past it.
     double Power(std::int64_t k) const {
-        return static_cast<std::uint64_t>(k) < powers_.size() ? powers_[static_cast<std::size_t>(k)] : 0.0;
+        if (static_cast<std::uint64_t>(k) < powers_.size()) return powers_[static_cast<std::size_t>(k)];
+        return underflowed_ ? 0.0 : std::pow(ratio_, static_cast<double>(k));
     }
-    // w(k) = scale (1 - r^k).
-    double Weight(std::int64_t k) const { return scale_ * (1.0 - Power(k)); }
+    double Weight(std::int64_t k) const {
+        if (static_cast<std::uint64_t>(k) < weights_.size()) return weights_[static_cast<std::size_t>(k)];
+        return underflowed_ ? scale_ : WeightOf(k);
+    }
     double Scale() const { return scale_; }
     double Ratio() const { return ratio_; }
 
@@ -35,9 +38,14 @@ public:
     double GeometricSum(std::span<const std::int64_t> histogram) const;
 
 private:
-    GeometricWeights(double scale, double ratio, std::int64_t largestCount);
-    double scale_, ratio_;
-    std::vector<double> powers_;
+    GeometricWeights(double scale, double ratio, double logRatio, std::int64_t largestCount);
+    // 1 - r^k as -expm1(k ln r): no cancellation when r is close to 1 (a large decay or lambda).
+    double WeightOf(std::int64_t k) const {
+        return k == 0 ? 0.0 : scale_ * -std::expm1(static_cast<double>(k) * logRatio_);
+    }
+    double scale_, ratio_, logRatio_;
+    bool underflowed_ = false;  // r^k is 0 past the tables
+    std::vector<double> powers_, weights_;
 };
 
 // The ranges a term's argument must lie in: the decay of gwesp, gwdsp, gwdegree above 0 (at 0

@@ -178,12 +178,24 @@ TEST(ErgmTermCounts, ArgumentRanges) {
     EXPECT_THROW(GeometricWeights::FromDecay(0, 10), InternalError);
 }
 
-// The weight table stops where the powers underflow; past it a weight is its limit e^a.
-TEST(ErgmTermCounts, WeightsPastTheTable) {
-    const auto weights = GeometricWeights::FromDecay(0.25, 1'000'000);
-    EXPECT_EQ(weights.Power(1'000'000), 0.0);
-    EXPECT_DOUBLE_EQ(weights.Weight(1'000'000), std::exp(0.25));
-    EXPECT_DOUBLE_EQ(weights.Weight(3), std::exp(0.25) * (1 - std::pow(1 - std::exp(-0.25), 3)));
+// Past the tables a weight is computed, or once the powers have underflowed is its limit e^a;
+// a large decay or lambda (r close to 1) keeps its precision: w(k) = k to first order.
+TEST(ErgmTermCounts, WeightsPastTheTablesAndNearOne) {
+    const auto underflowing = GeometricWeights::FromDecay(0.25, 1'000'000);
+    EXPECT_EQ(underflowing.Power(1'000'000), 0.0);
+    EXPECT_DOUBLE_EQ(underflowing.Weight(1'000'000), std::exp(0.25));
+    EXPECT_DOUBLE_EQ(underflowing.Weight(3), std::exp(0.25) * (1 - std::pow(1 - std::exp(-0.25), 3)));
+    const auto shortTable = GeometricWeights::FromDecay(5, 10);
+    EXPECT_NEAR(shortTable.Weight(50), std::exp(5) * (1 - std::pow(1 - std::exp(-5), 50)), 1e-12);
+    EXPECT_DOUBLE_EQ(shortTable.Power(50), std::pow(1 - std::exp(-5), 50));
+    const auto large = GeometricWeights::FromDecay(40, 10);
+    EXPECT_DOUBLE_EQ(large.Weight(1), 1);
+    EXPECT_NEAR(large.Weight(3), 3, 1e-12);
+    EXPECT_EQ(large.Weight(0), 0);
+    const auto lambdaOne = GeometricWeights::FromAlternatingWeight(1, 10);
+    EXPECT_EQ(lambdaOne.Weight(0), 0);
+    EXPECT_EQ(lambdaOne.Weight(1), 1);
+    EXPECT_EQ(lambdaOne.Weight(20), 1);
 }
 
 }  // namespace
