@@ -36,4 +36,12 @@ inline std::int64_t AttributeMixChange(const TStaticSocioNet& net, AttributeMix 
     return net.Adjacency.Tie(i, j) ? -value : value;
 }
 
+// The change when the tie {a, b} moves to the empty dyad {c, d}.
+inline std::int64_t AttributeMixMoveChange(const TStaticSocioNet& net, AttributeMix mix, std::int32_t r, NodeId a,
+                                           NodeId b, NodeId c, NodeId d) {
+    const auto& x = net.Attributes[static_cast<std::size_t>(r)];
+    auto at = [&x](NodeId v) { return x[static_cast<std::size_t>(v)]; };
+    return MixValue(mix, at(c), at(d)) - MixValue(mix, at(a), at(b));
+}
+
 }  // namespace vellamy

@@ -28,4 +28,11 @@ inline std::int64_t IsolatesChange(const TStaticSocioNet& net, NodeId i, NodeId 
 double GwdegreeChange(const TStaticSocioNet& net, const GeometricWeights& weights, NodeId i, NodeId j);
 double AltkstarChange(const TStaticSocioNet& net, const GeometricWeights& weights, NodeId i, NodeId j);
 
+// The change when the tie {a, b} moves to the empty dyad {c, d}.
+std::int64_t DegreeMoveChange(const TStaticSocioNet& net, std::int32_t k, NodeId a, NodeId b, NodeId c, NodeId d);
+double GwdegreeMoveChange(const TStaticSocioNet& net, const GeometricWeights& weights, NodeId a, NodeId b, NodeId c,
+                          NodeId d);
+double AltkstarMoveChange(const TStaticSocioNet& net, const GeometricWeights& weights, NodeId a, NodeId b, NodeId c,
+                          NodeId d);
+
 }  // namespace vellamy

@@ -44,6 +44,18 @@ std::int64_t EspChange(const TStaticSocioNet& net, const SharedPartnerCache& par
 std::int64_t DspChange(const TStaticSocioNet& net, const SharedPartnerCache& partners, std::int32_t k, NodeId i,
                        NodeId j);
 
+// The change of each term when the tie {a, b} moves to the empty dyad {c, d} (the double
+// toggle): the removal on the network, then the addition on the network without the tie,
+// read off the same cache.
+double GwespMoveChange(const TStaticSocioNet& net, const SharedPartnerCache& partners, const GeometricWeights& weights,
+                       NodeId a, NodeId b, NodeId c, NodeId d);
+double GwdspMoveChange(const TStaticSocioNet& net, const SharedPartnerCache& partners, const GeometricWeights& weights,
+                       NodeId a, NodeId b, NodeId c, NodeId d);
+std::int64_t EspMoveChange(const TStaticSocioNet& net, const SharedPartnerCache& partners, std::int32_t k, NodeId a,
+                           NodeId b, NodeId c, NodeId d);
+std::int64_t DspMoveChange(const TStaticSocioNet& net, const SharedPartnerCache& partners, std::int32_t k, NodeId a,
+                           NodeId b, NodeId c, NodeId d);
+
 // The range of esp's and dsp's k (and degree's): from 0.
 inline bool PartnerCountInRange(std::int64_t k) { return k >= 0; }
 

@@ -1,9 +1,12 @@
 // The change statistic of every degree, shared-partner and attribute-mix term against the
-// difference of two full counts, on every dyad of a few networks, tied and not.
+// difference of two full counts, on every dyad of a few networks, tied and not; and of every
+// tie move (the double toggle) on them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
+#include "random/Random.h"
 #include "stats/ErgmTermTable.h"
 #include "stats/NetworkShapes.h"
 #include "stats/ReferenceNetworks.h"
@@ -39,6 +42,58 @@ TEST(ErgmTermChanges, EqualTheDifferenceOfTwoCounts) {
                             << name << " on " << netName << " at " << a << "-" << b;
                     }
                 }
+        }
+    }
+}
+
+// Tie moves: every tie to every empty dyad on the small networks, and on the larger ones a
+// seeded sample of which half share a node with the tie (where the two toggles see each other).
+std::vector<std::array<NodeId, 4>> TieMoves(const TStaticSocioNet& net, RandomGenerator& rng) {
+    std::vector<std::pair<NodeId, NodeId>> ties, empty;
+    for (NodeId i = 1; i < net.NodeCount; ++i)
+        for (NodeId j = i + 1; j <= net.NodeCount; ++j) (net.Adjacency.Tie(i, j) ? ties : empty).push_back({i, j});
+    std::vector<std::array<NodeId, 4>> moves;
+    if (ties.empty() || empty.empty()) return moves;
+    if (ties.size() * empty.size() <= 2000) {
+        for (auto [a, b] : ties)
+            for (auto [c, d] : empty) moves.push_back({a, b, c, d});
+        return moves;
+    }
+    while (moves.size() < 600) {
+        const auto [a, b] = ties[rng.UniformInt(ties.size())];
+        auto [c, d] = empty[rng.UniformInt(empty.size())];
+        if (moves.size() % 2 == 0) {
+            const NodeId shared = rng.UniformInt(2) == 0 ? a : b;
+            c = shared;
+            if (c == d || net.Adjacency.Tie(c, d)) continue;
+        }
+        moves.push_back({a, b, c, d});
+    }
+    return moves;
+}
+
+TEST(ErgmTermChanges, TieMovesEqualTheDifferenceOfTwoCounts) {
+    const auto nets = ChangeTestNets();
+    RandomGenerator rng(3232);
+    for (const auto& [netName, net] : nets) {
+        const SharedPartnerCache partners(net);
+        const auto moves = TieMoves(net, rng);
+        std::vector<TStaticSocioNet> after;
+        for (const auto& [a, b, c, d] : moves) {
+            after.push_back(net);
+            after.back().Adjacency.RemoveTie(a, b);
+            after.back().Adjacency.AddTie(c, d);
+        }
+        for (const std::string& name : testing::NewTermNames()) {
+            if (name.find("att2") != std::string::npos && net.AttributeCount < 2) continue;
+            const auto term = testing::ErgmTermNamed(name);
+            const double before = term.Count(net);
+            for (std::size_t m = 0; m < moves.size(); ++m) {
+                const auto& [a, b, c, d] = moves[m];
+                ASSERT_NEAR(term.MoveChange(net, partners, a, b, c, d), term.Count(after[m]) - before,
+                            1e-11 * std::max(1.0, std::abs(before)))
+                    << name << " on " << netName << ": " << a << "-" << b << " to " << c << "-" << d;
+            }
         }
     }
 }

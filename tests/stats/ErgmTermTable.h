@@ -23,6 +23,8 @@ struct ErgmTerm {
     std::function<double(const TStaticSocioNet&)> Count;
     // Empty for today's terms, whose changes have their own tests.
     std::function<double(const TStaticSocioNet&, const SharedPartnerCache&, NodeId, NodeId)> Change;
+    // The tie {a, b} moved to the empty dyad {c, d}.
+    std::function<double(const TStaticSocioNet&, const SharedPartnerCache&, NodeId, NodeId, NodeId, NodeId)> MoveChange;
     std::function<double(const reference::LiteralNet&)> Literal;
 };
 
@@ -33,10 +35,11 @@ inline constexpr std::int64_t kErgmTermLargestCount = 1000;
 inline ErgmTerm ErgmTermNamed(const std::string& name) {
     using Net = const TStaticSocioNet&;
     using Cache = const SharedPartnerCache&;
+    using N = NodeId;
     using Literal = const reference::LiteralNet&;
     const std::size_t colon = name.find(':');
     const std::string kind = name.substr(0, colon), argument = colon == std::string::npos ? "" : name.substr(colon + 1);
-    ErgmTerm term{name, {}, {}, {}};
+    ErgmTerm term{name, {}, {}, {}, {}};
     auto asDouble = [](std::int64_t v) { return static_cast<double>(v); };
     if (kind == "edge") {
         term.Count = [](Net net) { return static_cast<double>(net.Adjacency.TieCount()); };
@@ -68,14 +71,17 @@ inline ErgmTerm ErgmTermNamed(const std::string& name) {
         if (kind == "gwesp") {
             term.Count = [weights](Net net) { return weights.GeometricSum(CountSharedPartners(net).Edgewise); };
             term.Change = [weights](Net net, Cache p, NodeId i, NodeId j) { return GwespChange(net, p, weights, i, j); };
+            term.MoveChange = [weights](Net net, Cache p, N a, N b, N c, N d) { return GwespMoveChange(net, p, weights, a, b, c, d); };
             term.Literal = [alpha](Literal net) { return reference::LiteralGwesp(net, alpha); };
         } else if (kind == "gwdsp") {
             term.Count = [weights](Net net) { return weights.GeometricSum(CountSharedPartners(net).Dyadwise); };
             term.Change = [weights](Net net, Cache p, NodeId i, NodeId j) { return GwdspChange(net, p, weights, i, j); };
+            term.MoveChange = [weights](Net net, Cache p, N a, N b, N c, N d) { return GwdspMoveChange(net, p, weights, a, b, c, d); };
             term.Literal = [alpha](Literal net) { return reference::LiteralGwdsp(net, alpha); };
         } else {
             term.Count = [weights](Net net) { return GwdegreeValue(CountDegrees(net), weights); };
             term.Change = [weights](Net net, Cache, NodeId i, NodeId j) { return GwdegreeChange(net, weights, i, j); };
+            term.MoveChange = [weights](Net net, Cache, N a, N b, N c, N d) { return GwdegreeMoveChange(net, weights, a, b, c, d); };
             term.Literal = [alpha](Literal net) { return reference::LiteralGwdegree(net, alpha); };
         }
     } else if (kind == "altkstar") {
@@ -83,21 +89,25 @@ inline ErgmTerm ErgmTermNamed(const std::string& name) {
         const auto weights = GeometricWeights::FromAlternatingWeight(lambda, kErgmTermLargestCount);
         term.Count = [weights](Net net) { return AltkstarValue(CountDegrees(net), weights); };
         term.Change = [weights](Net net, Cache, NodeId i, NodeId j) { return AltkstarChange(net, weights, i, j); };
+        term.MoveChange = [weights](Net net, Cache, N a, N b, N c, N d) { return AltkstarMoveChange(net, weights, a, b, c, d); };
         term.Literal = [lambda](Literal net) { return reference::LiteralAltkstar(net, lambda); };
     } else if (kind == "degree" || kind == "isolates") {
         const int k = kind == "isolates" ? 0 : std::stoi(argument);
         term.Count = [k, asDouble](Net net) { return asDouble(SharedPartnerHistograms::At(CountDegrees(net), k)); };
         term.Change = [k, asDouble](Net net, Cache, NodeId i, NodeId j) { return asDouble(DegreeChange(net, k, i, j)); };
+        term.MoveChange = [k, asDouble](Net net, Cache, N a, N b, N c, N d) { return asDouble(DegreeMoveChange(net, k, a, b, c, d)); };
         term.Literal = [k, asDouble](Literal net) { return asDouble(SharedPartnerHistograms::At(reference::LiteralDegreeHistogram(net), k)); };
     } else if (kind == "esp") {
         const int k = std::stoi(argument);
         term.Count = [k, asDouble](Net net) { return asDouble(SharedPartnerHistograms::At(CountSharedPartners(net).Edgewise, k)); };
         term.Change = [k, asDouble](Net net, Cache p, NodeId i, NodeId j) { return asDouble(EspChange(net, p, k, i, j)); };
+        term.MoveChange = [k, asDouble](Net net, Cache p, N a, N b, N c, N d) { return asDouble(EspMoveChange(net, p, k, a, b, c, d)); };
         term.Literal = [k, asDouble](Literal net) { return asDouble(SharedPartnerHistograms::At(reference::LiteralEdgewiseHistogram(net), k)); };
     } else if (kind == "dsp") {
         const int k = std::stoi(argument);
         term.Count = [k, asDouble](Net net) { return asDouble(SharedPartnerHistograms::At(CountSharedPartners(net).Dyadwise, k)); };
         term.Change = [k, asDouble](Net net, Cache p, NodeId i, NodeId j) { return asDouble(DspChange(net, p, k, i, j)); };
+        term.MoveChange = [k, asDouble](Net net, Cache p, N a, N b, N c, N d) { return asDouble(DspMoveChange(net, p, k, a, b, c, d)); };
         term.Literal = [k, asDouble](Literal net) { return asDouble(SharedPartnerHistograms::At(reference::LiteralDyadwiseHistogram(net), k)); };
     } else if (kind == "nodematch" || kind == "nodefactor" || kind == "nodemix") {
         // "att1", or for nodemix "att1:1-1" / "att1:0-1".
@@ -113,6 +123,9 @@ inline ErgmTerm ErgmTermNamed(const std::string& name) {
         term.Count = [mix, r, asDouble](Net net) { return asDouble(CountAttributeMix(net, r)[static_cast<std::size_t>(mix)]); };
         term.Change = [mix, r, asDouble](Net net, Cache, NodeId i, NodeId j) {
             return asDouble(AttributeMixChange(net, mix, r, i, j));
+        };
+        term.MoveChange = [mix, r, asDouble](Net net, Cache, N a, N b, N c, N d) {
+            return asDouble(AttributeMixMoveChange(net, mix, r, a, b, c, d));
         };
         term.Literal = [literal, r, asDouble](Literal net) { return asDouble(literal(net, r)); };
     } else {
