@@ -3,9 +3,12 @@
 // straightforward reference: toggle, count the term in full, toggle back, count again. And the
 // histograms' update per accepted toggle, which a chain pays on top.
 //
-//   build/bench/bench_ergmterms --benchmark_filter='Change|Recount|Tracker'
+//   build/bench/bench_ergmterms
+//
+// MoveChange: the same for a tie moved to an empty dyad (the double toggle).
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -61,6 +64,28 @@ void Change(benchmark::State& state, const std::string& name) {
     }
 }
 
+// A tie moved to a random empty dyad (the double toggle's proposal).
+void MoveChange(benchmark::State& state, const std::string& name) {
+    RandomGenerator rng(4);
+    const TStaticSocioNet net = MeanDegreeFour(static_cast<int>(state.range(0)), rng);
+    const SharedPartnerCache partners(net);
+    std::vector<std::pair<NodeId, NodeId>> ties;
+    net.Adjacency.ForEachTie([&](NodeId i, NodeId j) { ties.push_back({i, j}); });
+    std::vector<std::array<NodeId, 4>> moves;
+    while (moves.size() < (1u << 16)) {
+        const auto [a, b] = ties[rng.UniformInt(ties.size())];
+        const auto [c, d] = net.PickRandomDyad(rng);
+        if (!net.Adjacency.Tie(c, d)) moves.push_back({a, b, c, d});
+    }
+    const auto term = testing::ErgmTermNamed(name);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const auto [a, b, c, d] = moves[next];
+        next = (next + 1) & (moves.size() - 1);
+        benchmark::DoNotOptimize(term.MoveChange(net, partners, a, b, c, d));
+    }
+}
+
 void Recount(benchmark::State& state, const std::string& name) {
     RandomGenerator rng(4);
     TStaticSocioNet net = MeanDegreeFour(static_cast<int>(state.range(0)), rng);
@@ -103,6 +128,8 @@ const int kRegistered = [] {
         benchmark::RegisterBenchmark(("Change/" + name).c_str(), Change, name)->Arg(1000)->Arg(10000);
         benchmark::RegisterBenchmark(("Recount/" + name).c_str(), Recount, name)->Arg(1000)->Arg(10000);
     }
+    for (const std::string name : {"gwesp:0.25", "gwdsp:0.25", "gwdegree:0.5", "nodematch:att1"})
+        benchmark::RegisterBenchmark(("MoveChange/" + name).c_str(), MoveChange, name)->Arg(1000)->Arg(10000);
     benchmark::RegisterBenchmark("TrackerUpdate/degrees", TrackerUpdate)->Args({1000, 0})->Args({10000, 0});
     benchmark::RegisterBenchmark("TrackerUpdate/shared-partners", TrackerUpdate)->Args({1000, 1})->Args({10000, 1});
     return 0;
