@@ -5,15 +5,21 @@
 //
 //   build/bench/bench_ergmterms
 //
-// MoveChange: the same for a tie moved to an empty dyad (the double toggle).
+// MoveChange: the same for a tie moved to an empty dyad (the double toggle). TieNoTieStep: whole
+// steps of a chain with the new terms beside the sampler's step of edge + 2-star + triangle.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include "net/TStaticSocioNet.h"
 #include "random/Random.h"
+#include "sim/Acceptance.h"
+#include "sim/MetropolisSampler.h"
+#include "support/ModelBuilder.h"
 #include "stats/ErgmTermTable.h"
 #include "stats/HistogramTracker.h"
 #include "stats/SharedPartnerCache.h"
@@ -123,6 +129,82 @@ void TrackerUpdate(benchmark::State& state) {
     state.SetItemsProcessed(2 * state.iterations());
 }
 
+// A tie/no-tie chain of edge log(4/(N - 1)) + gwesp(0.25) + gwdegree(0.5) + nodematch (0.5
+// each), its change statistics from the tracker's cache and the tracker updated on every
+// accepted toggle: what a step of such a model will cost once the sampler weighs these terms.
+// Beside it the sampler's own tie/no-tie step of edge + 2-star + triangle (the coefficients of
+// bench_sim's comparison model, which keep mean degree 4), in the same build.
+class GeometricChain {
+public:
+    explicit GeometricChain(int n)
+        : edge_(std::log(4.0 / (n - 1))),
+          gwesp_(GeometricWeights::FromDecay(0.25, n)),
+          gwdegree_(GeometricWeights::FromDecay(0.5, n)),
+          dyads_(static_cast<std::int64_t>(n) * (n - 1) / 2) {
+        net_ = MeanDegreeFour(n, rng_);
+        net_.Adjacency.EnableTieIndex();
+        tracker_.Start(net_, true);
+        for (std::int64_t s = 0; s < 200LL * n; ++s) Step();
+    }
+    void Step() {
+        Adjacency& ties = net_.Adjacency;
+        const std::int64_t tieCount = ties.TieCount();
+        NodeId i, j;
+        if (tieCount > 0 && (rng_.Next() >> 63) != 0)
+            std::tie(i, j) = ties.TieAt(static_cast<std::int64_t>(rng_.UniformInt(static_cast<std::uint64_t>(tieCount))));
+        else
+            std::tie(i, j) = net_.PickRandomDyad(rng_);
+        const bool adding = !ties.Tie(i, j);
+        const long double sum = (adding ? edge_ : -edge_) + 0.5 * GwespChange(net_, tracker_.Partners(), gwesp_, i, j) +
+                                0.5 * GwdegreeChange(net_, gwdegree_, i, j) +
+                                0.5 * static_cast<double>(AttributeMixChange(net_, AttributeMix::Match, 1, i, j)) +
+                                LogRatio(adding, tieCount);
+        if (Accept(sum, rng_.UniformReal())) {
+            ties.Toggle(i, j);
+            tracker_.AfterToggle(net_, i, j);
+        }
+    }
+    double MeanDegree() const { return 2.0 * static_cast<double>(net_.Adjacency.TieCount()) / net_.NodeCount; }
+
+private:
+    // The proposal ratio by tie count, kept as the sampler keeps it: a logarithm per step would
+    // be a good part of the step.
+    double LogRatio(bool adding, std::int64_t ties) {
+        const std::int64_t key = adding ? ties : ties - 1;
+        if (key == 0) return MetropolisSampler::TieNoTieLogRatio(adding, ties, dyads_);
+        auto& entry = ratios_[static_cast<std::size_t>(key) % ratios_.size()];
+        if (entry.first != key) entry = {key, MetropolisSampler::TieNoTieLogRatio(true, key, dyads_)};
+        return adding ? entry.second : -entry.second;
+    }
+
+    RandomGenerator rng_{2026};
+    TStaticSocioNet net_;
+    HistogramTracker tracker_;
+    double edge_;
+    GeometricWeights gwesp_, gwdegree_;
+    std::int64_t dyads_;
+    std::array<std::pair<std::int64_t, double>, 2048> ratios_{};
+};
+
+void GeometricTieNoTieStep(benchmark::State& state) {
+    GeometricChain chain(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        for (int s = 0; s < 1000; ++s) chain.Step();
+    state.SetItemsProcessed(state.iterations() * 1000);
+    state.counters["mean_degree"] = chain.MeanDegree();
+}
+
+void StructuralTieNoTieStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    MetropolisSampler sampler(testing::StructuralModel(n, std::log(4.0 / (n - 5)) + 0.16, {-0.02}, {}, {0.1}, 0));
+    RandomGenerator rng(2026);
+    TStaticSocioNet net = MeanDegreeFour(n, rng);
+    sampler.TieNoTieSteps(net, rng, 200LL * n);
+    for (auto _ : state) sampler.TieNoTieSteps(net, rng, 1000);
+    state.SetItemsProcessed(state.iterations() * 1000);
+    state.counters["mean_degree"] = 2.0 * static_cast<double>(net.Adjacency.TieCount()) / n;
+}
+
 const int kRegistered = [] {
     for (const std::string& name : kBenchTerms) {
         benchmark::RegisterBenchmark(("Change/" + name).c_str(), Change, name)->Arg(1000)->Arg(10000);
@@ -130,6 +212,8 @@ const int kRegistered = [] {
     }
     for (const std::string name : {"gwesp:0.25", "gwdsp:0.25", "gwdegree:0.5", "nodematch:att1"})
         benchmark::RegisterBenchmark(("MoveChange/" + name).c_str(), MoveChange, name)->Arg(1000)->Arg(10000);
+    benchmark::RegisterBenchmark("TieNoTieStep/edge+gwesp+gwdegree+nodematch", GeometricTieNoTieStep)->Arg(1000)->Arg(10000);
+    benchmark::RegisterBenchmark("TieNoTieStep/edge+star2+triangle", StructuralTieNoTieStep)->Arg(1000)->Arg(10000);
     benchmark::RegisterBenchmark("TrackerUpdate/degrees", TrackerUpdate)->Args({1000, 0})->Args({10000, 0});
     benchmark::RegisterBenchmark("TrackerUpdate/shared-partners", TrackerUpdate)->Args({1000, 1})->Args({10000, 1});
     return 0;

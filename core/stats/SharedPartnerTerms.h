@@ -34,7 +34,7 @@ SharedPartnerHistograms CountSharedPartners(const TStaticSocioNet& net);
 SharedPartnerHistograms CountSharedPartners(const TStaticSocioNet& net, const SharedPartnerCache& partners);
 
 // The change of each term when {i, j} is toggled on the network the cache counts; signed,
-// negative when the tie is there and goes. The weights' table should reach the node count.
+// negative when the tie is there and goes.
 double GwespChange(const TStaticSocioNet& net, const SharedPartnerCache& partners, const GeometricWeights& weights,
                    NodeId i, NodeId j);
 double GwdspChange(const TStaticSocioNet& net, const SharedPartnerCache& partners, const GeometricWeights& weights,
