@@ -8,7 +8,12 @@
 
 namespace vellamy {
 
+static_assert(kMaxNodeCount < (1 << 20), "a dyad's word holds node numbers of 20 bits");
+
 SharedPartnerCache::SharedPartnerCache(const TStaticSocioNet& net) {
+    if (net.NodeCount >= (1 << 20))
+        throw VellamyError("The shared-partner terms take networks of up to " + std::to_string((1 << 20) - 1) +
+                           " nodes; this one has " + std::to_string(net.NodeCount));
     const Adjacency& ties = net.Adjacency;
     std::int64_t pairs = 0;
     for (NodeId c = 1; c <= net.NodeCount; ++c) pairs += std::int64_t{ties.Degree(c)} * (ties.Degree(c) - 1) / 2;
@@ -23,54 +28,56 @@ SharedPartnerCache::SharedPartnerCache(const TStaticSocioNet& net) {
 }
 
 void SharedPartnerCache::Reserve(std::size_t dyads) {
-    const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(2 * dyads, 16));
+    // At most 5/8 full: with eight words to a cache line a probe stays within one or two lines.
+    const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(dyads * 8 / 5 + 1, 16));
     if (capacity <= entries_.size()) return;
-    std::vector<Entry> old(capacity, Entry{kEmpty, 0});
+    std::vector<std::uint64_t> old(capacity, kEmpty);
     old.swap(entries_);
     mask_ = capacity - 1;
     shift_ = 64 - std::countr_zero(capacity);
-    for (const Entry& e : old)
-        if (e.Key != kEmpty) {
-            std::size_t slot = Home(e.Key);
-            while (entries_[slot].Key != kEmpty) slot = (slot + 1) & mask_;
+    for (const std::uint64_t e : old)
+        if (e != kEmpty) {
+            std::size_t slot = Home(e >> kCountBits);
+            while (entries_[slot] != kEmpty) slot = (slot + 1) & mask_;
             entries_[slot] = e;
         }
 }
 
 std::int32_t SharedPartnerCache::Shift(NodeId a, NodeId b, std::int32_t delta) {
-    if (delta > 0 && 2 * (used_ + 1) > entries_.size()) Reserve(used_ + 1);
+    if (delta > 0 && (used_ + 1) * 8 > entries_.size() * 5) Reserve(used_ + 1);
     const std::uint64_t key = Key(a, b);
     std::size_t slot = entries_.empty() ? 0 : Home(key);
     while (!entries_.empty()) {
-        Entry& e = entries_[slot];
-        if (e.Key == key) {
-            const std::int32_t before = e.Count;
-            e.Count += delta;
-            VELLAMY_CHECK(e.Count >= 0, "a shared-partner count below 0");
-            if (e.Count == 0) Erase(slot);
+        std::uint64_t& e = entries_[slot];
+        if (e >> kCountBits == key) {
+            const auto before = static_cast<std::int32_t>(e & kCountMask);
+            const std::int64_t after = std::int64_t{before} + delta;
+            VELLAMY_CHECK(after >= 0 && static_cast<std::uint64_t>(after) <= kCountMask, "a shared-partner count out of range");
+            e = (key << kCountBits) | static_cast<std::uint64_t>(after);
+            if (after == 0) Erase(slot);
             return before;
         }
-        if (e.Key == kEmpty) break;
+        if (e == kEmpty) break;
         slot = (slot + 1) & mask_;
     }
     VELLAMY_CHECK(delta > 0, "a shared-partner count below 0");
-    entries_[slot] = Entry{key, delta};
+    entries_[slot] = (key << kCountBits) | static_cast<std::uint64_t>(delta);
     ++used_;
     return 0;
 }
 
 void SharedPartnerCache::Erase(std::size_t hole) {
-    // Backward shift: every later entry of the run whose home is not between the hole and it
+    // Backward shift: every later word of the run whose home is not between the hole and it
     // moves into the hole, so that no lookup stops early at the gap.
-    for (std::size_t j = (hole + 1) & mask_; entries_[j].Key != kEmpty; j = (j + 1) & mask_) {
-        const std::size_t home = Home(entries_[j].Key);
+    for (std::size_t j = (hole + 1) & mask_; entries_[j] != kEmpty; j = (j + 1) & mask_) {
+        const std::size_t home = Home(entries_[j] >> kCountBits);
         const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
         if (!stays) {
             entries_[hole] = entries_[j];
             hole = j;
         }
     }
-    entries_[hole] = Entry{kEmpty, 0};
+    entries_[hole] = kEmpty;
     --used_;
 }
 

@@ -3,8 +3,10 @@
 // change of gwesp, gwdsp, esp and dsp cost O(d_i + d_j) instead of a merge per neighbour. A
 // network of mean degree d holds about n d^2 / 2 such dyads.
 //
-// An open-addressing table (linear probing, a power-of-two size at most half full, deletion by
-// backward shift): a lookup is one or two cache lines, with no allocation per dyad.
+// An open-addressing table (linear probing, a power-of-two size at most 5/8 full, deletion by
+// backward shift) of one 64-bit word per dyad, its two nodes and its count packed: a toggle's
+// updates and a gwdsp change touch d_i + d_j scattered dyads, so the table's size in the caches
+// is what they cost. A lookup is one cache line, rarely two; no allocation per dyad.
 #include <cstdint>
 #include <vector>
 
@@ -25,9 +27,9 @@ public:
         if (used_ == 0) return 0;
         const std::uint64_t key = Key(a, b);
         for (std::size_t slot = Home(key);; slot = (slot + 1) & mask_) {
-            const Entry& e = entries_[slot];
-            if (e.Key == key) return e.Count;
-            if (e.Key == kEmpty) return 0;
+            const std::uint64_t e = entries_[slot];
+            if (e >> kCountBits == key) return static_cast<std::int32_t>(e & kCountMask);
+            if (e == kEmpty) return 0;
         }
     }
     // Asks the caches for the slot of (a, b), ahead of Of or Shift: a walk that prefetches all
@@ -43,22 +45,24 @@ public:
     // Calls f(a, b, count) for every such dyad, a < b, in no particular order.
     template <class F>
     void ForEach(F&& f) const {
-        for (const Entry& e : entries_)
-            if (e.Key != kEmpty)
-                f(static_cast<NodeId>(e.Key >> 32), static_cast<NodeId>(e.Key & 0xffffffffu), e.Count);
+        for (const std::uint64_t e : entries_)
+            if (e != kEmpty)
+                f(static_cast<NodeId>(e >> (kCountBits + kNodeBits)), static_cast<NodeId>((e >> kCountBits) & kNodeMask),
+                  static_cast<std::int32_t>(e & kCountMask));
     }
 
 private:
-    struct Entry {
-        std::uint64_t Key;
-        std::int32_t Count;
-    };
-    // No node is numbered 0, so no dyad has key 0.
+    // Node numbers below 2^20 (a network has at most a million nodes), counts below 2^24.
+    static constexpr int kNodeBits = 20, kCountBits = 24;
+    static constexpr std::uint64_t kNodeMask = (std::uint64_t{1} << kNodeBits) - 1;
+    static constexpr std::uint64_t kCountMask = (std::uint64_t{1} << kCountBits) - 1;
+    // No node is numbered 0, so no dyad's word is 0.
     static constexpr std::uint64_t kEmpty = 0;
 
+    // The dyad's two nodes, lower first, in 40 bits.
     static std::uint64_t Key(NodeId a, NodeId b) {
-        const auto lo = static_cast<std::uint32_t>(a < b ? a : b), hi = static_cast<std::uint32_t>(a < b ? b : a);
-        return (std::uint64_t{lo} << 32) | hi;
+        const auto lo = static_cast<std::uint64_t>(a < b ? a : b), hi = static_cast<std::uint64_t>(a < b ? b : a);
+        return (lo << kNodeBits) | hi;
     }
     std::size_t Home(std::uint64_t key) const {
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
@@ -66,7 +70,7 @@ private:
     void Reserve(std::size_t dyads);
     void Erase(std::size_t slot);
 
-    std::vector<Entry> entries_;
+    std::vector<std::uint64_t> entries_;
     std::size_t mask_ = 0;
     int shift_ = 64;
     std::size_t used_ = 0;
