@@ -116,7 +116,7 @@ void TrackerUpdate(benchmark::State& state) {
     TStaticSocioNet net = MeanDegreeFour(static_cast<int>(state.range(0)), rng);
     const auto dyads = BenchDyads(net, 1 << 16, rng);
     HistogramTracker tracker;
-    tracker.Start(net, state.range(1) != 0);
+    tracker.Start(net, static_cast<TrackedPartners>(state.range(1)));
     std::size_t next = 0;
     for (auto _ : state) {
         const auto [i, j] = dyads[next];
@@ -143,7 +143,7 @@ public:
           dyads_(static_cast<std::int64_t>(n) * (n - 1) / 2) {
         net_ = MeanDegreeFour(n, rng_);
         net_.Adjacency.EnableTieIndex();
-        tracker_.Start(net_, true);
+        tracker_.Start(net_, TrackedPartners::Ties);
         for (std::int64_t s = 0; s < 200LL * n; ++s) Step();
     }
     void Step() {
@@ -215,7 +215,8 @@ const int kRegistered = [] {
     benchmark::RegisterBenchmark("TieNoTieStep/edge+gwesp+gwdegree+nodematch", GeometricTieNoTieStep)->Arg(1000)->Arg(10000);
     benchmark::RegisterBenchmark("TieNoTieStep/edge+star2+triangle", StructuralTieNoTieStep)->Arg(1000)->Arg(10000);
     benchmark::RegisterBenchmark("TrackerUpdate/degrees", TrackerUpdate)->Args({1000, 0})->Args({10000, 0});
-    benchmark::RegisterBenchmark("TrackerUpdate/shared-partners", TrackerUpdate)->Args({1000, 1})->Args({10000, 1});
+    benchmark::RegisterBenchmark("TrackerUpdate/ties-partners", TrackerUpdate)->Args({1000, 1})->Args({10000, 1});
+    benchmark::RegisterBenchmark("TrackerUpdate/dyads-partners", TrackerUpdate)->Args({1000, 2})->Args({10000, 2});
     return 0;
 }();
 

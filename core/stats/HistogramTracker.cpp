@@ -1,28 +1,37 @@
 #include "stats/HistogramTracker.h"
 
 #include "stats/FullCount.h"
+#include "stats/NeighbourSets.h"
 #include "stats/SharedPartnerTerms.h"
 
 namespace vellamy {
 
-void HistogramTracker::Start(const TStaticSocioNet& net, bool sharedPartners) {
-    sharedPartners_ = sharedPartners;
+void HistogramTracker::Start(const TStaticSocioNet& net, TrackedPartners partners) {
+    tracked_ = partners;
     degrees_ = CountDegrees(net);
-    partners_ = sharedPartners ? SharedPartnerCache(net) : SharedPartnerCache();
     edgewise_.clear();
     dyadwise_.clear();
-    if (sharedPartners) {
-        SharedPartnerHistograms counts = CountSharedPartners(net, partners_);
-        edgewise_ = std::move(counts.Edgewise);
-        dyadwise_ = std::move(counts.Dyadwise);
+    partners_ = SharedPartnerCache();
+    if (partners == TrackedPartners::None) return;
+    if (partners == TrackedPartners::Ties) {
+        partners_ = SharedPartnerCache(net, PartnerScope::Ties);
+        // EP from the ties' counts: the ties the cache lacks have none.
+        edgewise_.assign(1, net.Adjacency.TieCount() - partners_.DyadCount());
+        partners_.ForEach([this](NodeId, NodeId, std::int32_t count) { Move(edgewise_, 0, count); ++edgewise_[0]; });
+        return;
     }
+    partners_ = SharedPartnerCache(net, PartnerScope::Dyads);
+    SharedPartnerHistograms counts = CountSharedPartners(net, partners_);
+    edgewise_ = std::move(counts.Edgewise);
+    dyadwise_ = std::move(counts.Dyadwise);
 }
 
 void HistogramTracker::AfterToggle(const TStaticSocioNet& net, NodeId i, NodeId j) {
     const std::int32_t delta = net.Adjacency.Tie(i, j) ? 1 : -1;
     MoveDegree(net.Degree(i) - delta, net.Degree(i));
     MoveDegree(net.Degree(j) - delta, net.Degree(j));
-    if (sharedPartners_) TogglePartners(net, i, j, delta, 0, 0);
+    if (tracked_ == TrackedPartners::Ties) ToggleTiePartners(net, i, j, delta, 0, 0);
+    if (tracked_ == TrackedPartners::Dyads) TogglePartners(net, i, j, delta, 0, 0);
 }
 
 void HistogramTracker::AfterMove(const TStaticSocioNet& net, NodeId a, NodeId b, NodeId c, NodeId d) {
@@ -36,11 +45,16 @@ void HistogramTracker::AfterMove(const TStaticSocioNet& net, NodeId a, NodeId b,
         const std::int32_t delta = (v == c || v == d ? 1 : 0) - (v == a || v == b ? 1 : 0);
         if (delta != 0) MoveDegree(net.Degree(v) - delta, net.Degree(v));
     }
-    if (!sharedPartners_) return;
     // As the removal on the network before the move and then the addition: the network after
     // it without {c, d} is the one without {a, b}, whose own dyad neither walk reads.
-    TogglePartners(net, a, b, -1, c, d);
-    TogglePartners(net, c, d, 1, 0, 0);
+    if (tracked_ == TrackedPartners::Ties) {
+        ToggleTiePartners(net, a, b, -1, c, d);
+        ToggleTiePartners(net, c, d, 1, 0, 0);
+    }
+    if (tracked_ == TrackedPartners::Dyads) {
+        TogglePartners(net, a, b, -1, c, d);
+        TogglePartners(net, c, d, 1, 0, 0);
+    }
 }
 
 void HistogramTracker::TogglePartners(const TStaticSocioNet& net, NodeId i, NodeId j, std::int32_t delta, NodeId maskA,
@@ -70,6 +84,27 @@ void HistogramTracker::TogglePartners(const TStaticSocioNet& net, NodeId i, Node
     // The tie {i, j} itself, of `shared` partners, comes or goes.
     if (static_cast<std::size_t>(shared) >= edgewise_.size()) edgewise_.resize(static_cast<std::size_t>(shared) + 1, 0);
     edgewise_[static_cast<std::size_t>(shared)] += delta;
+}
+
+void HistogramTracker::ToggleTiePartners(const TStaticSocioNet& net, NodeId i, NodeId j, std::int32_t delta,
+                                         NodeId maskA, NodeId maskB) {
+    const Adjacency& ties = net.Adjacency;
+    auto masked = [maskA, maskB](NodeId u, NodeId v) { return (u == maskA && v == maskB) || (u == maskB && v == maskA); };
+    // The ties {i, t} and {j, t} of every common neighbour t gain or lose a partner; no other
+    // tie's count moves.
+    std::int32_t shared = 0;
+    ForEachCommon(ties.Neighbours(i), ties.Neighbours(j), [&](NodeId t) {
+        if (masked(i, t) || masked(j, t)) return;
+        ++shared;
+        for (const NodeId end : {i, j}) {
+            const std::int32_t before = partners_.Shift(end, t, delta);
+            Move(edgewise_, before, before + delta);
+        }
+    });
+    // The tie {i, j} itself, of `shared` partners, comes or goes with its count.
+    if (static_cast<std::size_t>(shared) >= edgewise_.size()) edgewise_.resize(static_cast<std::size_t>(shared) + 1, 0);
+    edgewise_[static_cast<std::size_t>(shared)] += delta;
+    if (shared > 0) partners_.Shift(i, j, delta * shared);
 }
 
 }  // namespace vellamy

@@ -2,19 +2,29 @@
 
 #include <algorithm>
 #include <bit>
+#include <string>
 
 #include "io/Errors.h"
 #include "net/TStaticSocioNet.h"
+#include "stats/NeighbourSets.h"
 
 namespace vellamy {
 
 static_assert(kMaxNodeCount < (1 << 20), "a dyad's word holds node numbers of 20 bits");
 
-SharedPartnerCache::SharedPartnerCache(const TStaticSocioNet& net) {
+SharedPartnerCache::SharedPartnerCache(const TStaticSocioNet& net, PartnerScope scope) : scope_(scope) {
     if (net.NodeCount >= (1 << 20))
         throw VellamyError("The shared-partner terms take networks of up to " + std::to_string((1 << 20) - 1) +
                            " nodes; this one has " + std::to_string(net.NodeCount));
     const Adjacency& ties = net.Adjacency;
+    if (scope == PartnerScope::Ties) {
+        Reserve(static_cast<std::size_t>(ties.TieCount()));
+        ties.ForEachTie([&](NodeId i, NodeId j) {
+            const auto shared = static_cast<std::int32_t>(CountCommon(ties.Neighbours(i), ties.Neighbours(j)).All);
+            if (shared > 0) Shift(i, j, shared);
+        });
+        return;
+    }
     std::int64_t pairs = 0;
     for (NodeId c = 1; c <= net.NodeCount; ++c) pairs += std::int64_t{ties.Degree(c)} * (ties.Degree(c) - 1) / 2;
     // The pairs bound the dyads from above (a dyad of k partners is k pairs); past a million

@@ -1,7 +1,10 @@
 #pragma once
-// The number of shared partners (common neighbours) of every dyad that has one: what makes the
-// change of gwesp, gwdsp, esp and dsp cost O(d_i + d_j) instead of a merge per neighbour. A
-// network of mean degree d holds about n d^2 / 2 such dyads.
+// The number of shared partners (common neighbours) of every dyad that has one, or of every
+// tie that has one: what makes the change of gwesp, gwdsp, esp and dsp cost O(d_i + d_j) instead
+// of a merge per neighbour. The edgewise terms read the ties' counts alone, and those change
+// only at the toggled dyad's common neighbours, so a chain without gwdsp or dsp keeps the ties'
+// (E entries) and pays O(d_i + d_j) plus two updates per common neighbour; the dyadwise terms
+// need every dyad's (about n d^2 / 2 at mean degree d), d_i + d_j updates a toggle.
 //
 // An open-addressing table (linear probing, a power-of-two size at most 5/8 full, deletion by
 // backward shift) of one 64-bit word per dyad, its two nodes and its count packed: a toggle's
@@ -16,13 +19,20 @@ namespace vellamy {
 
 class TStaticSocioNet;
 
+// Which dyads a cache counts.
+enum class PartnerScope : std::uint8_t { Ties, Dyads };
+
 class SharedPartnerCache {
 public:
     SharedPartnerCache() = default;
-    // Counts every node's pairs of neighbours: O(sum of d^2).
-    explicit SharedPartnerCache(const TStaticSocioNet& net);
+    // Dyads: counts every node's pairs of neighbours, O(sum of d^2); ties: merges each tie's two
+    // lists, O(sum of d^2) as well but E entries. Refused above 2^20 - 1 nodes.
+    explicit SharedPartnerCache(const TStaticSocioNet& net, PartnerScope scope = PartnerScope::Dyads);
 
-    // The shared partners of a and b (a != b), 0 for a dyad without any.
+    PartnerScope Scope() const { return scope_; }
+
+    // The shared partners of a and b (a != b), 0 for a dyad without any; with the ties' scope,
+    // of a tie only (0 for any other dyad).
     std::int32_t Of(NodeId a, NodeId b) const {
         if (used_ == 0) return 0;
         const std::uint64_t key = Key(a, b);
@@ -37,10 +47,11 @@ public:
     void Prefetch(NodeId a, NodeId b) const {
         if (used_ != 0) __builtin_prefetch(entries_.data() + Home(Key(a, b)));
     }
-    // Adds `delta` (+1 or -1) to the count of (a, b) and returns the count before.
+    // Adds `delta` to the count of (a, b) and returns the count before; a count of 0 leaves the
+    // table, one below 0 is an internal error.
     std::int32_t Shift(NodeId a, NodeId b, std::int32_t delta);
 
-    // The dyads with at least one shared partner.
+    // The dyads (or ties) with at least one shared partner.
     std::int64_t DyadCount() const { return static_cast<std::int64_t>(used_); }
     // Calls f(a, b, count) for every such dyad, a < b, in no particular order.
     template <class F>
@@ -70,6 +81,7 @@ private:
     void Reserve(std::size_t dyads);
     void Erase(std::size_t slot);
 
+    PartnerScope scope_ = PartnerScope::Dyads;
     std::vector<std::uint64_t> entries_;
     std::size_t mask_ = 0;
     int shift_ = 64;

@@ -1,5 +1,6 @@
 #include "stats/SharedPartnerTerms.h"
 
+#include "io/Errors.h"
 #include "stats/NeighbourSets.h"
 
 namespace vellamy {
@@ -69,6 +70,7 @@ T EdgewiseChange(const PartnerView& view, NodeId i, NodeId j, Own own, Rise rise
 // neighbour of i (the toggled dyad's own count does not move).
 template <class T, class Rise>
 T DyadwiseChange(const PartnerView& view, NodeId i, NodeId j, Rise rise) {
+    VELLAMY_CHECK(view.Partners.Scope() == PartnerScope::Dyads, "a dyadwise change from a cache of ties");
     const Adjacency& ties = view.Ties;
     const bool present = !view.Hidden(i, j) && TieOf(ties, i, j);
     const std::int32_t without = present ? 1 : 0;
@@ -108,6 +110,7 @@ SharedPartnerHistograms CountSharedPartners(const TStaticSocioNet& net) {
 }
 
 SharedPartnerHistograms CountSharedPartners(const TStaticSocioNet& net, const SharedPartnerCache& partners) {
+    VELLAMY_CHECK(partners.Scope() == PartnerScope::Dyads, "the dyadwise counts from a cache of ties");
     SharedPartnerHistograms counts;
     const Adjacency& ties = net.Adjacency;
     counts.Edgewise.assign(1, 0);

@@ -7,7 +7,8 @@
 // s partners (edgewise), and gives or takes one partner from every dyad {i, t} with t a
 // neighbour of j and {j, t} with t a neighbour of i: edgewise only where that dyad is a tie,
 // that is t a common neighbour. The changes read those counts from a SharedPartnerCache of the
-// current network: O(d_i + d_j), never a recount.
+// current network: O(d_i + d_j), never a recount. gwesp and esp read only ties' counts (a cache
+// of either scope serves); gwdsp and dsp need every dyad's.
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +30,7 @@ struct SharedPartnerHistograms {
 };
 
 // Both histograms counted in full: each tie's partners by a merge of its two lists, the dyads'
-// from the cache (built here when not given).
+// from the cache (of every dyad; built here when not given).
 SharedPartnerHistograms CountSharedPartners(const TStaticSocioNet& net);
 SharedPartnerHistograms CountSharedPartners(const TStaticSocioNet& net, const SharedPartnerCache& partners);
 

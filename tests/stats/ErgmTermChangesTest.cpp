@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "io/Errors.h"
 #include "random/Random.h"
 #include "stats/ErgmTermTable.h"
 #include "stats/NetworkShapes.h"
@@ -28,7 +29,9 @@ TEST(ErgmTermChanges, EqualTheDifferenceOfTwoCounts) {
         const auto term = testing::ErgmTermNamed(name);
         for (const auto& [netName, net] : nets) {
             if (name.find("att2") != std::string::npos && net.AttributeCount < 2) continue;
-            const SharedPartnerCache partners(net);
+            const SharedPartnerCache partners(net), tiePartners(net, PartnerScope::Ties);
+            // The edgewise terms read ties' counts alone: the cache of ties serves them too.
+            const bool edgewise = name.starts_with("gwesp") || name.starts_with("esp");
             const double before = term.Count(net);
             for (NodeId i = 1; i < net.NodeCount; ++i)
                 for (NodeId j = i + 1; j <= net.NodeCount; ++j) {
@@ -40,6 +43,9 @@ TEST(ErgmTermChanges, EqualTheDifferenceOfTwoCounts) {
                         const double change = term.Change(net, partners, a, b);
                         ASSERT_NEAR(change, expected, 1e-11 * std::max(1.0, std::abs(before)))
                             << name << " on " << netName << " at " << a << "-" << b;
+                        if (edgewise) {
+                            ASSERT_EQ(term.Change(net, tiePartners, a, b), change);
+                        }
                     }
                 }
         }
@@ -76,7 +82,7 @@ TEST(ErgmTermChanges, TieMovesEqualTheDifferenceOfTwoCounts) {
     const auto nets = ChangeTestNets();
     RandomGenerator rng(3232);
     for (const auto& [netName, net] : nets) {
-        const SharedPartnerCache partners(net);
+        const SharedPartnerCache partners(net), tiePartners(net, PartnerScope::Ties);
         const auto moves = TieMoves(net, rng);
         std::vector<TStaticSocioNet> after;
         for (const auto& [a, b, c, d] : moves) {
@@ -87,15 +93,29 @@ TEST(ErgmTermChanges, TieMovesEqualTheDifferenceOfTwoCounts) {
         for (const std::string& name : testing::NewTermNames()) {
             if (name.find("att2") != std::string::npos && net.AttributeCount < 2) continue;
             const auto term = testing::ErgmTermNamed(name);
+            const bool edgewise = name.starts_with("gwesp") || name.starts_with("esp");
             const double before = term.Count(net);
             for (std::size_t m = 0; m < moves.size(); ++m) {
                 const auto& [a, b, c, d] = moves[m];
-                ASSERT_NEAR(term.MoveChange(net, partners, a, b, c, d), term.Count(after[m]) - before,
-                            1e-11 * std::max(1.0, std::abs(before)))
+                const double change = term.MoveChange(net, partners, a, b, c, d);
+                ASSERT_NEAR(change, term.Count(after[m]) - before, 1e-11 * std::max(1.0, std::abs(before)))
                     << name << " on " << netName << ": " << a << "-" << b << " to " << c << "-" << d;
+                if (edgewise) {
+                    ASSERT_EQ(term.MoveChange(net, tiePartners, a, b, c, d), change);
+                }
             }
         }
     }
+}
+
+// The dyadwise terms need every dyad's counts: a cache of ties is a fault of the caller.
+TEST(ErgmTermChanges, DyadwiseTermsRefuseACacheOfTies) {
+    const TStaticSocioNet net = testing::RandomNet(10, 0.4, 0, 10);
+    const SharedPartnerCache tiePartners(net, PartnerScope::Ties);
+    const auto weights = GeometricWeights::FromDecay(0.5, 10);
+    EXPECT_THROW(GwdspChange(net, tiePartners, weights, 1, 2), InternalError);
+    EXPECT_THROW(DspChange(net, tiePartners, 1, 1, 2), InternalError);
+    EXPECT_THROW(CountSharedPartners(net, tiePartners), InternalError);
 }
 
 }  // namespace

@@ -14,16 +14,20 @@
 namespace vellamy {
 namespace {
 
-TEST(SharedPartnerCache, CountsEveryDyadsSharedPartners) {
-    for (const auto& [name, net] : testing::OracleNets(20)) {
-        SCOPED_TRACE(name);
-        const SharedPartnerCache partners(net);
+TEST(SharedPartnerCache, CountsEveryDyadsOrTiesSharedPartners) {
+    for (const auto& [name, net] : testing::OracleNets(20))
+        for (const PartnerScope scope : {PartnerScope::Dyads, PartnerScope::Ties}) {
+        SCOPED_TRACE(name + (scope == PartnerScope::Ties ? ", ties" : ", dyads"));
+        const SharedPartnerCache partners(net, scope);
         const reference::LiteralNet literal(net);
+        auto counted = [&](NodeId a, NodeId b) {
+            return scope == PartnerScope::Dyads || literal.Tie(a, b) ? reference::LiteralSharedPartners(literal, a, b) : 0;
+        };
         std::int64_t withPartners = 0;
         for (NodeId a = 1; a <= net.NodeCount; ++a)
             for (NodeId b = 1; b <= net.NodeCount; ++b) {
                 if (a == b) continue;
-                const int expected = reference::LiteralSharedPartners(literal, a, b);
+                const int expected = counted(a, b);
                 ASSERT_EQ(partners.Of(a, b), expected) << a << "-" << b;
                 withPartners += a < b && expected > 0;
             }
@@ -31,7 +35,7 @@ TEST(SharedPartnerCache, CountsEveryDyadsSharedPartners) {
         std::int64_t listed = 0;
         partners.ForEach([&](NodeId a, NodeId b, std::int32_t count) {
             EXPECT_LT(a, b);
-            EXPECT_EQ(count, reference::LiteralSharedPartners(literal, a, b));
+            EXPECT_EQ(count, counted(a, b));
             ++listed;
         });
         EXPECT_EQ(listed, withPartners);
