@@ -17,7 +17,7 @@ void HistogramTracker::Start(const TStaticSocioNet& net, TrackedPartners partner
         partners_ = SharedPartnerCache(net, PartnerScope::Ties);
         // EP from the ties' counts: the ties the cache lacks have none.
         edgewise_.assign(1, net.Adjacency.TieCount() - partners_.DyadCount());
-        partners_.ForEach([this](NodeId, NodeId, std::int32_t count) { Move(edgewise_, 0, count); ++edgewise_[0]; });
+        partners_.ForEach([this](NodeId, NodeId, std::int32_t count) { Add(edgewise_, count, 1); });
         return;
     }
     partners_ = SharedPartnerCache(net, PartnerScope::Dyads);
@@ -82,8 +82,7 @@ void HistogramTracker::TogglePartners(const TStaticSocioNet& net, NodeId i, Node
     walk(i, j);
     walk(j, i);
     // The tie {i, j} itself, of `shared` partners, comes or goes.
-    if (static_cast<std::size_t>(shared) >= edgewise_.size()) edgewise_.resize(static_cast<std::size_t>(shared) + 1, 0);
-    edgewise_[static_cast<std::size_t>(shared)] += delta;
+    Add(edgewise_, shared, delta);
 }
 
 void HistogramTracker::ToggleTiePartners(const TStaticSocioNet& net, NodeId i, NodeId j, std::int32_t delta,
@@ -102,8 +101,7 @@ void HistogramTracker::ToggleTiePartners(const TStaticSocioNet& net, NodeId i, N
         }
     });
     // The tie {i, j} itself, of `shared` partners, comes or goes with its count.
-    if (static_cast<std::size_t>(shared) >= edgewise_.size()) edgewise_.resize(static_cast<std::size_t>(shared) + 1, 0);
-    edgewise_[static_cast<std::size_t>(shared)] += delta;
+    Add(edgewise_, shared, delta);
     if (shared > 0) partners_.Shift(i, j, delta * shared);
 }
 

@@ -47,10 +47,13 @@ private:
         --degrees_[static_cast<std::size_t>(from)];
         ++degrees_[static_cast<std::size_t>(to)];
     }
+    static void Add(std::vector<std::int64_t>& histogram, std::int32_t k, std::int64_t count) {
+        if (static_cast<std::size_t>(k) >= histogram.size()) histogram.resize(static_cast<std::size_t>(k) + 1, 0);
+        histogram[static_cast<std::size_t>(k)] += count;
+    }
     static void Move(std::vector<std::int64_t>& histogram, std::int32_t from, std::int32_t to) {
-        if (static_cast<std::size_t>(to) >= histogram.size()) histogram.resize(static_cast<std::size_t>(to) + 1, 0);
+        Add(histogram, to, 1);
         --histogram[static_cast<std::size_t>(from)];
-        ++histogram[static_cast<std::size_t>(to)];
     }
     // The partner counts' part of a toggle of {i, j} by `delta` (+1 added, -1 removed), read off
     // `net` with the dyad {maskA, maskB} taken as absent (0, 0: none), so that a move's two
