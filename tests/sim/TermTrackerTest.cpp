@@ -99,7 +99,7 @@ TEST(TermList, CountsWeighToTheBruteForceWeight) {
             if (mask & (1u << t)) net.Adjacency.AddTie(d.dyads[t].first, d.dyads[t].second);
         const auto counts = CountTerms(net, terms);
         double weight = 0;
-        for (std::size_t t = 0; t < terms.size(); ++t) weight += TermParameter(model, terms[t]) * counts[t];
+        for (std::size_t t = 0; t < terms.size(); ++t) weight += TermParameter(model, terms[t]) * AsReal(terms[t], counts[t]);
         ASSERT_NEAR(weight, testing::ModelWeight(d, mask, model, valued.Attributes), 1e-9) << "mask " << mask;
     }
 }
@@ -155,7 +155,7 @@ TEST(TermTracker, ARunWritesOneLinePerSampleOfTheSavedNetworks) {
             net.Attributes = run.Attributes;
             ReadNetworkFile(folder.File("SNet" + std::to_string(k) + ".txt"), "SNet", net.Adjacency);
             std::string expected = std::to_string(k);
-            for (std::int64_t value : CountTerms(net, terms)) expected.append(" ").append(std::to_string(value));
+            for (const TermValue& value : CountTerms(net, terms)) expected.append(" ").append(std::to_string(value.Count));
             EXPECT_EQ(lines[static_cast<std::size_t>(k)], expected);
         }
     }
