@@ -110,10 +110,13 @@ TEST(TermList, NamesReadBackAndListsAreChecked) {
         const auto term = ParseTermName(name);
         ASSERT_TRUE(term.has_value()) << name;
         EXPECT_EQ(TermName(*term), name);
+        EXPECT_EQ(ParseTermName(TermName(*term)), term) << name;
     }
     for (const char* name : {"", "edges", "star1", "star02", "path3", "poly3", "att0:mixed-dyad", "att1:mixed", "att1"})
         EXPECT_FALSE(ParseTermName(name).has_value()) << name;
-    EXPECT_EQ(ParseTermList(" edge, triangle ,att1:mixed-dyad").size(), 3u);
+    const std::vector<TermId> list = ParseTermList(" edge, triangle ,att1:mixed-dyad");
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(ParseTermList(TermListText(list)), list);
     for (const char* list : {"edge,,triangle", "edge,triangle,edge", "edge,ties"}) EXPECT_THROW(ParseTermList(list), VellamyError) << list;
 }
 
