@@ -38,7 +38,7 @@ std::uint32_t MaskOf(const DyadList& dyads, const std::vector<std::pair<int, int
 }
 
 // The edge and every LogReg column of the stop sizes.
-std::vector<TermId> Columns(int star, int path, int poly, bool attribute) {
+std::vector<TermId> McmleLayoutTerms(int star, int path, int poly, bool attribute) {
     LogRegStops stops;
     stops.Star = star, stops.Path = path, stops.Poly = poly;
     std::vector<TermId> terms{TermId{}};
@@ -53,9 +53,9 @@ struct ModelCase {
 };
 
 const std::vector<ModelCase> kModels = {
-    {"EdgeStarTriangle", Columns(2, 0, 3, false), false},
-    {"StarsPathTriangleAttribute", Columns(3, 3, 3, true), true},
-    {"Recount", Columns(0, 4, 4, false), false},
+    {"EdgeStarTriangle", McmleLayoutTerms(2, 0, 3, false), false},
+    {"StarsPathTriangleAttribute", McmleLayoutTerms(3, 3, 3, true), true},
+    {"Recount", McmleLayoutTerms(0, 4, 4, false), false},
     // Some terms, not in their file order, the edge not first.
     {"ChosenColumns", ParseTermList("att1:two-star-with-centre-1,triangle,edge,star3"), true},
     // The edge alone, though the attribute row has ten terms.
@@ -178,7 +178,7 @@ TEST(McmleSampleTest, ChainMeansAreTheExactExpectations) {
 
 TEST(McmleSampleTest, SameOnAnyNumberOfWorkers) {
     const DyadList dyads(6);
-    const McmleModel model(Columns(2, 0, 3, false));
+    const McmleModel model(McmleLayoutTerms(2, 0, 3, false));
     const TStaticSocioNet observed = NetFromMask(dyads, 0x2c71u);
     const auto statistics = model.Count(observed);
     McmleSampling sampling;
@@ -198,7 +198,7 @@ TEST(McmleFitTest, AgreesWithTheExactEstimateWithinItsMonteCarloError) {
     };
     // 6 nodes, 8 ties, 2 triangles; and 5 ties for edges and 2-stars.
     const std::uint32_t triangles = MaskOf(dyads, {{1, 2}, {1, 3}, {2, 3}, {3, 4}, {4, 5}, {3, 5}, {5, 6}, {2, 6}});
-    for (const Case& c : {Case{kModels[0], triangles}, Case{ModelCase{"EdgeStar", Columns(2, 0, 0, false), false}, 0x1234u}}) {
+    for (const Case& c : {Case{kModels[0], triangles}, Case{ModelCase{"EdgeStar", McmleLayoutTerms(2, 0, 0, false), false}, 0x1234u}}) {
         SCOPED_TRACE(c.Model.Name);
         const McmleModel model(c.Model.Terms);
         const ExactModel exact(dyads, model, {});
@@ -228,7 +228,7 @@ TEST(McmleFitTest, AgreesWithTheExactEstimateWithinItsMonteCarloError) {
 
 TEST(McmleFitTest, SaysWhenTheEstimateCannotExist) {
     const DyadList dyads(5);
-    const McmleModel model(Columns(2, 0, 3, false));
+    const McmleModel model(McmleLayoutTerms(2, 0, 3, false));
     Progress progress;
     // A path of 4 ties: no triangle.
     const McmleFit path = FitMaximumLikelihood(NetFromMask(dyads, 0b1000'0100'0001u), model, {0, 0, 0}, 1, {}, progress);
