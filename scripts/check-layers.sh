@@ -20,8 +20,8 @@ declare -A allowed=(
   [gof]="gof fit logreg sim stats net io random progress parallel"
   [infect]="infect cnet sim stats net io random progress parallel"
   [results]="results gof fit logreg infect cnet sim stats net io random progress parallel"
-  [export]="export cnet net io"
-  [tasks]="tasks results gof fit infect export cnet logreg sim stats net parallel io random progress platform"
+  [formats]="formats cnet net io"
+  [tasks]="tasks results gof fit infect formats cnet logreg sim stats net parallel io random progress platform"
 )
 
 status=0

@@ -1,6 +1,6 @@
 // Networks from other tools: export then import gives the same ties and attributes for every
 // format; labels, attributes and faults of files written by other tools.
-#include "export/NetworkImport.h"
+#include "formats/NetworkImport.h"
 
 #include <gtest/gtest.h>
 
