@@ -19,7 +19,7 @@ declare -A allowed=(
   [fit]="fit logreg sim stats net io random progress parallel"
   [gof]="gof fit logreg sim stats net io random progress parallel"
   [infect]="infect cnet sim stats net io random progress parallel"
-  [results]="results gof fit logreg infect cnet sim stats net io random progress parallel"
+  [results]="results infect cnet sim stats net io random progress parallel"
   [formats]="formats cnet net io"
   [tasks]="tasks results gof fit infect formats cnet logreg sim stats net parallel io random progress platform"
 )

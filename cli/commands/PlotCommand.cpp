@@ -19,7 +19,7 @@
 #include "io/OutputLock.h"
 #include "io/WorkingFolder.h"
 #include "results/BatchSeries.h"
-#include "results/GofTable.h"
+#include "gof/GofFile.h"
 #include "results/StatsSeries.h"
 
 namespace vellamy {

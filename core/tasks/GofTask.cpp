@@ -4,6 +4,7 @@
 
 #include "fit/FitFile.h"
 #include "fit/SelectedColumns.h"
+#include "gof/GofFile.h"
 #include "io/Errors.h"
 #include "io/ProgramVersion.h"
 #include "io/TextWriter.h"

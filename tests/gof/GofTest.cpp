@@ -10,7 +10,7 @@
 #include "gof/GoodnessOfFit.h"
 #include "io/Errors.h"
 #include "io/TextWriter.h"
-#include "results/GofTable.h"
+#include "gof/GofFile.h"
 #include "net/NetworkFile.h"
 #include "progress/Progress.h"
 #include "random/Random.h"
