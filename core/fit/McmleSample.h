@@ -42,8 +42,8 @@ McmleSample DrawMcmleSample(const TStaticSocioNet& observed, const std::vector<s
 
 // Each column's integrated autocorrelation time in samples (at least 1), from the
 // autocovariances pooled over the chains (about the grand mean) and summed by Geyer's initial
-// positive sequence: a chain of equal rows within each chain counts as time 1. A column that
-// does not vary has time 1.
+// positive sequence: a column constant within each chain (the chains apart) has the chains'
+// length as its time. A column that does not vary at all has time 1.
 Eigen::VectorXd AutocorrelationTimes(const Eigen::MatrixXd& samples, std::int32_t chains);
 
 }  // namespace vellamy
