@@ -99,5 +99,18 @@ TEST(McmleStepsTest, TheStepOutsideTheHullStopsShortByTheMargin) {
     EXPECT_NEAR(step.Eta(0), std::log((target - 1) / (3 - target)) / 2, 1e-6);
 }
 
+// At 1000 steps an interval, a target of 400 in 800 networks: the next interval is 500 steps per
+// unit of the longest time, rounded up, within half and twice the last and within 64..1500.
+TEST(McmleStepsTest, TheNextIntervalFollowsTheAutocorrelationWithinItsBounds) {
+    struct Case {
+        double Time;
+        std::int64_t Interval, Expected;
+    };
+    for (const Case& c : {Case{2, 1000, 1000}, Case{2.0011, 1000, 1001}, Case{1, 1000, 500}, Case{0.5, 1000, 500},
+                          Case{2.5, 1000, 1250}, Case{4, 1000, 1500}, Case{8, 600, 1200}, Case{0.5, 100, 64}}) {
+        EXPECT_EQ(NextInterval(c.Time, c.Interval, 400, 800, 64, 1500), c.Expected) << c.Time << " at " << c.Interval;
+    }
+}
+
 }  // namespace
 }  // namespace vellamy
