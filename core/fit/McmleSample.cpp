@@ -18,7 +18,7 @@ McmleSample DrawMcmleSample(const TStaticSocioNet& observed, const std::vector<s
     sample.Chains = sampling.Chains;
     sample.Differences.resize(static_cast<Eigen::Index>(sampling.Chains * perChain), p);
     sample.Steps = sampling.Chains * (sampling.BurnIn + perChain * sampling.Interval);
-    const ModelTerms terms = model.Terms(theta, observed.NodeCount);
+    const ModelTerms terms = model.SamplerModel(theta, observed.NodeCount, observed.AttributeCount);
     SpareWorkers own;
     if (!spare) {
         own.Add(std::max(jobs, 1) - 1);

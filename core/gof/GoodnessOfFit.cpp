@@ -99,7 +99,7 @@ GofResult GoodnessOfFit(const TStaticSocioNet& observed, const McmleModel& model
                                       : std::max<std::int64_t>(1024, 4 * observed.Adjacency.TieCount());
     const std::int32_t chains = std::max(1, std::min(settings.Chains, settings.Networks));
     std::vector<NetworkSummary> simulated(static_cast<std::size_t>(settings.Networks));
-    const ModelTerms terms = model.Terms(theta, observed.NodeCount);
+    const ModelTerms terms = model.SamplerModel(theta, observed.NodeCount, observed.AttributeCount);
     RunUnits(UnitRange{1, chains}, settings.Jobs, progress, [&](std::int64_t c, std::int32_t, Progress& share) {
         // Networks c-1, c-1 + chains, ...: each chain its own share, in an order fixed by the count.
         TStaticSocioNet net = observed;

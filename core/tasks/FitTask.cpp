@@ -32,7 +32,9 @@ struct BatchModel {
     LogRegStops Stops;
     std::string AttPath, AttName;
     bool Chosen = false;  // terms chosen: the start's rows are picked from every column of the stops
-    std::vector<std::string> Columns, AllColumns;
+    std::vector<TermId> Columns;  // the model's terms but the edge
+    std::vector<std::string> ColumnNames;
+    std::vector<TermId> AllColumns;
     McmleSettings Settings;
 };
 
@@ -53,9 +55,9 @@ std::vector<double> StartingEstimate(const TStaticSocioNet& net, const BatchMode
     const std::int64_t n = net.NodeCount, dyads = n * (n - 1) / 2;
     if (dyads <= kMaxPseudoLikelihoodDyads) {
         NetworkRows rows(net, batch.Stops);
-        if (!batch.Chosen) return StartOf(FitPseudoLikelihood(rows, batch.Columns, progress), why);
+        if (!batch.Chosen) return StartOf(FitPseudoLikelihood(rows, batch.ColumnNames, progress), why);
         SelectedColumns picked(rows, batch.AllColumns, batch.Columns, name);
-        return StartOf(FitPseudoLikelihood(picked, batch.Columns, progress), why);
+        return StartOf(FitPseudoLikelihood(picked, batch.ColumnNames, progress), why);
     }
     // The log-odds of the density, the other parameters 0: the estimate of the edge-only model,
     // which the iterations then leave.
@@ -76,7 +78,7 @@ McmleFit FitNetwork(const BatchModel& batch, const std::filesystem::path& folder
     files.NetPath = ResolveIn(folder, name), files.NetName = name;
     files.AttPath = batch.AttPath, files.AttName = batch.AttName;
     LoadLogRegInputs(files, batch.Stops, net);
-    if (batch.Model.Layout().Recount && net.NodeCount > kMaxRecountFitNodes)
+    if (batch.Model.Recounts() && net.NodeCount > kMaxRecountFitNodes)
         throw InputError("With a path or poly size of 4 and more every step needs a recount of the paths and "
                          "polys through its dyad; a network of " + std::to_string(net.NodeCount) +
                              " nodes is above " + std::to_string(kMaxRecountFitNodes),
@@ -102,6 +104,11 @@ McmleFit FitNetwork(const BatchModel& batch, const std::filesystem::path& folder
 }  // namespace
 
 FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
+    return FitNetworks(inputs, std::nullopt, seed, progress, result);
+}
+
+FitOutcome FitNetworks(const FitInputs& inputs, const std::optional<std::vector<TermId>>& given, std::uint64_t seed,
+                       Progress& progress, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
     FitOutcome outcome;
     result.Seed = seed;
@@ -116,14 +123,16 @@ FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& pr
     stops.Star = inputs.StarStop, stops.Path = inputs.PathStop, stops.Poly = inputs.PolyStop;
     const std::string attPath = ResolveIn(inputs.Folder, inputs.AttFile);
     const std::int32_t attributeCount = ReadAttributeCount(attPath, inputs.AttFile);
-    const std::vector<TermId> terms = ParseChosenTerms(inputs.Terms, attributeCount, inputs.AttFile);
+    const std::vector<TermId> terms = given ? *given : ParseChosenTerms(inputs.Terms, attributeCount, inputs.AttFile);
+    CheckChosenTerms(terms, attributeCount, inputs.AttFile);
     if (!terms.empty()) stops = StopsForTerms(terms);
-    const McmleModel model(stops, attributeCount,
-                           terms.empty() ? std::nullopt : std::optional(ColumnNamesOf(terms)));
+    const std::vector<TermId> allColumns = LogRegLayout(stops, attributeCount).CountColumnTerms();
+    const McmleModel model(terms.empty() ? allColumns : terms);
     outcome.Names = model.Names();
-    BatchModel batch{model, stops, attPath, inputs.AttFile, !terms.empty(), {}, {}, {}};
-    batch.Columns.assign(outcome.Names.begin() + 1, outcome.Names.end());
-    batch.AllColumns = LogRegLayout(stops, attributeCount).CountColumnNames();
+    BatchModel batch{model, stops, attPath, inputs.AttFile, !terms.empty(), {}, {}, {}, {}};
+    batch.Columns = ColumnTermsOf(model.Terms());
+    batch.ColumnNames = TermNames(batch.Columns);
+    batch.AllColumns = allColumns;
     batch.Settings.Jobs = inputs.Jobs;
     batch.Settings.MaxIterations = inputs.MaxIterations;
     batch.Settings.SampleSize = inputs.SampleSize;
@@ -146,7 +155,7 @@ FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& pr
     std::vector<McmleFit> fits(static_cast<std::size_t>(count));
     InOrder<std::int64_t> rows(1, [&](std::int64_t k, std::int64_t&) {
         const McmleFit& fit = fits[static_cast<std::size_t>(k - 1)];
-        WriteFitNetwork(out, k, fit, outcome.Names.size());
+        WriteFitNetwork(out, k, fit, outcome.Names.size(), {nameOf(k), inputs.AttFile});
         out.Commit();
         for (const auto& warning : fit.Warnings) result.Warnings.push_back(nameOf(k) + ": " + warning);
         if (!fit.NotFitted.empty()) result.Warnings.push_back(nameOf(k) + ": " + fit.NotFitted);
@@ -168,7 +177,7 @@ FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& pr
     out.Close();
     FitTable table;
     table.Names = outcome.Names;
-    table.Terms = inputs.Terms;
+    table.Terms = TermListText(terms);
     table.Networks = count;
     table.Summary = SummariseFits(outcome.Fits, outcome.Names.size());
     table.Batch = SummariseFitBatch(outcome.Fits);

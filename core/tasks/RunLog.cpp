@@ -121,7 +121,8 @@ RunLogEntry DescribeRun(const GofInputs& in) {
     return Entry("gof", true,
                  (in.Net.empty() ? std::string() : LogOption("net", in.Net)) +
                      LogOption("network", Integer(in.Network)) + LogOption("fit", in.FitFile) +
-                     LogOption("att", in.AttFile) + LogOption("networks", Integer(in.Networks)) +
+                     (in.AttFile.empty() ? std::string() : LogOption("att", in.AttFile)) +
+                     LogOption("networks", Integer(in.Networks)) +
                      LogOption("jobs", Integer(in.Jobs)));
 }
 
