@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "gof/GofDistributions.h"
-#include "io/ProgramVersion.h"
-#include "io/TextWriter.h"
 #include "parallel/UnitRunner.h"
 #include "progress/Progress.h"
 #include "random/Random.h"
@@ -140,26 +138,6 @@ GofResult GoodnessOfFit(const TStaticSocioNet& observed, const McmleModel& model
     }
     progress.Set(1);
     return result;
-}
-
-std::vector<std::string> GofNotes(const GofResult& result, const std::string& about) {
-    std::string distances = "distances: from ";
-    if (result.Sources > 0)
-        distances.append(std::to_string(result.Sources)).append(" source nodes drawn from the seed, each (source, node) pair once");
-    else
-        distances.append("every node, each pair of nodes once");
-    return {about, distances};
-}
-
-void WriteGofFile(TextWriter& out, const GofResult& result, const std::string& about) {
-    out.Text(kGofHeader).EndLine();
-    out.Text("# vellamy-").Text(ProgramVersion()).EndLine();
-    for (const std::string& note : GofNotes(result, about)) out.Text("# ").Text(note).EndLine();
-    for (const GofRow& row : result.Rows) {
-        out.Text(row.Statistic).Text(" ").Text(row.Value).Text(" ").Integer(row.Observed);
-        for (double value : {row.Mean, row.Low, row.High, row.PValue}) out.Text(" ").Real(value);
-        out.EndLine();
-    }
 }
 
 }  // namespace vellamy

@@ -4,7 +4,6 @@
 #include <chrono>
 
 #include "io/Errors.h"
-#include "io/OutputLock.h"
 #include "io/TextWriter.h"
 #include "io/WorkingFolder.h"
 #include "net/NetworkFile.h"
@@ -66,16 +65,13 @@ void RunTask(const ExportInputs& inputs, std::uint64_t, Progress& progress, Task
     if (inputs.Format == ExportFormat::Pajek)
         for (std::int32_t a = 1; a <= network.AttributeCount(); ++a) names.push_back(Beside(out, "-att" + std::to_string(a) + ".clu"));
     if (inputs.Format == ExportFormat::EdgeList && inputs.AttFile) names.push_back(Beside(out, "-nodes.txt"));
-    OutputLock lock(inputs.Folder, "export");
+    // An output over an input would replace what it is made of.
     for (const std::string& name : names) {
-        lock.File(name);
-        // An output over an input would replace what it is made of.
         std::error_code ignored;
         for (const std::string* input : {&inputs.File, inputs.AttFile ? &*inputs.AttFile : nullptr})
             if (input && std::filesystem::equivalent(ResolveIn(inputs.Folder, name), ResolveIn(inputs.Folder, *input), ignored))
                 throw VellamyError("The output " + name + " is the input " + *input + ": choose another with -o", name);
     }
-    lock.Acquire();
     switch (inputs.Format) {
         case ExportFormat::GraphML:
             WriteFile(inputs, out, result, [&](TextWriter& file) { WriteGraphML(file, network); });

@@ -4,6 +4,7 @@
 
 #include "fit/FitFile.h"
 #include "fit/SelectedColumns.h"
+#include "gof/GofFile.h"
 #include "io/Errors.h"
 #include "io/ProgramVersion.h"
 #include "io/TextWriter.h"
@@ -44,8 +45,9 @@ GofResult CheckGoodnessOfFit(const GofInputs& inputs, std::uint64_t seed, Progre
     GofSettings settings;
     settings.Networks = inputs.Networks;
     settings.Jobs = inputs.Jobs;
-    const GofResult gof = GoodnessOfFit(net, model, theta, seed, settings, progress);
+    // Opened before the long simulation: a file that cannot be written fails at once.
     TextWriter out(ResolveIn(inputs.Folder, kGofFileName), kGofFileName);
+    const GofResult gof = GoodnessOfFit(net, model, theta, seed, settings, progress);
     result.Wrote(FileKind::GoodnessOfFit, kGofFileName);
     const std::string about = name + ": " + std::to_string(inputs.Networks) +
                               " networks simulated from the estimates of network " + std::to_string(inputs.Network) +

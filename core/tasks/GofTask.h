@@ -1,6 +1,6 @@
 #pragma once
 // `vellamy gof`: the goodness of fit of a network's maximum-likelihood estimate from "SFit.txt"
-// (gof/GoodnessOfFit.h), into "SGof.txt".
+// (gof/GoodnessOfFit.h), into "SGof.txt" (gof/GofFile.h).
 #include <cstdint>
 #include <filesystem>
 #include <string>

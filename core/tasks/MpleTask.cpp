@@ -10,7 +10,6 @@
 #include "io/Errors.h"
 #include "io/TextReader.h"
 #include "io/TextWriter.h"
-#include "io/OutputLock.h"
 #include "io/WorkingFolder.h"
 #include "logreg/LogRegFile.h"
 #include "net/TStaticSocioNet.h"
@@ -83,8 +82,6 @@ void FitBatch(const MpleInputs& inputs, const std::vector<TermId>* given, Progre
     outcome.Names = {"edge"};
     outcome.Names.insert(outcome.Names.end(), names.begin(), names.end());
 
-    OutputLock lock(inputs.Folder, "mple");
-    lock.File(kMpleFileName).Acquire();
     TextWriter out(ResolveIn(inputs.Folder, kMpleFileName), kMpleFileName);
     WriteMpleHeader(out, names);
     out.Commit();

@@ -13,7 +13,7 @@
 #include "io/Errors.h"
 #include "io/LineReader.h"
 #include "io/TextWriter.h"
-#include "results/GofTable.h"
+#include "gof/GofFile.h"
 #include "net/NetworkFile.h"
 #include "progress/Progress.h"
 #include "random/Random.h"

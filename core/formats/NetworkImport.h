@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "export/NetworkExport.h"
+#include "formats/NetworkExport.h"
 
 namespace vellamy {
 
