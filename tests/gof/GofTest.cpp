@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "fit/FitFile.h"
@@ -142,6 +143,26 @@ TEST(GoodnessOfFitTest, ANetworkFromTheModelLiesInItsDegreeBandsAndWorkersChange
     // Above the node bound the distances come from the drawn sources.
     settings.AllSourcesUpTo = 50, settings.SourceCount = 10, settings.Networks = 4;
     EXPECT_EQ(GoodnessOfFit(observed, model, theta, 5, settings, progress).Sources, 10);
+}
+
+// Each chain settles for 16 intervals before its first network. From the empty network on 4
+// nodes at edge 0, where each of the 64 networks is as likely (3 ties on average), at one step an
+// interval and one network a chain, every network is drawn 17 steps from the start; a burn-in of
+// one interval would leave it at most 2 ties.
+TEST(GoodnessOfFitTest, ChainsSettleForSixteenIntervalsBeforeTheirFirstNetwork) {
+    TStaticSocioNet empty;
+    empty.SizeFor(4, 0);
+    const McmleModel edgeOnly(ParseTermList("edge"));
+    GofSettings settings;
+    settings.Networks = settings.Chains = 400;
+    settings.Interval = 1;
+    Progress progress;
+    const GofResult result = GoodnessOfFit(empty, edgeOnly, {0.0}, 3, settings, progress);
+    EXPECT_EQ(result.Steps, 400 * 17);
+    const GofRow& edges = result.Rows.back();
+    ASSERT_EQ(edges.Value, "edge");
+    // Four standard errors of the mean of 400 (variance 6/4) at the stationary law.
+    EXPECT_NEAR(edges.Mean, 3, 4 * std::sqrt(1.5 / 400));
 }
 
 // The files a network was fitted to, from the comment line after its row; none in a file that
