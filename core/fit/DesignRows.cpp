@@ -149,9 +149,9 @@ void LogRegFileRows::ForEachRow(const Visit& visit, Progress& progress, bool rep
 
     std::vector<char> block(kBlockBytes);
     char last = '\n';
-    for (;;) {
+    for (bool first = true;; first = false) {
         const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
-        for (std::size_t at = 0; at < got; ++at) {
+        for (std::size_t at = first ? ByteOrderMarkLength({block.data(), got}) : 0; at < got; ++at) {
             const char c = block[at];
             const bool crLf = c == '\n' && last == '\r';
             last = c;

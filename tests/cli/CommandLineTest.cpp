@@ -896,6 +896,11 @@ TEST_F(CommandLine, NoOutputThroughALinkAndNoInputThatIsNotARegularFile) {
     run = Vellamy(folder, {"count", "/dev/zero"}, scratch_);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "vellamy: /dev/zero: The file is not a regular file\n");
+    const pid_t import = Start(folder, {"import", "SParams.evn", "--from", "edgelist", "-o", "piped.txt"}, scratch_);
+    EXPECT_EQ(WaitFor(import), 1) << "a pipe was waited on";
+    EXPECT_EQ(ReadFile(scratch_ / "stderr"), "vellamy: SParams.evn: The file is not a regular file\n");
+    run = Vellamy(folder, {"import", "/dev/zero", "--from", "graphml", "-o", "zero.txt"}, scratch_);
+    EXPECT_EQ(run.err, "vellamy: /dev/zero: The file is not a regular file\n");
 }
 
 // Refusals instead of misreads, through the program: each with its message.
@@ -909,6 +914,12 @@ TEST_F(CommandLine, MisreadsAreRefused) {
         << CrLf({"NODES 12", "BURN  700", "STEPS 50", "SAMPL 3", "ATTRS 0", "EDGE:      1e400", "STARS:     ",
                  "PATHS:     ", "POLYS:     "});
     std::ofstream(folder / "SNetCut.txt", std::ios::binary) << "NONO\r\n1 2\r\n";
+    std::ofstream(folder / "Headless.txt", std::ios::binary) << "1 2\r\n2 3\r\n";
+    std::ofstream(folder / "Garbage.txt", std::ios::binary) << "\xff\xfe\x01junk\x7f\x90!";
+    std::ofstream(folder / "SFitLike.txt", std::ios::binary)
+        << CrLf({"network edge se:edge mcse:edge iterations outcome", "1 -1 0.1 0.1 3 converged"});
+    std::ofstream(folder / "SOne.txt", std::ios::binary) << CrLf({"NONODE 1", ""});
+    fs::create_directory(folder / "SFitFolder");
     for (const Case& c : std::vector<Case>{
              {{"simulate", "--param", "SInf.evn"},
               "vellamy: SInf.evn, line 6: The parameter is beyond the largest real (about 1.8e308)\n"},
@@ -918,12 +929,30 @@ TEST_F(CommandLine, MisreadsAreRefused) {
              {{"mple", "--count", "1", "--star-stop", "1000000000"},
               "vellamy: The stop size 1000000000 is above the largest node count 1000000\n"},
              {{"diag", "--from", "99999"}, "vellamy: SStats.evn: The file holds no statistics line from line 99999 on\n"},
+             {{"plot", "stats", "SStats.evn", "-o", "SStats.evn"},
+              "vellamy: SStats.evn: The output SStats.evn is the input SStats.evn: choose another with -o\n"},
+             {{"cnet", "--single-file", "Headless.txt"},
+              "vellamy: Headless.txt, line 1: The first line is shorter than its label \"NONODE\" of 6 characters\n"},
+             {{"cnet", "--single-file", "Garbage.txt"},
+              "vellamy: Garbage.txt, line 1: The file is not a network file (its first line is "
+              "'\xff\xfe\x01junk\x7f\x90!', not \"NONODE\" and the node count)\n"},
+             {{"fit", "--net", "SFitLike.txt"},
+              "vellamy: SFitLike.txt, line 1: The file is not a network file (its first line is 'network edge se:edge "
+              "mcse:edge iterations outcome', not \"NONODE\" and the node count)\n"},
+             {{"gof", "--net", "SNet.txt", "--fit", "SFitFolder"}, "vellamy: SFitFolder: The name is a folder, not a file\n"},
          }) {
+        const std::string before = ReadFile(folder / "SStats.evn");
         const Outcome run = Vellamy(folder, c.args, scratch_);
         EXPECT_EQ(run.status, 1) << c.args[0];
+        // The error first: the warnings (a short burn-in of the model refused) only qualify it.
         const std::string err = AfterSeed(run.err);
-        EXPECT_EQ(err.substr(err.find("vellamy: warning: ") == 0 ? err.find('\n') + 1 : 0), c.error);
+        EXPECT_EQ(err.substr(0, c.error.size()), c.error) << err;
+        EXPECT_EQ(ReadFile(folder / "SStats.evn"), before) << "an input replaced";
     }
+    const Outcome one = Vellamy(folder, {"fit", "--net", "SOne.txt"}, scratch_);
+    EXPECT_NE(one.err.find("SOne.txt: The maximum-likelihood estimate does not exist: a network of one node has no dyad"),
+              std::string::npos)
+        << one.err;
     // A start file given is the start file used; with --start consec it is a contradiction.
     EXPECT_EQ(Vellamy(folder, {"cnet", "--start", "consec", "--single-file", "SNet.txt"}, scratch_).status, 2);
     const Outcome single = Vellamy(folder, {"--seed", "1", "cnet", "--single-file", "Missing.txt"}, scratch_);
