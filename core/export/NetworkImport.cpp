@@ -12,9 +12,24 @@
 #include "io/NumberFormat.h"
 #include "io/TextReader.h"
 #include "net/NetworkFile.h"
+#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {
+
+// Polls for a stop every so many steps of a read: often enough to stop within a second, seldom
+// enough to cost nothing.
+class StopPoll {
+public:
+    explicit StopPoll(const Progress* stop) : stop_(stop) {}
+    void Step() {
+        if (stop_ && (++steps_ & 0x3fff) == 0) stop_->CheckStop();
+    }
+
+private:
+    const Progress* stop_;
+    std::uint32_t steps_ = 0;
+};
 
 // The lines of a text, split at CR LF, LF or CR, each with its 1-based number.
 std::vector<std::string_view> SplitLines(std::string_view text) {
@@ -79,9 +94,11 @@ int Bit(std::string_view value) {
 // Collects labels, ties and raw attribute values in reading order, then numbers the nodes.
 class NetworkBuilder {
 public:
-    NetworkBuilder(std::string name) : name_(std::move(name)) {}
+    NetworkBuilder(std::string name, const Progress* stop) : name_(std::move(name)), poll_(stop) {}
+    StopPoll& Poll() { return poll_; }
 
     std::int32_t Node(std::string_view label, int line) {
+        poll_.Step();
         auto [at, added] = index_.try_emplace(std::string(label), static_cast<std::int32_t>(labels_.size()));
         if (added) {
             if (labels_.size() >= static_cast<std::size_t>(kMaxNetworkFileNodes)) {
@@ -97,6 +114,7 @@ public:
         return at == index_.end() ? -1 : at->second;
     }
     void Tie(std::int32_t a, std::int32_t b) {
+        poll_.Step();
         if (a == b) ++selfTies_;
         else ties_.emplace_back(a, b);
     }
@@ -134,7 +152,10 @@ public:
             result.Labels = labels_;
         }
         Adjacency ties(N);
-        for (const auto& [a, b] : ties_) ties.AddTie(number[static_cast<std::size_t>(a)], number[static_cast<std::size_t>(b)]);
+        for (const auto& [a, b] : ties_) {
+            poll_.Step();
+            ties.AddTie(number[static_cast<std::size_t>(a)], number[static_cast<std::size_t>(b)]);
+        }
         ExportNetwork& network = result.Network;
         network.NodeCount = N;
         network.Ties.reserve(static_cast<std::size_t>(ties.TieCount()));
@@ -166,6 +187,7 @@ public:
 
 private:
     std::string name_;
+    StopPoll poll_;
     std::unordered_map<std::string, std::int32_t> index_;
     std::vector<std::string> labels_;
     std::vector<std::pair<std::int32_t, std::int32_t>> ties_;
@@ -242,8 +264,8 @@ std::int32_t PajekVertex(std::string_view token, std::int32_t count, const std::
 
 }  // namespace
 
-ImportedNetwork ReadEdgeListText(const std::string& text, const std::string& name) {
-    NetworkBuilder builder(name);
+ImportedNetwork ReadEdgeListText(const std::string& text, const std::string& name, const Progress* stop) {
+    NetworkBuilder builder(name, stop);
     ReadEdgeLines(builder, text, name);
     if (builder.NodeCount() == 0) throw InputError("The edge list holds no tie", name);
     return builder.Finish();
@@ -305,9 +327,9 @@ std::vector<std::string> ReadLabelTableText(const std::string& text, const std::
 }
 
 ImportedNetwork ReadEdgeListText(const std::string& text, const std::string& name, const std::string& nodeTable,
-                                 const std::string& nodeTableName) {
-    if (IsLabelTable(nodeTable)) return ReadEdgeListText(text, name);
-    NetworkBuilder builder(name);
+                                 const std::string& nodeTableName, const Progress* stop) {
+    if (IsLabelTable(nodeTable)) return ReadEdgeListText(text, name, stop);
+    NetworkBuilder builder(name, stop);
     const auto lines = SplitLines(nodeTable);
     std::vector<std::int32_t> columns;
     std::size_t l = 0;
@@ -334,7 +356,7 @@ ImportedNetwork ReadEdgeListText(const std::string& text, const std::string& nam
     return builder.Finish();
 }
 
-ImportedNetwork ReadGraphMLText(const std::string& text, const std::string& name) {
+ImportedNetwork ReadGraphMLText(const std::string& text, const std::string& name, const Progress* stop) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
     if (!parsed)
@@ -354,7 +376,7 @@ ImportedNetwork ReadGraphMLText(const std::string& text, const std::string& name
         warnings.push_back(name + ", line " + std::to_string(lineOf(second)) +
                            ": only the first <graph> is read; the others are left out");
 
-    NetworkBuilder builder(name);
+    NetworkBuilder builder(name, stop);
     // Node keys: id -> attribute, with its default.
     struct Key {
         std::int32_t Attribute;
@@ -423,8 +445,8 @@ ImportedNetwork ReadGraphMLText(const std::string& text, const std::string& name
 }
 
 ImportedNetwork ReadPajekText(const std::string& text, const std::string& name,
-                              const std::vector<PajekPartition>& partitions) {
-    NetworkBuilder builder(name);
+                              const std::vector<PajekPartition>& partitions, const Progress* stop) {
+    NetworkBuilder builder(name, stop);
     const auto lines = SplitLines(text);
     std::int32_t count = 0;
     std::string section;

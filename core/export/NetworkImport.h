@@ -23,6 +23,8 @@
 
 namespace vellamy {
 
+class Progress;
+
 enum class ImportFormat { EdgeList, GraphML, Pajek };
 
 // An attribute as read, before the 0/1 check: its name and its value per node.
@@ -40,10 +42,11 @@ struct ImportedNetwork {
 };
 
 // text: the whole file; name: the name in errors and warnings. Errors name the file and line.
-ImportedNetwork ReadEdgeListText(const std::string& text, const std::string& name);
+// `stop`, when given, is polled as the lines are read: a file of millions of ties takes seconds.
+ImportedNetwork ReadEdgeListText(const std::string& text, const std::string& name, const Progress* stop = nullptr);
 // The node table of an edge list, read into `network` (its labels first, then those of the ties).
 ImportedNetwork ReadEdgeListText(const std::string& text, const std::string& name, const std::string& nodeTable,
-                                 const std::string& nodeTableName);
+                                 const std::string& nodeTableName, const Progress* stop = nullptr);
 // Whether a node table is the table of labels an import writes beside a network (its header
 // exactly "node label"): it names the nodes and adds none, so an edge list beside it reads as
 // without it.
@@ -51,13 +54,13 @@ bool IsLabelTable(const std::string& text);
 // The labels of such a table ("node label", then "v label" a line, v in 1..nodeCount), node v's
 // at [v - 1]; a node without a line keeps its number. Errors name the file and line.
 std::vector<std::string> ReadLabelTableText(const std::string& text, const std::string& name, NodeId nodeCount);
-ImportedNetwork ReadGraphMLText(const std::string& text, const std::string& name);
+ImportedNetwork ReadGraphMLText(const std::string& text, const std::string& name, const Progress* stop = nullptr);
 struct PajekPartition {
     std::string Name;  // the attribute's name
     std::string Text;  // the partition file's text
     std::string FileName;
 };
 ImportedNetwork ReadPajekText(const std::string& text, const std::string& name,
-                              const std::vector<PajekPartition>& partitions = {});
+                              const std::vector<PajekPartition>& partitions = {}, const Progress* stop = nullptr);
 
 }  // namespace vellamy

@@ -112,18 +112,18 @@ void RunTask(const ImportInputs& inputs, std::uint64_t, Progress& progress, Task
             // The labels an earlier import of this list wrote beside it add nothing: rewriting
             // them is no loss.
             if (table.empty() || IsLabelTable(tableText)) {
-                imported = ReadEdgeListText(text, inputs.File);
+                imported = ReadEdgeListText(text, inputs.File, &progress);
             } else {
-                imported = ReadEdgeListText(text, inputs.File, tableText, table);
+                imported = ReadEdgeListText(text, inputs.File, tableText, table, &progress);
                 inputNames.push_back(table);
             }
             break;
         }
-        case ImportFormat::GraphML: imported = ReadGraphMLText(text, inputs.File); break;
+        case ImportFormat::GraphML: imported = ReadGraphMLText(text, inputs.File, &progress); break;
         case ImportFormat::Pajek: {
             const auto partitions = FindPartitions(inputs, progress);
             for (const auto& partition : partitions) inputNames.push_back(partition.FileName);
-            imported = ReadPajekText(text, inputs.File, partitions);
+            imported = ReadPajekText(text, inputs.File, partitions, &progress);
             break;
         }
     }

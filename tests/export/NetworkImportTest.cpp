@@ -291,6 +291,21 @@ TEST(NetworkImport, ReadsOrWarnsAboutEveryPartOfAFile) {
     }
 }
 
+// A read of millions of lines polls for a stop as it goes: a stop asked for ends it.
+TEST(NetworkImport, AStoppedReadEnds) {
+    std::string ties;
+    for (int k = 1; k <= 100000; ++k) ties += std::to_string(k) + " " + std::to_string(k + 1) + "\n";
+    std::string graphml = "<graphml><graph>";
+    for (int k = 1; k <= 100000; ++k) graphml += "<node id=\"" + std::to_string(k) + "\"/>";
+    graphml += "</graph></graphml>";
+    Progress stopped;
+    stopped.RequestStop();
+    EXPECT_THROW(ReadEdgeListText(ties, "x", &stopped), TaskStopped);
+    EXPECT_THROW(ReadGraphMLText(graphml, "g", &stopped), TaskStopped);
+    EXPECT_THROW(ReadPajekText("*Vertices 100000\n*Edges\n" + ties.substr(0, ties.rfind("99999 ")), "p", {}, &stopped),
+                 TaskStopped);
+}
+
 TEST(NetworkImport, BooleansInAnyCaseAreZeroOrOne) {
     // networkx writes Python's True and False.
     const ImportedNetwork imported = ReadGraphMLText(R"(<graphml>
