@@ -22,7 +22,7 @@
 #include "stats/AttributeTerms.h"
 #include "stats/StructuralTerms.h"
 #include "stats/TermList.h"
-#include "tasks/PresentFiles.h"
+#include "tasks/OneRunFiles.h"
 
 namespace vellamy {
 namespace {
@@ -36,7 +36,14 @@ void RunTask(const MpleInputs& inputs, std::uint64_t, Progress& progress, TaskRe
     FitTable& outcome = result.Fit.emplace();
     CheckJobs(inputs.Jobs, "The number of workers");
     auto inputName = [&](std::int64_t k) { return inputs.FromNetworks ? NetworkFileName(k) : LogRegFileName(k); };
-    const std::int32_t count = inputs.Count ? *inputs.Count : PresentFiles(inputs.Folder, inputName);
+    std::int32_t count = inputs.Count ? *inputs.Count : 0;
+    if (inputs.Count)
+        if (auto mixed = MixedRuns(inputs.Folder, inputName, count)) result.Warnings.push_back(std::move(*mixed));
+    if (!inputs.Count) {
+        OneRunFiles files = FilesOfOneRun(inputs.Folder, inputName);
+        count = files.Count;
+        result.Warnings.insert(result.Warnings.end(), files.Warnings.begin(), files.Warnings.end());
+    }
     if (count <= 0) {
         if (!inputs.Count) throw InputError("There is no file to fit", inputName(1));
         result.Seconds = SecondsSince(start);
@@ -169,6 +176,11 @@ void RunTask(const FitTaskInputs& inputs, std::uint64_t seed, Progress& progress
             note = "The terms of the parameter file could not be read (" + error.DisplayText() +
                    "): every column of the stop sizes is fitted";
         }
+    }
+    if (inputs.MaximumLikelihood && !fitInputs.Count && fitInputs.FromNetworks) {
+        OneRunFiles files = FilesOfOneRun(folder, [](std::int64_t k) { return NetworkFileName(k); });
+        fitInputs.Count = files.Count;
+        result.Warnings.insert(result.Warnings.end(), files.Warnings.begin(), files.Warnings.end());
     }
     if (inputs.MaximumLikelihood)
         RunTask(MaximumLikelihoodInputs(fitInputs), seed, progress, result);

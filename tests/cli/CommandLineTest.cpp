@@ -244,6 +244,40 @@ TEST_F(CommandLine, MpleFitsTheNetworksFromEitherSource) {
     EXPECT_EQ(ReadFile(folder / "SMple.txt"), fitted);
 }
 
+// A shorter run leaves the longer one's files after its own: a batch without a count takes
+// only those of the run that wrote file 1, as the run log says, and names the others; an
+// infection batch names the sequence files of an earlier run it did not write. None is removed.
+TEST_F(CommandLine, NoTaskMixesTheFilesOfTwoRuns) {
+    const fs::path folder = Examples("two-runs");
+    const std::vector<std::string> sizes{"--star-stop", "2", "--poly-stop", "3"};
+    Done(folder, {"simulate", "--param", "SSmall.evn", "--save", "nets", "--star-stop", "2", "--poly-stop", "3"}, "11");
+    std::string shorter = kSmallModel;
+    shorter.replace(shorter.find("SAMPL 3"), 7, "SAMPL 2");
+    std::ofstream(folder / "SShort.evn", std::ios::binary) << shorter;
+    Done(folder, {"simulate", "--param", "SShort.evn", "--save", "nets", "--star-stop", "2", "--poly-stop", "3"}, "12");
+    const std::string leftOut = "vellamy: warning: SNet3.txt left out: the run that wrote SNet1.txt (simulate, seed 12, line ";
+    std::vector<std::string> mple{"mple", "--from", "networks"}, logReg{"logreg"};
+    mple.insert(mple.end(), sizes.begin(), sizes.end());
+    logReg.insert(logReg.end(), sizes.begin(), sizes.end());
+    const Outcome fit = Done(folder, mple);
+    EXPECT_EQ(fit.out.rfind("2 networks: ", 0), 0u) << fit.out;
+    EXPECT_NE(fit.err.find(leftOut), std::string::npos) << fit.err;
+    const Outcome files = Done(folder, logReg);
+    EXPECT_NE(files.err.find(leftOut), std::string::npos) << files.err;
+    EXPECT_TRUE(fs::exists(folder / "SLogReg2.txt"));
+    EXPECT_FALSE(fs::exists(folder / "SLogReg3.txt"));
+    EXPECT_TRUE(fs::exists(folder / "SNet3.txt")) << "files are never removed";
+
+    Done(folder, {"cnet", "--start", "single"}, "3");
+    EXPECT_EQ(Done(folder, {"infect"}, "3").err.find("earlier run"), std::string::npos);
+    const Outcome infect = Done(folder, {"infect", "--sequences", "none"}, "3");
+    EXPECT_NE(infect.err.find("IOut1-1.txt"), std::string::npos) << infect.err;
+    EXPECT_NE(infect.err.find(" of an earlier run stay beside this run's files: this run did not write them"),
+              std::string::npos)
+        << infect.err;
+    EXPECT_TRUE(fs::exists(folder / "IOut1-1.txt"));
+}
+
 // Tie/no-tie toggles from a start network, every model term traced, and a fit of those terms
 // that ends with its summary.
 TEST_F(CommandLine, TieNoTieFromAStartNetworkThenAFitOfTheModelsTerms) {
