@@ -12,7 +12,6 @@
 #include "io/NumberFormat.h"
 #include "io/TextReader.h"
 #include "net/NetworkFile.h"
-#include "progress/Progress.h"
 
 namespace vellamy {
 namespace {
@@ -21,13 +20,13 @@ namespace {
 // enough to cost nothing.
 class StopPoll {
 public:
-    explicit StopPoll(const Progress* stop) : stop_(stop) {}
+    explicit StopPoll(const StopCheck& stop) : stop_(stop) {}
     void Step() {
-        if (stop_ && (++steps_ & 0x3fff) == 0) stop_->CheckStop();
+        if (stop_ && (++steps_ & 0x3fff) == 0) stop_();
     }
 
 private:
-    const Progress* stop_;
+    const StopCheck& stop_;
     std::uint32_t steps_ = 0;
 };
 
@@ -94,7 +93,7 @@ int Bit(std::string_view value) {
 // Collects labels, ties and raw attribute values in reading order, then numbers the nodes.
 class NetworkBuilder {
 public:
-    NetworkBuilder(std::string name, const Progress* stop) : name_(std::move(name)), poll_(stop) {}
+    NetworkBuilder(std::string name, const StopCheck& stop) : name_(std::move(name)), poll_(stop) {}
     StopPoll& Poll() { return poll_; }
 
     std::int32_t Node(std::string_view label, int line) {
@@ -264,7 +263,7 @@ std::int32_t PajekVertex(std::string_view token, std::int32_t count, const std::
 
 }  // namespace
 
-ImportedNetwork ReadEdgeListText(const std::string& text, const std::string& name, const Progress* stop) {
+ImportedNetwork ReadEdgeListText(const std::string& text, const std::string& name, const StopCheck& stop) {
     NetworkBuilder builder(name, stop);
     ReadEdgeLines(builder, text, name);
     if (builder.NodeCount() == 0) throw InputError("The edge list holds no tie", name);
@@ -327,7 +326,7 @@ std::vector<std::string> ReadLabelTableText(const std::string& text, const std::
 }
 
 ImportedNetwork ReadEdgeListText(const std::string& text, const std::string& name, const std::string& nodeTable,
-                                 const std::string& nodeTableName, const Progress* stop) {
+                                 const std::string& nodeTableName, const StopCheck& stop) {
     if (IsLabelTable(nodeTable)) return ReadEdgeListText(text, name, stop);
     NetworkBuilder builder(name, stop);
     const auto lines = SplitLines(nodeTable);
@@ -356,7 +355,7 @@ ImportedNetwork ReadEdgeListText(const std::string& text, const std::string& nam
     return builder.Finish();
 }
 
-ImportedNetwork ReadGraphMLText(const std::string& text, const std::string& name, const Progress* stop) {
+ImportedNetwork ReadGraphMLText(const std::string& text, const std::string& name, const StopCheck& stop) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
     if (!parsed)
@@ -445,7 +444,7 @@ ImportedNetwork ReadGraphMLText(const std::string& text, const std::string& name
 }
 
 ImportedNetwork ReadPajekText(const std::string& text, const std::string& name,
-                              const std::vector<PajekPartition>& partitions, const Progress* stop) {
+                              const std::vector<PajekPartition>& partitions, const StopCheck& stop) {
     NetworkBuilder builder(name, stop);
     const auto lines = SplitLines(text);
     std::int32_t count = 0;

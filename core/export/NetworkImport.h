@@ -16,6 +16,7 @@
 // left out (with a warning); a tie given twice is one tie. Only attributes whose values are
 // all 0 or 1 are kept: the others are left out with a warning naming them.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@
 
 namespace vellamy {
 
-class Progress;
+using StopCheck = std::function<void()>;
 
 enum class ImportFormat { EdgeList, GraphML, Pajek };
 
@@ -42,11 +43,12 @@ struct ImportedNetwork {
 };
 
 // text: the whole file; name: the name in errors and warnings. Errors name the file and line.
-// `stop`, when given, is polled as the lines are read: a file of millions of ties takes seconds.
-ImportedNetwork ReadEdgeListText(const std::string& text, const std::string& name, const Progress* stop = nullptr);
+// `stop`, when given, is called now and then as the lines are read (it throws to stop): a file of
+// millions of ties takes seconds.
+ImportedNetwork ReadEdgeListText(const std::string& text, const std::string& name, const StopCheck& stop = {});
 // The node table of an edge list, read into `network` (its labels first, then those of the ties).
 ImportedNetwork ReadEdgeListText(const std::string& text, const std::string& name, const std::string& nodeTable,
-                                 const std::string& nodeTableName, const Progress* stop = nullptr);
+                                 const std::string& nodeTableName, const StopCheck& stop = {});
 // Whether a node table is the table of labels an import writes beside a network (its header
 // exactly "node label"): it names the nodes and adds none, so an edge list beside it reads as
 // without it.
@@ -54,13 +56,13 @@ bool IsLabelTable(const std::string& text);
 // The labels of such a table ("node label", then "v label" a line, v in 1..nodeCount), node v's
 // at [v - 1]; a node without a line keeps its number. Errors name the file and line.
 std::vector<std::string> ReadLabelTableText(const std::string& text, const std::string& name, NodeId nodeCount);
-ImportedNetwork ReadGraphMLText(const std::string& text, const std::string& name, const Progress* stop = nullptr);
+ImportedNetwork ReadGraphMLText(const std::string& text, const std::string& name, const StopCheck& stop = {});
 struct PajekPartition {
     std::string Name;  // the attribute's name
     std::string Text;  // the partition file's text
     std::string FileName;
 };
 ImportedNetwork ReadPajekText(const std::string& text, const std::string& name,
-                              const std::vector<PajekPartition>& partitions = {}, const Progress* stop = nullptr);
+                              const std::vector<PajekPartition>& partitions = {}, const StopCheck& stop = {});
 
 }  // namespace vellamy

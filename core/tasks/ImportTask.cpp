@@ -102,6 +102,7 @@ void RunTask(const ImportInputs& inputs, std::uint64_t, Progress& progress, Task
     const std::string path = ResolveIn(inputs.Folder, inputs.File);
     const std::string text = ReadWholeFile(path, inputs.File, progress);
     std::vector<std::string> inputNames{inputs.File};
+    const StopCheck stop = [&progress] { progress.CheckStop(); };
     ImportedNetwork imported;
     switch (inputs.Format) {
         case ImportFormat::EdgeList: {
@@ -112,18 +113,18 @@ void RunTask(const ImportInputs& inputs, std::uint64_t, Progress& progress, Task
             // The labels an earlier import of this list wrote beside it add nothing: rewriting
             // them is no loss.
             if (table.empty() || IsLabelTable(tableText)) {
-                imported = ReadEdgeListText(text, inputs.File, &progress);
+                imported = ReadEdgeListText(text, inputs.File, stop);
             } else {
-                imported = ReadEdgeListText(text, inputs.File, tableText, table, &progress);
+                imported = ReadEdgeListText(text, inputs.File, tableText, table, stop);
                 inputNames.push_back(table);
             }
             break;
         }
-        case ImportFormat::GraphML: imported = ReadGraphMLText(text, inputs.File, &progress); break;
+        case ImportFormat::GraphML: imported = ReadGraphMLText(text, inputs.File, stop); break;
         case ImportFormat::Pajek: {
             const auto partitions = FindPartitions(inputs, progress);
             for (const auto& partition : partitions) inputNames.push_back(partition.FileName);
-            imported = ReadPajekText(text, inputs.File, partitions, &progress);
+            imported = ReadPajekText(text, inputs.File, partitions, stop);
             break;
         }
     }

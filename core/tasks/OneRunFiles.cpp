@@ -183,4 +183,25 @@ std::optional<std::string> MixedRuns(const std::filesystem::path& folder,
            RunOf(*found.First) + "): the networks taken are of two runs or more";
 }
 
+std::vector<std::string> FilesNoRunWrote(const std::filesystem::path& folder,
+                                         const std::function<std::string(std::int64_t)>& nameOf, std::int32_t count,
+                                         const std::string& task) {
+    const std::vector<LoggedRun> runs = ReadRunLog(folder);
+    const Family family(nameOf);
+    std::vector<bool> listed(static_cast<std::size_t>(std::max(count, 0)) + 1, false);
+    for (const LoggedRun& run : runs) {
+        if (run.Task != task) continue;
+        for (const std::string& entry : run.Files)
+            if (const auto range = family.Range(entry))
+                for (std::int64_t k = std::max<std::int64_t>(range->first, 1); k <= std::min<std::int64_t>(range->second, count); ++k)
+                    listed[static_cast<std::size_t>(k)] = true;
+    }
+    std::vector<std::string> unlisted;
+    std::error_code error;
+    for (std::int32_t k = 1; k <= count; ++k)
+        if (!listed[static_cast<std::size_t>(k)] && std::filesystem::is_regular_file(ResolveIn(folder, nameOf(k)), error))
+            unlisted.push_back(nameOf(k));
+    return unlisted;
+}
+
 }  // namespace vellamy

@@ -27,4 +27,11 @@ OneRunFiles FilesOfOneRun(const std::filesystem::path& folder, const std::functi
 std::optional<std::string> MixedRuns(const std::filesystem::path& folder,
                                      const std::function<std::string(std::int64_t)>& nameOf, std::int32_t count);
 
+// The files name(1) ... name(count) present that no run of `task` in the run log lists (every
+// one present, without a run log): files a run of that task would replace that are not its own,
+// such as an observed network copied there.
+std::vector<std::string> FilesNoRunWrote(const std::filesystem::path& folder,
+                                         const std::function<std::string(std::int64_t)>& nameOf, std::int32_t count,
+                                         const std::string& task);
+
 }  // namespace vellamy

@@ -244,6 +244,28 @@ TEST_F(CommandLine, MpleFitsTheNetworksFromEitherSource) {
     EXPECT_EQ(ReadFile(folder / "SMple.txt"), fitted);
 }
 
+// An observed network copied to "SNet1.txt" is no simulation's: the run says it saves over it
+// (the window asks first); a start network the run would save over is refused.
+TEST_F(CommandLine, ASimulationSaysWhichNetworksItReplacesAndKeepsItsStartNetwork) {
+    const fs::path folder = Examples("observed");
+    const std::string observed = CrLf({"NONODE 12", "1 2", "2 3", ""});
+    std::ofstream(folder / "SNet1.txt", std::ios::binary) << observed;
+    const std::vector<std::string> simulate{"simulate", "--param", "SSmall.evn", "--save", "nets"};
+    const std::string replaces =
+        "vellamy: SNet1.txt was not written by a simulation of vellamy-runs.log: the run saves its networks over it\n";
+    EXPECT_EQ(Done(folder, simulate, "1").err.rfind(replaces, 0), 0u);
+    EXPECT_EQ(Done(folder, simulate, "2").err.find(replaces), std::string::npos) << "its own networks now";
+    std::ofstream(folder / "SObserved.txt", std::ios::binary) << observed;
+    std::vector<std::string> fromStart = simulate;
+    fromStart.insert(fromStart.end(), {"--start-net", "SNet2.txt"});
+    const Outcome refused = In(folder, fromStart);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(AfterSeed(refused.err), "vellamy: SNet2.txt: The start network is one of the networks the run saves "
+                                      "(SNet1.txt..SNet3.txt): copy it to another name first\n");
+    fromStart.back() = "SObserved.txt";
+    Done(folder, fromStart, "3");
+}
+
 // A shorter run leaves the longer one's files after its own: a batch without a count takes
 // only those of the run that wrote file 1, as the run log says, and names the others; an
 // infection batch names the sequence files of an earlier run it did not write. None is removed.

@@ -298,11 +298,12 @@ TEST(NetworkImport, AStoppedReadEnds) {
     std::string graphml = "<graphml><graph>";
     for (int k = 1; k <= 100000; ++k) graphml += "<node id=\"" + std::to_string(k) + "\"/>";
     graphml += "</graph></graphml>";
-    Progress stopped;
-    stopped.RequestStop();
-    EXPECT_THROW(ReadEdgeListText(ties, "x", &stopped), TaskStopped);
-    EXPECT_THROW(ReadGraphMLText(graphml, "g", &stopped), TaskStopped);
-    EXPECT_THROW(ReadPajekText("*Vertices 100000\n*Edges\n" + ties.substr(0, ties.rfind("99999 ")), "p", {}, &stopped),
+    Progress progress;
+    progress.RequestStop();
+    const StopCheck stopped = [&progress] { progress.CheckStop(); };
+    EXPECT_THROW(ReadEdgeListText(ties, "x", stopped), TaskStopped);
+    EXPECT_THROW(ReadGraphMLText(graphml, "g", stopped), TaskStopped);
+    EXPECT_THROW(ReadPajekText("*Vertices 100000\n*Edges\n" + ties.substr(0, ties.rfind("99999 ")), "p", {}, stopped),
                  TaskStopped);
 }
 

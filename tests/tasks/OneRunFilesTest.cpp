@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TempFolder.h"
+#include "tasks/SimulateTask.h"
 #include "tasks/RunLog.h"
 
 namespace vellamy {
@@ -97,6 +98,49 @@ TEST(OneRunFiles, ACountGivenIsTakenButMixedRunsAreNamed) {
     ASSERT_TRUE(mixed);
     EXPECT_EQ(*mixed, "SNet3.txt are not of the run that wrote SNet1.txt (simulate, seed 2, line 2 of "
                       "vellamy-runs.log): the networks taken are of two runs or more");
+}
+
+// Before it saves its networks, a simulation asks about those of its range that no simulation
+// of the run log wrote: an observed network copied there, or any, without a run log.
+TEST(SimulateAsks, BeforeReplacingNetworksNoSimulationWrote) {
+    struct Case {
+        const char* What;
+        std::string Log;
+        std::vector<std::string> Present;
+        bool SaveNets;
+        std::string Fact;  // empty: nothing asked
+    };
+    const Case cases[] = {
+        {"an observed network, no run log", "", {"SNet1.txt"}, true,
+         "SNet1.txt was not written by a simulation of vellamy-runs.log: the run saves its networks over it"},
+        {"the networks of a simulation", LogOf({{"simulate", 1, "save=nets", Numbered("SNet", 1, 3)}}),
+         Numbered("SNet", 1, 3), true, ""},
+        {"one imported among them",
+         LogOf({{"simulate", 1, "save=nets", Numbered("SNet", 1, 2)}, {"import", 0, "file=x.edges", {"SNet3.txt"}}}),
+         Numbered("SNet", 1, 3), true,
+         "SNet3.txt was not written by a simulation of vellamy-runs.log: the run saves its networks over it"},
+        {"beyond the run's samples", "", {"SNet4.txt"}, true, ""},
+        {"statistics only", "", {"SNet1.txt"}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        testing::TempFolder folder;
+        folder.Write("SParams.evn", "NODES 12\r\nBURN  700\r\nSTEPS 50\r\nSAMPL 3\r\nATTRS 0\r\nEDGE:      -1.0\r\n"
+                                    "STARS:     \r\nPATHS:     \r\nPOLYS:     \r\n");
+        for (const std::string& name : c.Present) folder.Write(name, "NONODE 12\r\n\r\n");
+        if (!c.Log.empty()) folder.Write(kRunLogName, c.Log);
+        SimulateInputs inputs;
+        inputs.Folder = folder.Path();
+        inputs.SaveNets = c.SaveNets;
+        const std::optional<TaskQuestion> question = AskBefore(inputs);
+        if (c.Fact.empty()) {
+            EXPECT_FALSE(question);
+        } else {
+            ASSERT_TRUE(question);
+            EXPECT_EQ(question->Facts, std::vector<std::string>{c.Fact});
+            EXPECT_EQ(question->Question, "Replace it?");
+        }
+    }
 }
 
 }  // namespace
