@@ -207,8 +207,8 @@ void ReadEdgeLines(NetworkBuilder& builder, const std::string& text, const std::
     const auto node = [&](std::string_view token, int line) {
         const std::int32_t v = builder.Node(Unquoted(token), line);
         if (table && static_cast<std::size_t>(v) >= tableNodes)
-            throw InputError("The node '" + std::string(Unquoted(token)) + "' of the edge list has no line in the node table " +
-                                 *table,
+            throw InputError("The node '" + std::string(Unquoted(token)) +
+                                 "' of the edge list has no line in the node table " + *table,
                              name, line);
         return v;
     };
@@ -436,7 +436,8 @@ ImportedNetwork ReadGraphMLText(const std::string& text, const std::string& name
     }
     if (builder.NodeCount() == 0) throw InputError("The graph has no node", name, LineAt(text, graph.offset_debug()));
     ImportedNetwork result = builder.Finish();
-    const bool directed = directedEdge || std::string(graph.attribute("edgedefault").as_string("directed")) == "directed";
+    const bool directed =
+        directedEdge || std::string(graph.attribute("edgedefault").as_string("directed")) == "directed";
     if (directed && !result.Network.Ties.empty())
         result.Warnings.push_back(name + ": the graph is directed; its edges are read as undirected ties");
     result.Warnings.insert(result.Warnings.end(), warnings.begin(), warnings.end());

@@ -91,7 +91,8 @@ void RunTask(const ExportInputs& inputs, std::uint64_t, Progress& progress, Task
         // An output over an input would replace what it is made of.
         std::error_code ignored;
         for (const std::string* input :
-             {&inputs.File, inputs.AttFile ? &*inputs.AttFile : nullptr, labelTable ? &std::as_const(*labelTable) : nullptr})
+             {&inputs.File, inputs.AttFile ? &*inputs.AttFile : nullptr,
+              labelTable ? &std::as_const(*labelTable) : nullptr})
             if (input && std::filesystem::equivalent(ResolveIn(inputs.Folder, name), ResolveIn(inputs.Folder, *input), ignored))
                 throw VellamyError("The output " + name + " is the input " + *input + ": choose another with -o", name);
     }

@@ -109,7 +109,8 @@ void RunTask(const ImportInputs& inputs, std::uint64_t, Progress& progress, Task
             std::string table = inputs.NodeTable;
             if (table.empty() && fs::exists(ResolveIn(inputs.Folder, Beside(inputs.File, "-nodes.txt"))))
                 table = Beside(inputs.File, "-nodes.txt");
-            const std::string tableText = table.empty() ? std::string() : ReadWholeFile(ResolveIn(inputs.Folder, table), table, progress);
+            const std::string tableText =
+                table.empty() ? std::string() : ReadWholeFile(ResolveIn(inputs.Folder, table), table, progress);
             // The labels an earlier import of this list wrote beside it add nothing: rewriting
             // them is no loss.
             if (table.empty() || IsLabelTable(tableText)) {

@@ -229,7 +229,8 @@ void WarnEarlierSequenceFiles(const std::filesystem::path& folder, const UnitRan
             const auto [afterK, kError] = std::from_chars(at, end, k);
             if (kError != std::errc() || afterK == end || *afterK != '-') break;
             const auto [afterM, mError] = std::from_chars(afterK + 1, end, m);
-            if (mError != std::errc() || std::string_view(afterM, static_cast<std::size_t>(end - afterM)) != ".txt") break;
+            if (mError != std::errc() || std::string_view(afterM, static_cast<std::size_t>(end - afterM)) != ".txt")
+                break;
             if (k >= networks.First && k <= networks.Last && !written.count(name)) earlier.emplace_back(k, m, name);
             break;
         }
@@ -238,7 +239,8 @@ void WarnEarlierSequenceFiles(const std::filesystem::path& folder, const UnitRan
     std::sort(earlier.begin(), earlier.end());
     std::vector<std::string> names;
     for (const auto& file : earlier) names.push_back(std::get<2>(file));
-    result.Warnings.push_back(LogFiles(names) + " of an earlier run stay beside this run's files: this run did not write them");
+    result.Warnings.push_back(LogFiles(names) +
+                              " of an earlier run stay beside this run's files: this run did not write them");
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include "tasks/OneRunFiles.h"
 
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string_view>
 
+#include "io/Errors.h"
+#include "io/TextReader.h"
 #include "tasks/PresentFiles.h"
 #include "tasks/RunLog.h"
 
@@ -44,7 +45,14 @@ std::string WithoutUnits(std::string_view options) {
 
 std::vector<LoggedRun> ReadRunLog(const std::filesystem::path& folder) {
     std::vector<LoggedRun> runs;
-    std::ifstream in(ResolveIn(folder, kRunLogName), std::ios::binary);
+    // A log that is missing, or no regular file (a pipe would block), tells nothing.
+    std::string text;
+    try {
+        text = ReadTextFile(ResolveIn(folder, kRunLogName), kRunLogName);
+    } catch (const VellamyError&) {
+        return runs;
+    }
+    std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (in.eof()) break;  // a torn last line: a run that never logged its end
@@ -90,7 +98,8 @@ public:
     std::optional<std::pair<std::int64_t, std::int64_t>> Range(std::string_view entry) const {
         const std::size_t dots = entry.find("..");
         const std::size_t open = entry.rfind(" (");
-        if (dots != std::string_view::npos && open != std::string_view::npos && open > dots && entry.ends_with(" files)")) {
+        if (dots != std::string_view::npos && open != std::string_view::npos && open > dots &&
+            entry.ends_with(" files)")) {
             const auto first = Number(entry.substr(0, dots)), last = Number(entry.substr(dots + 2, open - dots - 2));
             if (first && last && *first <= *last) return std::pair{*first, *last};
             return std::nullopt;
@@ -193,13 +202,15 @@ std::vector<std::string> FilesNoRunWrote(const std::filesystem::path& folder,
         if (run.Task != task) continue;
         for (const std::string& entry : run.Files)
             if (const auto range = family.Range(entry))
-                for (std::int64_t k = std::max<std::int64_t>(range->first, 1); k <= std::min<std::int64_t>(range->second, count); ++k)
+                for (std::int64_t k = std::max<std::int64_t>(range->first, 1);
+                     k <= std::min<std::int64_t>(range->second, count); ++k)
                     listed[static_cast<std::size_t>(k)] = true;
     }
     std::vector<std::string> unlisted;
     std::error_code error;
     for (std::int32_t k = 1; k <= count; ++k)
-        if (!listed[static_cast<std::size_t>(k)] && std::filesystem::is_regular_file(ResolveIn(folder, nameOf(k)), error))
+        if (!listed[static_cast<std::size_t>(k)] &&
+            std::filesystem::is_regular_file(ResolveIn(folder, nameOf(k)), error))
             unlisted.push_back(nameOf(k));
     return unlisted;
 }
