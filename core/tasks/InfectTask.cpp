@@ -24,6 +24,7 @@
 #include "progress/Progress.h"
 #include "random/Random.h"
 #include "results/BatchSeries.h"
+#include "tasks/OneRunFiles.h"
 #include "tasks/RunLog.h"
 #include "tasks/WrittenFiles.h"
 
@@ -254,6 +255,9 @@ void RunTask(const InfectInputs& inputs, std::uint64_t seed, Progress& progress,
     const std::int32_t K = batch.NetCount, M = batch.InfReplicates;
     const RunOrder order{ChosenUnits(inputs.Units, K, inputs.ParamFile, 2), M};
     const UnitRange& networks = order.Networks;
+    const auto networkName = [&](std::int64_t k) { return BatchFileName(inputs.Stem, k); };
+    if (auto mixed = MixedRuns(folder, networkName, static_cast<std::int32_t>(networks.Last)))
+        result.Warnings.push_back(std::move(*mixed));
     RequireReadable(ResolveIn(folder, "InfNodeConverter.txt"), "InfNodeConverter.txt");
     const UnitRange runs = order.Runs();
 

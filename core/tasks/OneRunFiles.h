@@ -23,7 +23,8 @@ struct OneRunFiles {
 
 OneRunFiles FilesOfOneRun(const std::filesystem::path& folder, const std::function<std::string(std::int64_t)>& nameOf);
 
-// For a count the user gave: a warning when name(1) ... name(count) are not all of one run.
+// For a count given (an option, a parameter file's): a warning when name(1) ... name(count) are
+// not all of one run.
 std::optional<std::string> MixedRuns(const std::filesystem::path& folder,
                                      const std::function<std::string(std::int64_t)>& nameOf, std::int32_t count);
 
