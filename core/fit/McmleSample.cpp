@@ -17,7 +17,7 @@ McmleSample DrawMcmleSample(const TStaticSocioNet& observed, const std::vector<s
     sample.Chains = sampling.Chains;
     sample.Differences.resize(static_cast<Eigen::Index>(sampling.Chains * perChain), p);
     sample.Steps = sampling.Chains * (sampling.BurnIn + perChain * sampling.Interval);
-    const ModelTerms terms = model.Terms(theta, observed.NodeCount);
+    const ModelTerms terms = model.SamplerModel(theta, observed.NodeCount, observed.AttributeCount);
     const UnitRange chains{1, sampling.Chains};
     RunUnits(chains, jobs, progress, [&](std::int64_t c, std::int32_t, Progress& share) {
         TStaticSocioNet net = observed;

@@ -6,7 +6,6 @@
 
 #include "cnet/CNetRun.h"
 #include "io/WorkingFolder.h"
-#include "io/OutputLock.h"
 #include "progress/Progress.h"
 #include "random/Random.h"
 #include "results/BatchSeries.h"
@@ -41,8 +40,6 @@ void RunTask(const CNetInputs& inputs, std::uint64_t seed, Progress& progress, T
         if (auto mixed = MixedRuns(inputs.Folder, startName, static_cast<std::int32_t>(units.Last)))
             result.Warnings.push_back(std::move(*mixed));
     }
-    OutputLock lock(inputs.Folder, "cnet");
-    lock.Family(kCNetFileStem, ".txt", units.First, units.Last).Acquire();
 
     // Each worker evolves its own copy of the batch's object: the model and attributes stay,
     // each run starts afresh from its start network.

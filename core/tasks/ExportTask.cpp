@@ -4,9 +4,8 @@
 #include <chrono>
 #include <utility>
 
-#include "export/NetworkImport.h"
+#include "formats/NetworkImport.h"
 #include "io/Errors.h"
-#include "io/OutputLock.h"
 #include "io/TextReader.h"
 #include "io/TextWriter.h"
 #include "io/WorkingFolder.h"
@@ -85,10 +84,8 @@ void RunTask(const ExportInputs& inputs, std::uint64_t, Progress& progress, Task
         for (std::int32_t a = 1; a <= network.AttributeCount(); ++a) names.push_back(Beside(out, "-att" + std::to_string(a) + ".clu"));
     // Every node in the table: an edge list alone holds none without ties.
     if (inputs.Format == ExportFormat::EdgeList) names.push_back(Beside(out, "-nodes.txt"));
-    OutputLock lock(inputs.Folder, "export");
+    // An output over an input would replace what it is made of.
     for (const std::string& name : names) {
-        lock.File(name);
-        // An output over an input would replace what it is made of.
         std::error_code ignored;
         for (const std::string* input :
              {&inputs.File, inputs.AttFile ? &*inputs.AttFile : nullptr,
@@ -96,7 +93,6 @@ void RunTask(const ExportInputs& inputs, std::uint64_t, Progress& progress, Task
             if (input && std::filesystem::equivalent(ResolveIn(inputs.Folder, name), ResolveIn(inputs.Folder, *input), ignored))
                 throw VellamyError("The output " + name + " is the input " + *input + ": choose another with -o", name);
     }
-    lock.Acquire();
     switch (inputs.Format) {
         case ExportFormat::GraphML:
             WriteFile(inputs, out, result, [&](TextWriter& file) { WriteGraphML(file, network); });

@@ -38,6 +38,11 @@ std::vector<double> StartOf(const NetworkFit& mple, std::string& why) {
 }  // namespace
 
 FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
+    return FitNetworks(inputs, std::nullopt, seed, progress, result);
+}
+
+FitOutcome FitNetworks(const FitInputs& inputs, const std::optional<std::vector<TermId>>& given, std::uint64_t seed,
+                       Progress& progress, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
     FitOutcome outcome;
     result.Seed = seed;
@@ -52,13 +57,14 @@ FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& pr
     stops.Star = inputs.StarStop, stops.Path = inputs.PathStop, stops.Poly = inputs.PolyStop;
     const std::string attPath = ResolveIn(inputs.Folder, inputs.AttFile);
     const std::int32_t attributeCount = ReadAttributeCount(attPath, inputs.AttFile);
-    const std::vector<TermId> terms = ParseChosenTerms(inputs.Terms, attributeCount, inputs.AttFile);
+    const std::vector<TermId> terms = given ? *given : ParseChosenTerms(inputs.Terms, attributeCount, inputs.AttFile);
+    CheckChosenTerms(terms, attributeCount, inputs.AttFile);
     if (!terms.empty()) stops = StopsForTerms(terms);
-    const McmleModel model(stops, attributeCount,
-                           terms.empty() ? std::nullopt : std::optional(ColumnNamesOf(terms)));
+    const std::vector<TermId> allColumns = LogRegLayout(stops, attributeCount).CountColumnTerms();
+    const McmleModel model(terms.empty() ? allColumns : terms);
     outcome.Names = model.Names();
-    const std::vector<std::string> columns(outcome.Names.begin() + 1, outcome.Names.end());
-    const std::vector<std::string> allColumns = LogRegLayout(stops, attributeCount).CountColumnNames();
+    const std::vector<TermId> columns = ColumnTermsOf(model.Terms());
+    const std::vector<std::string> columnNames = TermNames(columns);
 
     {
         ProgressShare checking(progress, kCheckShare);
@@ -84,7 +90,7 @@ FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& pr
         files.NetPath = ResolveIn(inputs.Folder, name), files.NetName = name;
         files.AttPath = attPath, files.AttName = inputs.AttFile;
         LoadLogRegInputs(files, stops, net);
-        if (model.Layout().Recount && net.NodeCount > kMaxRecountFitNodes)
+        if (model.Recounts() && net.NodeCount > kMaxRecountFitNodes)
             throw InputError("With a path or poly size of 4 and more every step needs a recount of the paths and "
                              "polys through its dyad; a network of " + std::to_string(net.NodeCount) +
                                  " nodes is above " + std::to_string(kMaxRecountFitNodes),
@@ -99,10 +105,10 @@ FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& pr
             if (dyads <= kMaxPseudoLikelihoodDyads) {
                 NetworkRows rows(net, stops);
                 if (terms.empty()) {
-                    begin = StartOf(FitPseudoLikelihood(rows, columns, mpleShare), fit.NotFitted);
+                    begin = StartOf(FitPseudoLikelihood(rows, columnNames, mpleShare), fit.NotFitted);
                 } else {
                     SelectedColumns picked(rows, allColumns, columns, name);
-                    begin = StartOf(FitPseudoLikelihood(picked, columns, mpleShare), fit.NotFitted);
+                    begin = StartOf(FitPseudoLikelihood(picked, columnNames, mpleShare), fit.NotFitted);
                 }
             } else {
                 // The log-odds of the density, the other parameters 0: the estimate of the
@@ -120,7 +126,7 @@ FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& pr
                 if (!note.empty()) fit.Warnings.insert(fit.Warnings.begin(), note);
             }
         }
-        WriteFitNetwork(out, k, fit, outcome.Names.size());
+        WriteFitNetwork(out, k, fit, outcome.Names.size(), {name, inputs.AttFile});
         out.Commit();
         for (const auto& warning : fit.Warnings) result.Warnings.push_back(name + ": " + warning);
         if (!fit.NotFitted.empty()) result.Warnings.push_back(name + ": " + fit.NotFitted);
@@ -130,7 +136,7 @@ FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& pr
     out.Close();
     FitTable table;
     table.Names = outcome.Names;
-    table.Terms = inputs.Terms;
+    table.Terms = TermListText(terms);
     table.Networks = count;
     table.Summary = SummariseFits(outcome.Fits, outcome.Names.size());
     table.Batch = SummariseFitBatch(outcome.Fits);

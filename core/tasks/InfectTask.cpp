@@ -18,7 +18,6 @@
 #include "io/TextReader.h"
 #include "io/TextWriter.h"
 #include "io/WorkingFolder.h"
-#include "io/OutputLock.h"
 #include "parallel/InOrder.h"
 #include "parallel/SpareWorkers.h"
 #include "progress/Progress.h"
@@ -276,12 +275,6 @@ void RunTask(const InfectInputs& inputs, std::uint64_t seed, Progress& progress,
 
     const bool partial = inputs.Units.has_value();
     const std::string summaryName = partial ? PartialSummaryName(networks.First, networks.Last) : kSummaryFileName;
-    OutputLock lock(folder, "infect");
-    lock.Family(kDistanceFileStem, ".txt", networks.First, networks.Last)
-        .Family(kSequenceFileStem, "-*.txt", networks.First, networks.Last)
-        .Family(kChainFileStem, "-*.txt", networks.First, networks.Last)
-        .File(summaryName)
-        .Acquire();
     TextWriter summary(ResolveIn(folder, summaryName), summaryName);
     if (partial) WritePartialHeader(summary, inputs, batch, networks, seed);
     BatchFiles written(folder, summary, summaryName, partial, M);

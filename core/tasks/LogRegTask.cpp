@@ -11,7 +11,6 @@
 #include "io/Errors.h"
 #include "io/WorkingFolder.h"
 #include "io/Errors.h"
-#include "io/OutputLock.h"
 #include "logreg/LogRegFile.h"
 #include "logreg/LogRegSize.h"
 #include "net/TStaticSocioNet.h"
@@ -123,8 +122,6 @@ void RunTask(const LogRegInputs& inputs, std::uint64_t, Progress& progress, Task
         return;
     }
     const UnitRange units = ChosenUnits(inputs.Units, count);
-    OutputLock lock(inputs.Folder, "logreg");
-    lock.Family(kLogRegFileStem, ".txt", units.First, units.Last).Acquire();
     const LogRegStops stops = StopsOf(inputs);
     auto filesOf = [&](std::int64_t k) { return FilesOf(inputs, k); };
     {

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <set>
 
-#include "io/WorkingFolder.h"
 #include "io/OutputLock.h"
+#include "io/WorkingFolder.h"
 #include "progress/Progress.h"
 #include "results/ChainDiagnostics.h"
 #include "results/StatsSeries.h"
@@ -92,10 +92,6 @@ void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progres
         std::lock_guard lock(savedLock);
         saved.insert(k);
     };
-    OutputLock lock(inputs.Folder, "simulate");
-    lock.File(run.StatsFileName).File(kDiagnosticsFileName).File(kTermsFileName);
-    if (run.SaveNets) lock.Family(kNetworkFileStem, ".txt", 1, kMaxFamilyNumber);
-    lock.Acquire();
     // This run's lines are those after the file's present end.
     const std::uint64_t appendedFrom = AppendOffset(run.StatsFilePath);
     // "STerms.txt" is a whole file: a run that did not complete leaves the earlier one.

@@ -1,7 +1,7 @@
 // The readers of other tools' networks: the first byte picks the format; an edge list's node
 // table (or table of labels), or a Pajek file's partition, follows its file after a NUL byte.
 #include "FuzzInput.h"
-#include "export/NetworkImport.h"
+#include "formats/NetworkImport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vellamy;

@@ -813,7 +813,7 @@ int WaitFor(pid_t child) {
     return -1000;
 }
 
-// Each task of the pipeline killed (as kill -9) after its k-th byte, for k over the length of
+// Each task of the pipeline (fit and gof too) killed (as kill -9) after its k-th byte, for k over the length of
 // all it writes: every file is the earlier one, the new one or absent as before, never a
 // part, and the statistics file is the earlier one plus whole new lines. A run after the kill
 // completes as if none had happened, and leaves no temporary behind.
@@ -824,6 +824,9 @@ TEST_F(CommandLine, AKillAtAnyByteLeavesEveryFileWholeOrAsItWas) {
         {"mple", "--count", "3", "--from", "logreg", "--star-stop", "2"},
         {"--seed", "3", "cnet", "--start", "single", "--param", "CSmall.evn"},
         {"--seed", "3", "infect", "--param", "ISmall.evn"},
+        {"--seed", "3", "fit", "--count", "3", "--terms", "edge,triangle", "--sample-size", "64", "--max-iterations",
+         "3"},
+        {"--seed", "3", "gof", "--network", "1", "--networks", "20"},
     };
     const fs::path base = Examples("kill-base");
     std::ofstream(base / "CSmall.evn", std::ios::binary)
@@ -917,6 +920,74 @@ TEST_F(CommandLine, ASecondWriterIsRefusedAndSigtermOrSighupStopsARun) {
         // Its locks went with it: the folder is free again.
         std::ofstream(folder / "SParams.evn", std::ios::binary) << kSmallModel;
         EXPECT_EQ(Vellamy(folder, {"simulate"}, other).status, 0) << ReadFile(other / "stderr");
+    }
+}
+
+// Fit, gof and import lock their outputs as every task does: while one runs, a second writer
+// of its file is refused, naming the file and the task. An import named as a file of the
+// network family ("SNet3.txt") collides with a simulation that saves the family.
+TEST_F(CommandLine, TwoFitsTwoGofsAndAnImportOverASimulationsNetworkRefuseTheSecondWriter) {
+    struct LockCase {
+        const char* name;
+        std::vector<std::string> first;  // a long run, stopped at the end
+        std::string busy;                // the first run holds its locks once a file of this name's start exists
+        std::vector<std::string> second;
+        std::string file;  // the one the refusal names
+        std::string task;  // the first run's
+    };
+    const LockCase cases[] = {
+        {"two fits",
+         {"fit", "--net", "SNet.txt", "--terms", "edge,triangle", "--sample-size", "1000000", "--jobs", "1"},
+         ".SFit.txt.part-",
+         {"fit", "--net", "SNet.txt", "--terms", "edge"},
+         "SFit.txt",
+         "fit"},
+        {"two gofs",
+         {"gof", "--net", "SNet.txt", "--networks", "100000", "--jobs", "1"},
+         ".SGof.txt.part-",
+         {"gof", "--net", "SNet.txt", "--networks", "20"},
+         "SGof.txt",
+         "gof"},
+        {"an import over a simulation's network",
+         {"simulate", "--save", "nets", "--jobs", "1"},
+         "SNet1.txt",
+         {"import", "ties.edges", "--from", "edgelist", "-o", "SNet3.txt"},
+         "SNet3.txt",
+         "simulate"},
+    };
+    for (const LockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = Examples(std::string("second-") + c.first[0]);
+        std::ofstream(folder / "SParams.evn", std::ios::binary)
+            << CrLf({"NODES 40", "BURN  100", "STEPS 20000", "SAMPL 1000000", "ATTRS 0", "EDGE:      -1.0",
+                     "STARS:     -0.1", "PATHS:     ", "POLYS:     0.2"});
+        std::ofstream(folder / "ties.edges", std::ios::binary) << "1 2\r\n2 3\r\n";
+        // The estimate the goodness of fit starts from.
+        Done(folder, {"fit", "--net", "SNet.txt", "--terms", "edge", "--sample-size", "64", "--max-iterations", "2"},
+             "1");
+        const pid_t child = Start(folder, c.first, scratch_);
+        ASSERT_GT(child, 0);
+        auto busy = [&] {
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.path().filename().string().starts_with(c.busy)) return true;
+            return false;
+        };
+        for (int waited = 0; waited < 600 && !busy(); ++waited) usleep(100'000);
+        ASSERT_TRUE(busy()) << ReadFile(scratch_ / "stderr");
+        auto text = [&] { return fs::exists(folder / c.file) ? ReadFile(folder / c.file) : std::string("absent"); };
+        const std::string before = text();
+        const fs::path other = Empty(std::string("other-") + c.first[0]);
+        const Outcome second = Vellamy(folder, c.second, other);
+        EXPECT_EQ(second.status, 1);
+        EXPECT_EQ(AfterSeed(second.err), "vellamy: " + c.file + " is being written by another vellamy task (" + c.task +
+                                             ", pid " + std::to_string(child) + ")\n");
+        if (c.task != "simulate") {
+            EXPECT_EQ(text(), before) << "the refused run wrote";
+        }
+        kill(child, SIGTERM);
+        EXPECT_EQ(WaitFor(child), 143);
+        // Free again once the first is gone.
+        EXPECT_EQ(Vellamy(folder, c.second, other).status, 0) << ReadFile(other / "stderr");
     }
 }
 

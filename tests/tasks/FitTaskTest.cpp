@@ -123,8 +123,13 @@ TEST(FitTask, BatchIsTheSameOnAnyNumberOfWorkersAndNamesWhatItCannotFit) {
     const std::string nan = "                    Nan";
     std::string line2 = "\r\n2";
     for (int k = 0; k < 9; ++k) line2 += " " + nan;
-    EXPECT_NE(file.find(line2 + " 0 not fitted\r\n# network 2: The maximum-likelihood estimate does not exist: the "
-                                "network has no triangle, "),
+    // After each row, the files it was fitted to; then why it has no estimate.
+    EXPECT_NE(file.find(line2 + " 0 not fitted\r\n# network 2 fitted to: SNet2.txt, attributes none.txt\r\n"
+                                "# network 2: The maximum-likelihood estimate does not exist: the network has no "
+                                "triangle, "),
+              std::string::npos)
+        << file;
+    EXPECT_NE(file.find(" converged\r\n# network 3 fitted to: SNet3.txt, attributes none.txt\r\nmean "),
               std::string::npos)
         << file;
     ASSERT_EQ(result.Warnings.size(), 1u);

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "export/NetworkExport.h"
+#include "formats/NetworkExport.h"
 
 namespace vellamy {
 

@@ -1,4 +1,4 @@
-#include "export/NetworkExport.h"
+#include "formats/NetworkExport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,11 @@
 // Networks from other tools: export then import gives the same ties and attributes for every
 // format; labels, attributes and faults of files written by other tools.
-#include "export/NetworkImport.h"
+#include "formats/NetworkImport.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <functional>
 
 #include "io/Errors.h"
 #include "progress/Progress.h"
@@ -110,15 +112,87 @@ TEST(NetworkImport, KeepsOnlyAttributesThatAreZeroOrOneEverywhere) {
     EXPECT_NE(imported.Warnings[1].find("'member'"), std::string::npos);  // no value at node c
 }
 
+// Every tie section, alone and mixed: arcs of either form are ties, and say so.
 TEST(NetworkImport, PajekEdgesListsAndArcs) {
-    const ImportedNetwork imported =
-        ReadPajekText("%comment\n*Vertices 5\n1 \"a b\" 0.1 0.2\n2 \"c\"\n*Arcs\n1 2 3.0\n*Edgeslist\n3 4 5 1\n", "p.net");
-    EXPECT_EQ(imported.Network.NodeCount, 5);
-    EXPECT_EQ(imported.Network.Ties, (Ties{{1, 2}, {1, 3}, {3, 4}, {3, 5}}));
-    // Vertex names are the labels; a vertex without one keeps its number.
-    EXPECT_EQ(imported.Labels, (std::vector<std::string>{"a b", "c", "3", "4", "5"}));
-    ASSERT_EQ(imported.Warnings.size(), 1u);
-    EXPECT_NE(imported.Warnings[0].find("arcs"), std::string::npos);
+    const struct {
+        const char* text;
+        Ties ties;
+        bool arcs;
+        std::vector<std::string> labels;  // vertex names; a vertex without one keeps its number
+    } cases[] = {
+        {"%comment\n*Vertices 5\n1 \"a b\" 0.1 0.2\n2 \"c\"\n*Arcs\n1 2 3.0\n*Edgeslist\n3 4 5 1\n",
+         {{1, 2}, {1, 3}, {3, 4}, {3, 5}}, true, {"a b", "c", "3", "4", "5"}},
+        {"*Vertices 5\n*Edges\n1 2\n*Arcslist\n3 4 5 1\n5 2\n", {{1, 2}, {1, 3}, {2, 5}, {3, 4}, {3, 5}}, true, {}},
+        {"*Vertices 4\n*Edgeslist\n1 2 3\n4 1\n", {{1, 2}, {1, 3}, {1, 4}}, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ImportedNetwork imported = ReadPajekText(c.text, "p.net");
+        EXPECT_EQ(imported.Network.Ties, c.ties);
+        EXPECT_EQ(imported.Labels, c.labels);
+        ASSERT_EQ(imported.Warnings.size(), c.arcs ? 1u : 0u);
+        if (c.arcs) {
+            EXPECT_EQ(imported.Warnings[0], "p.net: its arcs are read as undirected ties");
+        }
+    }
+}
+
+// Lines end in CR LF, LF or a lone CR (old Mac tools), mixed in one file: the same ties, and
+// errors count the lines as an editor does.
+TEST(NetworkImport, EveryLineEndEndsOneLine) {
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(::testing::PrintToString(end));
+        const std::string e = end;
+        EXPECT_EQ(ReadEdgeListText("1 2" + e + "2 3" + e + "# c" + e + "3 1", "x").Network.Ties,
+                  (Ties{{1, 2}, {1, 3}, {2, 3}}));
+        EXPECT_EQ(ReadPajekText("*Vertices 3" + e + "*Edges" + e + "1 2" + e + "2 3" + e, "p.net").Network.Ties,
+                  (Ties{{1, 2}, {2, 3}}));
+        const std::pair<std::function<void()>, int> faults[] = {
+            {[&] { ReadEdgeListText("1 2" + e + e + "3" + e, "x"); }, 3},
+            {[&] { ReadPajekText("*Vertices 3" + e + "*Edges" + e + e + "1 4" + e, "x"); }, 4},
+            {[&] {
+                 ReadGraphMLText("<graphml><graph>" + e + "<node id=\"1\"/>" + e + "<node id=\"1\"/></graph></graphml>", "x");
+             },
+             3},
+        };
+        for (const auto& [read, line] : faults) {
+            try {
+                read();
+                ADD_FAILURE() << "accepted";
+            } catch (const VellamyError& error) {
+                EXPECT_EQ(error.Line(), line) << error.Message();
+            }
+        }
+    }
+    EXPECT_EQ(ReadEdgeListText("1 2\r\r\n2 3\n\r3 1", "x").Network.Ties, (Ties{{1, 2}, {1, 3}, {2, 3}}));
+}
+
+// A label is a name in an edge list and in GraphML: "01" and "1" are two nodes, and labels
+// with leading zeros ("01", "02") are renumbered with their table, so that they come back. In
+// Pajek a vertex is its number, written plainly: "01" is refused with its line, never taken
+// for vertex 1 nor for another.
+TEST(NetworkImport, ALabelWithLeadingZerosIsANameNotItsNumber) {
+    const ImportedNetwork mixed = ReadEdgeListText("1 2\n01 2\n", "x");
+    EXPECT_EQ(mixed.Network.NodeCount, 3);
+    EXPECT_EQ(mixed.Network.Ties, (Ties{{1, 2}, {2, 3}}));
+    EXPECT_EQ(mixed.Labels, (std::vector<std::string>{"1", "2", "01"}));
+    const ImportedNetwork padded = ReadEdgeListText("01 02\n02 03\n", "x");
+    EXPECT_EQ(padded.Labels, (std::vector<std::string>{"01", "02", "03"}));
+    const ImportedNetwork graphml = ReadGraphMLText(
+        "<graphml><graph><node id=\"1\"/><node id=\"01\"/><edge source=\"1\" target=\"01\"/></graph></graphml>", "g");
+    EXPECT_EQ(graphml.Network.Ties, (Ties{{1, 2}}));
+    EXPECT_EQ(graphml.Labels, (std::vector<std::string>{"1", "01"}));
+    const std::pair<const char*, int> pajek[] = {
+        {"*Vertices 3\n*Edges\n01 2\n", 3}, {"*Vertices 3\n*Edgeslist\n1 02\n", 3}, {"*Vertices 03\n", 1}};
+    for (const auto& [text, line] : pajek) {
+        SCOPED_TRACE(text);
+        try {
+            ReadPajekText(text, "p.net");
+            ADD_FAILURE() << "accepted";
+        } catch (const VellamyError& error) {
+            EXPECT_EQ(error.Line(), line) << error.Message();
+        }
+    }
 }
 
 TEST(NetworkImport, FaultsNameTheFileAndLine) {

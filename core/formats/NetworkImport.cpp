@@ -1,4 +1,4 @@
-#include "export/NetworkImport.h"
+#include "formats/NetworkImport.h"
 
 #include <pugixml.hpp>
 
