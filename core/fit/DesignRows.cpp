@@ -203,9 +203,10 @@ void LogRegFileRows::ForEachRow(const Visit& visit, Progress& progress, bool rep
     LogRegLineParser parser(layout_, name_, visit, progress);
     std::vector<char> block(kBlockBytes);
     double done = 0;
-    for (;;) {
+    for (bool first = true;; first = false) {
         const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
-        parser.Feed(block.data(), got);
+        const std::size_t mark = first ? ByteOrderMarkLength({block.data(), got}) : 0;
+        parser.Feed(block.data() + mark, got - mark);
         if (got < block.size()) {
             if (std::ferror(file.get())) throw FileError(FileErrorCode(errno ? errno : EIO), name_, parser.Line());
             break;

@@ -54,6 +54,7 @@ SamplingPlan PlanSampling(const McmleSettings& settings, Index p, double quantil
 std::string MleDoesNotExist(const std::vector<std::int64_t>& observed, const std::vector<std::string>& names,
                             std::int32_t nodeCount) {
     const std::int64_t dyads = static_cast<std::int64_t>(nodeCount) * (nodeCount - 1) / 2;
+    if (dyads == 0) return "The maximum-likelihood estimate does not exist: a network of one node has no dyad";
     if (!observed.empty() && observed[0] == dyads)
         return "The maximum-likelihood estimate does not exist: the network is complete, every statistic at its "
                "most, so the estimates would run off to infinity";

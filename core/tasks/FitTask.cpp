@@ -19,6 +19,7 @@
 #include "random/Random.h"
 #include "sim/SimulationFiles.h"
 #include "tasks/MpleTask.h"
+#include "tasks/OneRunFiles.h"
 #include "tasks/PresentFiles.h"
 
 namespace vellamy {
@@ -188,6 +189,9 @@ FitOutcome FitNetworks(const FitInputs& inputs, const std::optional<std::vector<
 }
 
 void RunTask(const FitInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
+    if (inputs.Net.empty())
+        if (auto mixed = MixedRuns(inputs.Folder, [](std::int64_t k) { return NetworkFileName(k); }, inputs.Count))
+            result.Warnings.push_back(std::move(*mixed));
     FitNetworks(inputs, seed, progress, result);
 }
 

@@ -247,8 +247,14 @@ TEST(GofTaskTest, ChecksTheFitFileAndWritesSGof) {
             EXPECT_EQ(error.FileName(), refused);
         }
     }
-    // A network without a line, and a file that is no fit, are refused with the file and line.
-    for (const auto& [file, network, line] : {std::tuple{"SFit.txt", 2, 0}, std::tuple{"SMple.txt", 1, 1}}) {
+    // A network without a line, a file that is no fit, and an estimate beyond the largest real
+    // (which would simulate complete networks) are refused with the file and line.
+    const std::string fitText = folder.Read("SFit.txt");
+    const std::size_t fitAt = fitText.find("\r\n1 ") + 2;
+    const int fitLine = 1 + static_cast<int>(std::count(fitText.begin(), fitText.begin() + static_cast<std::ptrdiff_t>(fitAt), '\n'));
+    folder.Write("SInfinite.txt", fitText.substr(0, fitAt) + "1 1e400" + fitText.substr(fitText.find(' ', fitAt + 2)));
+    for (const auto& [file, network, line] :
+         {std::tuple{"SFit.txt", 2, 0}, std::tuple{"SMple.txt", 1, 1}, std::tuple{"SInfinite.txt", 1, fitLine}}) {
         if (std::string(file) == "SMple.txt") folder.Write(file, "vellamy-1 edge triangle\r\n1 -2 0.5\r\n");
         gof.FitFile = file, gof.Network = network;
         try {
