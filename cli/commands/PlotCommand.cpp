@@ -51,7 +51,14 @@ void DrawPlots(const PlotInputs& inputs, const std::filesystem::path& folder, Ta
     QApplication application(argc, argv);
 
     std::vector<std::string> paths;
-    for (const std::string& file : inputs.Files) paths.push_back(ResolveIn(folder, file));
+    for (const std::string& file : inputs.Files) {
+        paths.push_back(ResolveIn(folder, file));
+        // The drawing would replace the data it shows.
+        std::error_code ignored;
+        if (std::filesystem::equivalent(ResolveIn(folder, inputs.Out), paths.back(), ignored))
+            throw VellamyError("The output " + inputs.Out + " is the input " + file + ": choose another with -o",
+                               inputs.Out);
+    }
     plots::Charts charts;
     int columns = 2;
     if (inputs.Kind == "stats") {

@@ -1,6 +1,7 @@
 #include "fit/FitFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <sstream>
 
@@ -143,6 +144,9 @@ FitFileLine ReadFitFileLine(LineReader& in, std::int32_t network, std::vector<st
         for (std::size_t k = 1; k <= p; ++k) {
             const auto value = ParseReal(words[k]);
             if (!value) throw FileError(106, name, at);
+            // An infinite estimate would make gof simulate complete (or empty) networks.
+            if (!std::isfinite(*value))
+                throw InputError("The estimate '" + words[k] + "' is beyond the largest real (about 1.8e308)", name, at);
             fit.Estimates.push_back(*value);
         }
         // The comment lines after the row say what it was fitted to.

@@ -21,7 +21,7 @@
 #include "stats/AttributeTerms.h"
 #include "stats/StructuralTerms.h"
 #include "stats/TermList.h"
-#include "tasks/PresentFiles.h"
+#include "tasks/OneRunFiles.h"
 
 namespace vellamy {
 namespace {
@@ -34,7 +34,14 @@ void FitBatch(const MpleInputs& inputs, const std::vector<TermId>* given, Progre
     FitTable& outcome = result.Fit.emplace();
     CheckJobs(inputs.Jobs, "The number of workers");
     auto inputName = [&](std::int64_t k) { return inputs.FromNetworks ? NetworkFileName(k) : LogRegFileName(k); };
-    const std::int32_t count = inputs.Count ? *inputs.Count : PresentFiles(inputs.Folder, inputName);
+    std::int32_t count = inputs.Count ? *inputs.Count : 0;
+    if (inputs.Count)
+        if (auto mixed = MixedRuns(inputs.Folder, inputName, count)) result.Warnings.push_back(std::move(*mixed));
+    if (!inputs.Count) {
+        OneRunFiles files = FilesOfOneRun(inputs.Folder, inputName);
+        count = files.Count;
+        result.Warnings.insert(result.Warnings.end(), files.Warnings.begin(), files.Warnings.end());
+    }
     if (count <= 0) {
         if (!inputs.Count) throw InputError("There is no file to fit", inputName(1));
         result.Seconds = SecondsSince(start);
@@ -178,7 +185,7 @@ std::vector<TermId> ModelTermList(const std::string& paramPath, const std::strin
 
 void RunTask(const FitTaskInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
     const auto& folder = inputs.Fit.Folder;
-    const MpleInputs& fitInputs = inputs.Fit;
+    MpleInputs fitInputs = inputs.Fit;
     std::string note;
     std::optional<std::vector<TermId>> modelTerms;
     if (inputs.TermsFromModel) {
@@ -188,6 +195,16 @@ void RunTask(const FitTaskInputs& inputs, std::uint64_t seed, Progress& progress
         } catch (const VellamyError& error) {
             note = "The terms of the parameter file could not be read (" + error.DisplayText() +
                    "): every column of the stop sizes is fitted";
+        }
+    }
+    if (inputs.MaximumLikelihood && fitInputs.FromNetworks) {
+        const auto networkName = [](std::int64_t k) { return NetworkFileName(k); };
+        if (!fitInputs.Count) {
+            OneRunFiles files = FilesOfOneRun(folder, networkName);
+            fitInputs.Count = files.Count;
+            result.Warnings.insert(result.Warnings.end(), files.Warnings.begin(), files.Warnings.end());
+        } else if (auto mixed = MixedRuns(folder, networkName, *fitInputs.Count)) {
+            result.Warnings.push_back(std::move(*mixed));
         }
     }
     // The model's terms go to the fit as they are; otherwise the typed list is parsed there.

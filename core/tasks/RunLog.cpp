@@ -266,8 +266,7 @@ RunLogEntry DescribeRun(const ExportInputs& in) {
     // A partition per attribute, as many as the network has.
     if (in.Format == ExportFormat::Pajek)
         entry.Outputs.push_back({Beside(out, "-att"), ".clu", true, 1, kMaxFamilyNumber});
-    if (in.Format == ExportFormat::EdgeList && in.AttFile)
-        entry.Outputs.push_back(SingleOutput(Beside(out, "-nodes.txt")));
+    if (in.Format == ExportFormat::EdgeList) entry.Outputs.push_back(SingleOutput(Beside(out, "-nodes.txt")));
     return entry;
 }
 

@@ -244,6 +244,62 @@ TEST_F(CommandLine, MpleFitsTheNetworksFromEitherSource) {
     EXPECT_EQ(ReadFile(folder / "SMple.txt"), fitted);
 }
 
+// An observed network copied to "SNet1.txt" is no simulation's: the run says it saves over it
+// (the window asks first); a start network the run would save over is refused.
+TEST_F(CommandLine, ASimulationSaysWhichNetworksItReplacesAndKeepsItsStartNetwork) {
+    const fs::path folder = Examples("observed");
+    const std::string observed = CrLf({"NONODE 12", "1 2", "2 3", ""});
+    std::ofstream(folder / "SNet1.txt", std::ios::binary) << observed;
+    const std::vector<std::string> simulate{"simulate", "--param", "SSmall.evn", "--save", "nets"};
+    const std::string replaces =
+        "vellamy: SNet1.txt was not written by a simulation of vellamy-runs.log: the run saves its networks over it\n";
+    EXPECT_EQ(Done(folder, simulate, "1").err.rfind(replaces, 0), 0u);
+    EXPECT_EQ(Done(folder, simulate, "2").err.find(replaces), std::string::npos) << "its own networks now";
+    std::ofstream(folder / "SObserved.txt", std::ios::binary) << observed;
+    std::vector<std::string> fromStart = simulate;
+    fromStart.insert(fromStart.end(), {"--start-net", "SNet2.txt"});
+    const Outcome refused = In(folder, fromStart);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(AfterSeed(refused.err), "vellamy: SNet2.txt: The start network is one of the networks the run saves "
+                                      "(SNet1.txt..SNet3.txt): copy it to another name first\n");
+    fromStart.back() = "SObserved.txt";
+    Done(folder, fromStart, "3");
+}
+
+// A shorter run leaves the longer one's files after its own: a batch without a count takes
+// only those of the run that wrote file 1, as the run log says, and names the others; an
+// infection batch names the sequence files of an earlier run it did not write. None is removed.
+TEST_F(CommandLine, NoTaskMixesTheFilesOfTwoRuns) {
+    const fs::path folder = Examples("two-runs");
+    const std::vector<std::string> sizes{"--star-stop", "2", "--poly-stop", "3"};
+    Done(folder, {"simulate", "--param", "SSmall.evn", "--save", "nets", "--star-stop", "2", "--poly-stop", "3"}, "11");
+    std::string shorter = kSmallModel;
+    shorter.replace(shorter.find("SAMPL 3"), 7, "SAMPL 2");
+    std::ofstream(folder / "SShort.evn", std::ios::binary) << shorter;
+    Done(folder, {"simulate", "--param", "SShort.evn", "--save", "nets", "--star-stop", "2", "--poly-stop", "3"}, "12");
+    const std::string leftOut = "vellamy: warning: SNet3.txt left out: the run that wrote SNet1.txt (simulate, seed 12, line ";
+    std::vector<std::string> mple{"mple", "--from", "networks"}, logReg{"logreg"};
+    mple.insert(mple.end(), sizes.begin(), sizes.end());
+    logReg.insert(logReg.end(), sizes.begin(), sizes.end());
+    const Outcome fit = Done(folder, mple);
+    EXPECT_EQ(fit.out.rfind("2 networks: ", 0), 0u) << fit.out;
+    EXPECT_NE(fit.err.find(leftOut), std::string::npos) << fit.err;
+    const Outcome files = Done(folder, logReg);
+    EXPECT_NE(files.err.find(leftOut), std::string::npos) << files.err;
+    EXPECT_TRUE(fs::exists(folder / "SLogReg2.txt"));
+    EXPECT_FALSE(fs::exists(folder / "SLogReg3.txt"));
+    EXPECT_TRUE(fs::exists(folder / "SNet3.txt")) << "files are never removed";
+
+    Done(folder, {"cnet", "--start", "single"}, "3");
+    EXPECT_EQ(Done(folder, {"infect"}, "3").err.find("earlier run"), std::string::npos);
+    const Outcome infect = Done(folder, {"infect", "--sequences", "none"}, "3");
+    EXPECT_NE(infect.err.find("IOut1-1.txt"), std::string::npos) << infect.err;
+    EXPECT_NE(infect.err.find(" of an earlier run stay beside this run's files: this run did not write them"),
+              std::string::npos)
+        << infect.err;
+    EXPECT_TRUE(fs::exists(folder / "IOut1-1.txt"));
+}
+
 // Tie/no-tie toggles from a start network, every model term traced, and a fit of those terms
 // that ends with its summary.
 TEST_F(CommandLine, TieNoTieFromAStartNetworkThenAFitOfTheModelsTerms) {
@@ -967,6 +1023,11 @@ TEST_F(CommandLine, NoOutputThroughALinkAndNoInputThatIsNotARegularFile) {
     run = Vellamy(folder, {"count", "/dev/zero"}, scratch_);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "vellamy: /dev/zero: The file is not a regular file\n");
+    const pid_t import = Start(folder, {"import", "SParams.evn", "--from", "edgelist", "-o", "piped.txt"}, scratch_);
+    EXPECT_EQ(WaitFor(import), 1) << "a pipe was waited on";
+    EXPECT_EQ(ReadFile(scratch_ / "stderr"), "vellamy: SParams.evn: The file is not a regular file\n");
+    run = Vellamy(folder, {"import", "/dev/zero", "--from", "graphml", "-o", "zero.txt"}, scratch_);
+    EXPECT_EQ(run.err, "vellamy: /dev/zero: The file is not a regular file\n");
 }
 
 // Refusals instead of misreads, through the program: each with its message.
@@ -980,6 +1041,12 @@ TEST_F(CommandLine, MisreadsAreRefused) {
         << CrLf({"NODES 12", "BURN  700", "STEPS 50", "SAMPL 3", "ATTRS 0", "EDGE:      1e400", "STARS:     ",
                  "PATHS:     ", "POLYS:     "});
     std::ofstream(folder / "SNetCut.txt", std::ios::binary) << "NONO\r\n1 2\r\n";
+    std::ofstream(folder / "Headless.txt", std::ios::binary) << "1 2\r\n2 3\r\n";
+    std::ofstream(folder / "Garbage.txt", std::ios::binary) << "\xff\xfe\x01junk\x7f\x90!";
+    std::ofstream(folder / "SFitLike.txt", std::ios::binary)
+        << CrLf({"network edge se:edge mcse:edge iterations outcome", "1 -1 0.1 0.1 3 converged"});
+    std::ofstream(folder / "SOne.txt", std::ios::binary) << CrLf({"NONODE 1", ""});
+    fs::create_directory(folder / "SFitFolder");
     for (const Case& c : std::vector<Case>{
              {{"simulate", "--param", "SInf.evn"},
               "vellamy: SInf.evn, line 6: The parameter is beyond the largest real (about 1.8e308)\n"},
@@ -989,12 +1056,30 @@ TEST_F(CommandLine, MisreadsAreRefused) {
              {{"mple", "--count", "1", "--star-stop", "1000000000"},
               "vellamy: The stop size 1000000000 is above the largest node count 1000000\n"},
              {{"diag", "--from", "99999"}, "vellamy: SStats.evn: The file holds no statistics line from line 99999 on\n"},
+             {{"plot", "stats", "SStats.evn", "-o", "SStats.evn"},
+              "vellamy: SStats.evn: The output SStats.evn is the input SStats.evn: choose another with -o\n"},
+             {{"cnet", "--single-file", "Headless.txt"},
+              "vellamy: Headless.txt, line 1: The first line is shorter than its label \"NONODE\" of 6 characters\n"},
+             {{"cnet", "--single-file", "Garbage.txt"},
+              "vellamy: Garbage.txt, line 1: The file is not a network file (its first line is "
+              "'\xff\xfe\x01junk\x7f\x90!', not \"NONODE\" and the node count)\n"},
+             {{"fit", "--net", "SFitLike.txt"},
+              "vellamy: SFitLike.txt, line 1: The file is not a network file (its first line is 'network edge se:edge "
+              "mcse:edge iterations outcome', not \"NONODE\" and the node count)\n"},
+             {{"gof", "--net", "SNet.txt", "--fit", "SFitFolder"}, "vellamy: SFitFolder: The name is a folder, not a file\n"},
          }) {
+        const std::string before = ReadFile(folder / "SStats.evn");
         const Outcome run = Vellamy(folder, c.args, scratch_);
         EXPECT_EQ(run.status, 1) << c.args[0];
+        // The error first: the warnings (a short burn-in of the model refused) only qualify it.
         const std::string err = AfterSeed(run.err);
-        EXPECT_EQ(err.substr(err.find("vellamy: warning: ") == 0 ? err.find('\n') + 1 : 0), c.error);
+        EXPECT_EQ(err.substr(0, c.error.size()), c.error) << err;
+        EXPECT_EQ(ReadFile(folder / "SStats.evn"), before) << "an input replaced";
     }
+    const Outcome one = Vellamy(folder, {"fit", "--net", "SOne.txt"}, scratch_);
+    EXPECT_NE(one.err.find("SOne.txt: The maximum-likelihood estimate does not exist: a network of one node has no dyad"),
+              std::string::npos)
+        << one.err;
     // A start file given is the start file used; with --start consec it is a contradiction.
     EXPECT_EQ(Vellamy(folder, {"cnet", "--start", "consec", "--single-file", "SNet.txt"}, scratch_).status, 2);
     const Outcome single = Vellamy(folder, {"--seed", "1", "cnet", "--single-file", "Missing.txt"}, scratch_);

@@ -249,6 +249,8 @@ TEST(McmleHullTest, InsideOutsideAndTheStepLength) {
     // the margin of 0.05 takes off its share.
     EXPECT_NEAR(HullStepLength(square, Eigen::Vector2d(2.5, 0.5), 0.05), 0.25 / 1.05, 2e-4);
     EXPECT_EQ(HullStepLength(square, Eigen::Vector2d(0.9, 0.5), 0.05), 1.0);
+    // (0.98, 0.5) lies inside, but not with the margin: 0.5 + 1.05 * 0.48 passes x = 1.
+    EXPECT_NEAR(HullStepLength(square, Eigen::Vector2d(0.98, 0.5), 0.05), 0.5 / 0.504, 2e-4);
 }
 
 TEST(McmleHullTest, ChiSquareQuantiles) {

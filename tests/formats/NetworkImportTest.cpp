@@ -3,6 +3,7 @@
 #include "formats/NetworkImport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -117,17 +118,18 @@ TEST(NetworkImport, PajekEdgesListsAndArcs) {
         const char* text;
         Ties ties;
         bool arcs;
+        std::vector<std::string> labels;  // vertex names; a vertex without one keeps its number
     } cases[] = {
         {"%comment\n*Vertices 5\n1 \"a b\" 0.1 0.2\n2 \"c\"\n*Arcs\n1 2 3.0\n*Edgeslist\n3 4 5 1\n",
-         {{1, 2}, {1, 3}, {3, 4}, {3, 5}}, true},
-        {"*Vertices 5\n*Edges\n1 2\n*Arcslist\n3 4 5 1\n5 2\n", {{1, 2}, {1, 3}, {2, 5}, {3, 4}, {3, 5}}, true},
-        {"*Vertices 4\n*Edgeslist\n1 2 3\n4 1\n", {{1, 2}, {1, 3}, {1, 4}}, false},
+         {{1, 2}, {1, 3}, {3, 4}, {3, 5}}, true, {"a b", "c", "3", "4", "5"}},
+        {"*Vertices 5\n*Edges\n1 2\n*Arcslist\n3 4 5 1\n5 2\n", {{1, 2}, {1, 3}, {2, 5}, {3, 4}, {3, 5}}, true, {}},
+        {"*Vertices 4\n*Edgeslist\n1 2 3\n4 1\n", {{1, 2}, {1, 3}, {1, 4}}, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const ImportedNetwork imported = ReadPajekText(c.text, "p.net");
         EXPECT_EQ(imported.Network.Ties, c.ties);
-        EXPECT_TRUE(imported.Labels.empty());
+        EXPECT_EQ(imported.Labels, c.labels);
         ASSERT_EQ(imported.Warnings.size(), c.arcs ? 1u : 0u);
         if (c.arcs) {
             EXPECT_EQ(imported.Warnings[0], "p.net: its arcs are read as undirected ties");
@@ -251,6 +253,246 @@ TEST(NetworkImport, RefusesToOverwriteItsInput) {
     in.Out = "net.txt";
     RunImport(in, progress);
     EXPECT_EQ(folder.Read("net.txt"), CrLf({"NONODE 2", "1 2", ""}));
+}
+
+// Each input of an import (the file, its node table, a partition) must be a regular file: a
+// pipe would block the open, /dev/zero would grow without end.
+TEST(NetworkImport, RefusesInputsThatAreNotRegularFiles) {
+    TempFolder folder;
+    ASSERT_EQ(mkfifo(folder.File("pipe").c_str(), 0600), 0);
+    folder.Write("ties.edges", "1 2\n");
+    folder.Write("p.net", "*Vertices 2\n*Edges\n1 2\n");
+    ASSERT_EQ(mkfifo(folder.File("p-att1.clu").c_str(), 0600), 0);
+    struct Case {
+        std::string File;
+        ImportFormat Format;
+        std::string NodeTable;
+        std::string Named;
+    };
+    const Case cases[] = {
+        {"pipe", ImportFormat::EdgeList, "", "pipe"},
+        {"/dev/zero", ImportFormat::GraphML, "", "/dev/zero"},
+        {"ties.edges", ImportFormat::EdgeList, "pipe", "pipe"},
+        {"p.net", ImportFormat::Pajek, "", "p-att1.clu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File + " " + c.NodeTable);
+        ImportInputs in;
+        in.Folder = folder.Path();
+        in.File = c.File;
+        in.Format = c.Format;
+        in.NodeTable = c.NodeTable;
+        in.Out = "out.txt";
+        Progress progress;
+        try {
+            RunImport(in, progress);
+            ADD_FAILURE() << "accepted";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.OneLineText(), c.Named + ": The file is not a regular file");
+        }
+        EXPECT_FALSE(folder.Exists("out.txt"));
+    }
+}
+
+// A UTF-8 byte-order mark, as editors on Windows write it, is no part of the first label.
+TEST(NetworkImport, SkipsAByteOrderMark) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const ImportedNetwork edges = ReadEdgeListText(bom + "ann bob\nbob cy\n", "x", bom + "node female\nann 1\nbob 0\ncy 1\n", "t");
+    EXPECT_EQ(edges.Labels, (std::vector<std::string>{"ann", "bob", "cy"}));
+    EXPECT_EQ(edges.AttributeNames, std::vector<std::string>{"female"});
+    const ImportedNetwork plain = ReadEdgeListText(bom + "1 2\n", "x");
+    EXPECT_TRUE(plain.Labels.empty());
+    const ImportedNetwork pajek = ReadPajekText(bom + "*Vertices 2\n*Edges\n1 2\n", "p.net", {{"f", bom + "*Vertices 2\n1\n0\n", "p-f.clu"}});
+    EXPECT_EQ(pajek.Network.Ties, (Ties{{1, 2}}));
+    EXPECT_EQ(pajek.AttributeNames, std::vector<std::string>{"f"});
+    const ImportedNetwork graphml =
+        ReadGraphMLText(bom + "<graphml><graph edgedefault=\"undirected\"><node id=\"1\"/><node id=\"2\"/>"
+                              "<edge source=\"1\" target=\"2\"/></graph></graphml>",
+                        "g");
+    EXPECT_EQ(graphml.Network.Ties, (Ties{{1, 2}}));
+}
+
+// Nothing another tool wrote is passed over without a word: each section or element is read,
+// warned about, or refused.
+TEST(NetworkImport, ReadsOrWarnsAboutEveryPartOfAFile) {
+    struct Case {
+        ImportFormat Format;
+        std::string Text;
+        Ties Read;
+        std::vector<std::string> Warnings;  // words of each warning
+    };
+    const std::string graph = "<graphml><graph edgedefault=\"undirected\"><node id=\"1\"/><node id=\"2\"/><node id=\"3\"/>";
+    const Case cases[] = {
+        // A matrix: a row of N values a line, any nonzero value a tie; a symmetric one is undirected.
+        {ImportFormat::Pajek, "*Network karate\n*Vertices 3\n*Matrix\n0 1 0\n1 0 2.5\n0 2.5 0\n", Ties{{1, 2}, {2, 3}}, {}},
+        {ImportFormat::Pajek, "*Vertices 3\n*Matrix\n0 1 0\n0 0 0\n1 0 0\n", Ties{{1, 2}, {1, 3}}, {"arcs"}},
+        {ImportFormat::Pajek, "*Vertices 2\n*Edges\n1 2\n*Partition sex\n*Vertices 2\n", Ties{{1, 2}},
+         {"p.net, line 4: the section \"*Partition\" is not read"}},
+        {ImportFormat::GraphML, graph + "\n<edge source=\"1\" target=\"2\" directed=\"true\"/></graph></graphml>", Ties{{1, 2}},
+         {"directed"}},
+        {ImportFormat::GraphML, graph + "<edge source=\"1\" target=\"2\"/></graph>\n<graph/></graphml>", Ties{{1, 2}},
+         {"p.net, line 2: only the first <graph> is read"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const ImportedNetwork imported =
+            c.Format == ImportFormat::Pajek ? ReadPajekText(c.Text, "p.net") : ReadGraphMLText(c.Text, "p.net");
+        EXPECT_EQ(imported.Network.Ties, c.Read);
+        ASSERT_EQ(imported.Warnings.size(), c.Warnings.size());
+        for (std::size_t w = 0; w < c.Warnings.size(); ++w)
+            EXPECT_NE(imported.Warnings[w].find(c.Warnings[w]), std::string::npos) << imported.Warnings[w];
+    }
+    // Refused, naming the line: what no network of ties between two nodes can hold, or a matrix
+    // of the wrong shape.
+    const std::pair<std::string, int> refused[] = {
+        {graph + "\n<hyperedge><endpoint node=\"1\"/></hyperedge></graph></graphml>", 2},
+        {"<graphml><graph>\n<node id=\"1\">\n<graph><node id=\"1::a\"/></graph></node></graph></graphml>", 3},
+        {"*Vertices 3\n*Matrix\n0 1 0\n1 0\n", 4},
+        {"*Vertices 2\n*Matrix\n0 1\n1 0\n1 1\n", 5},
+        {"*Vertices 2\n*Matrix\n0 1\n*Edges\n", 2},
+        {"*Vertices 2\n*Matrix\n0 x\n1 0\n", 3},
+    };
+    for (const auto& [text, line] : refused) {
+        SCOPED_TRACE(text);
+        try {
+            if (text[0] == '*') ReadPajekText(text, "in");
+            else ReadGraphMLText(text, "in");
+            ADD_FAILURE() << "accepted";
+        } catch (const VellamyError& error) {
+            EXPECT_EQ(error.FileName(), "in");
+            EXPECT_EQ(error.Line(), line) << error.Message();
+        }
+    }
+}
+
+// A read of millions of lines polls for a stop as it goes: a stop asked for ends it.
+TEST(NetworkImport, AStoppedReadEnds) {
+    std::string ties;
+    for (int k = 1; k <= 100000; ++k) ties += std::to_string(k) + " " + std::to_string(k + 1) + "\n";
+    std::string graphml = "<graphml><graph>";
+    for (int k = 1; k <= 100000; ++k) graphml += "<node id=\"" + std::to_string(k) + "\"/>";
+    graphml += "</graph></graphml>";
+    Progress progress;
+    progress.RequestStop();
+    const StopCheck stopped = [&progress] { progress.CheckStop(); };
+    EXPECT_THROW(ReadEdgeListText(ties, "x", stopped), TaskStopped);
+    EXPECT_THROW(ReadGraphMLText(graphml, "g", stopped), TaskStopped);
+    EXPECT_THROW(ReadPajekText("*Vertices 100000\n*Edges\n" + ties.substr(0, ties.rfind("99999 ")), "p", {}, stopped),
+                 TaskStopped);
+}
+
+TEST(NetworkImport, BooleansInAnyCaseAreZeroOrOne) {
+    // networkx writes Python's True and False.
+    const ImportedNetwork imported = ReadGraphMLText(R"(<graphml>
+  <key id="d0" for="node" attr.name="female" attr.type="boolean"/>
+  <graph edgedefault="undirected">
+    <node id="0"><data key="d0">True</data></node>
+    <node id="1"><data key="d0">False</data></node>
+    <node id="2"><data key="d0">TRUE</data></node>
+    <edge source="0" target="1"/>
+  </graph>
+</graphml>)",
+                                                     "g");
+    EXPECT_TRUE(imported.Warnings.empty());
+    ASSERT_EQ(imported.Network.AttributeCount(), 1);
+    EXPECT_EQ(imported.Network.Attributes[1], (std::vector<std::uint8_t>{0, 1, 0, 1}));
+}
+
+TEST(NetworkImport, ANodeOfTheTiesWithoutItsLineInTheNodeTableIsRefused) {
+    try {
+        ReadEdgeListText("ann bob\nbob cy\n", "x.edges", "node female\nann 1\nbob 0\n", "x-nodes.txt");
+        ADD_FAILURE() << "accepted";
+    } catch (const InputError& error) {
+        EXPECT_EQ(error.OneLineText(), "x.edges, line 2: The node 'cy' of the edge list has no line in the node table x-nodes.txt");
+    }
+    // A table without attributes only adds nodes: the others need no line.
+    EXPECT_EQ(ReadEdgeListText("ann bob\n", "x.edges", "node\ndan\n", "t").Labels,
+              (std::vector<std::string>{"dan", "ann", "bob"}));
+}
+
+// The label table an import writes beside its network ("node label") is no node table when the
+// same list is imported again: the same command gives the same files, and no phantom nodes.
+TEST(NetworkImport, ReimportingAnEdgeListBesideItsLabelsGivesTheSameNetwork) {
+    TempFolder folder;
+    folder.Write("x.edges", "ann bob\nbob cy\n");
+    ImportInputs in;
+    in.Folder = folder.Path();
+    in.File = "x.edges";
+    Progress progress;
+    RunImport(in, progress);
+    const std::string network = folder.Read("x.txt"), labels = folder.Read("x-nodes.txt");
+    EXPECT_EQ(labels, CrLf({"node label", "1 ann", "2 bob", "3 cy"}));
+    for (const std::string out : {"", "y.txt"}) {
+        in.Out = out;
+        const TaskResult again = RunImport(in, progress);
+        EXPECT_EQ(folder.Read(out.empty() ? "x.txt" : out), network);
+        EXPECT_EQ(folder.Read(out.empty() ? "x-nodes.txt" : "y-nodes.txt"), labels);
+        EXPECT_TRUE(again.Warnings.empty());
+    }
+}
+
+// An edge list holds no node without ties: its node table, always written beside it, does, with
+// the labels an import gave the network; import then gives back every node, value and label.
+TEST(NetworkImport, AnEdgeListRoundTripKeepsIsolatedNodesAndLabels) {
+    TempFolder folder;
+    folder.Write("net.txt", kNetwork);
+    Progress progress;
+    ExportInputs out;
+    out.Folder = folder.Path();
+    out.File = "net.txt";
+    out.Format = ExportFormat::EdgeList;
+    RunExport(out, progress);
+    EXPECT_EQ(folder.Read("net-nodes.txt"), CrLf({"node", "1", "2", "3", "4", "5", "6", "7"}));
+    ImportInputs in;
+    in.Folder = folder.Path();
+    in.File = "net.edges";
+    in.Out = "back.txt";
+    RunImport(in, progress);
+    EXPECT_EQ(folder.Read("back.txt"), kNetwork);
+
+    // Labels with a blank come back quoted and read back whole.
+    folder.Write("friends.edges", "ann \"bo b\"\n\"bo b\" cy\ndan dan\n");
+    in.File = "friends.edges";
+    in.Out = "friends.txt";
+    RunImport(in, progress);
+    folder.Write("friends-att.txt", CrLf({"Attrs:1", "1", "0", "1", "1"}));
+    out.File = "friends.txt";
+    out.AttFile = "friends-att.txt";
+    out.Out = "again.edges";
+    RunExport(out, progress);
+    EXPECT_EQ(folder.Read("again.edges"), CrLf({"ann \"bo b\"", "\"bo b\" cy"}));
+    EXPECT_EQ(folder.Read("again-nodes.txt"), CrLf({"node att1", "ann 1", "\"bo b\" 0", "cy 1", "dan 1"}));
+    in.File = "again.edges";
+    in.Out.clear();
+    // Its labels would replace the node table it reads: the advice names a network that does not.
+    try {
+        RunImport(in, progress);
+        ADD_FAILURE() << "overwrote its node table";
+    } catch (const InputError& error) {
+        EXPECT_EQ(error.OneLineText(), "again-nodes.txt: The import would overwrite its input again-nodes.txt: name the "
+                                       "network another way with -o, such as -o again-net.txt");
+    }
+    in.Out = "again-net.txt";
+    RunImport(in, progress);
+    EXPECT_EQ(folder.Read("again-net.txt"), folder.Read("friends.txt"));
+    EXPECT_EQ(folder.Read("again-net-nodes.txt"), CrLf({"node label", "1 ann", "2 bo b", "3 cy", "4 dan"}));
+    EXPECT_EQ(folder.Read("again-net-att.txt"), folder.Read("friends-att.txt"));
+    // Its default node table would replace the labels it reads: refused, as any output over an input.
+    out.Out.clear();
+    EXPECT_THROW(RunExport(out, progress), VellamyError);
+}
+
+TEST(NetworkImport, PajekVertexNamesAreKeptAsLabels) {
+    TempFolder folder;
+    folder.Write("k.net", "*Vertices 3\n1 \"Mr Hi\"\n2 \"John A\"\n3\n*Edges\n1 2\n");
+    ImportInputs in;
+    in.Folder = folder.Path();
+    in.File = "k.net";
+    in.Format = ImportFormat::Pajek;
+    Progress progress;
+    const TaskResult result = RunImport(in, progress);
+    EXPECT_EQ(result.FileNames(), (std::vector<std::string>{"k.txt", "k-nodes.txt"}));
+    EXPECT_EQ(folder.Read("k-nodes.txt"), CrLf({"node label", "1 Mr Hi", "2 John A", "3 3"}));
 }
 
 }  // namespace

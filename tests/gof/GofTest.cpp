@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 #include "fit/FitFile.h"
@@ -144,6 +145,26 @@ TEST(GoodnessOfFitTest, ANetworkFromTheModelLiesInItsDegreeBandsAndWorkersChange
     EXPECT_EQ(GoodnessOfFit(observed, model, theta, 5, settings, progress).Sources, 10);
 }
 
+// Each chain settles for 16 intervals before its first network. From the empty network on 4
+// nodes at edge 0, where each of the 64 networks is as likely (3 ties on average), at one step an
+// interval and one network a chain, every network is drawn 17 steps from the start; a burn-in of
+// one interval would leave it at most 2 ties.
+TEST(GoodnessOfFitTest, ChainsSettleForSixteenIntervalsBeforeTheirFirstNetwork) {
+    TStaticSocioNet empty;
+    empty.SizeFor(4, 0);
+    const McmleModel edgeOnly(ParseTermList("edge"));
+    GofSettings settings;
+    settings.Networks = settings.Chains = 400;
+    settings.Interval = 1;
+    Progress progress;
+    const GofResult result = GoodnessOfFit(empty, edgeOnly, {0.0}, 3, settings, progress);
+    EXPECT_EQ(result.Steps, 400 * 17);
+    const GofRow& edges = result.Rows.back();
+    ASSERT_EQ(edges.Value, "edge");
+    // Four standard errors of the mean of 400 (variance 6/4) at the stationary law.
+    EXPECT_NEAR(edges.Mean, 3, 4 * std::sqrt(1.5 / 400));
+}
+
 // The files a network was fitted to, from the comment line after its row; none in a file that
 // records none (the task then takes SNet<k>.txt and the default attribute file).
 TEST(FitFileReaderTest, ReadsTheFilesANetworkWasFittedTo) {
@@ -226,8 +247,14 @@ TEST(GofTaskTest, ChecksTheFitFileAndWritesSGof) {
             EXPECT_EQ(error.FileName(), refused);
         }
     }
-    // A network without a line, and a file that is no fit, are refused with the file and line.
-    for (const auto& [file, network, line] : {std::tuple{"SFit.txt", 2, 0}, std::tuple{"SMple.txt", 1, 1}}) {
+    // A network without a line, a file that is no fit, and an estimate beyond the largest real
+    // (which would simulate complete networks) are refused with the file and line.
+    const std::string fitText = folder.Read("SFit.txt");
+    const std::size_t fitAt = fitText.find("\r\n1 ") + 2;
+    const int fitLine = 1 + static_cast<int>(std::count(fitText.begin(), fitText.begin() + static_cast<std::ptrdiff_t>(fitAt), '\n'));
+    folder.Write("SInfinite.txt", fitText.substr(0, fitAt) + "1 1e400" + fitText.substr(fitText.find(' ', fitAt + 2)));
+    for (const auto& [file, network, line] :
+         {std::tuple{"SFit.txt", 2, 0}, std::tuple{"SMple.txt", 1, 1}, std::tuple{"SInfinite.txt", 1, fitLine}}) {
         if (std::string(file) == "SMple.txt") folder.Write(file, "vellamy-1 edge triangle\r\n1 -2 0.5\r\n");
         gof.FitFile = file, gof.Network = network;
         try {

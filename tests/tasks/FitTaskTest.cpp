@@ -106,9 +106,12 @@ TEST(FitTask, BatchIsTheSameOnAnyNumberOfWorkersAndNamesWhatItCannotFit) {
     TaskResult result;
     const FitOutcome one = FitNetworks(inputs, 42, progress, result);
     const std::string file = folder.Read("SFit.txt");
-    inputs.Jobs = 4;
-    RunFit(inputs, 42, progress);
-    EXPECT_EQ(folder.Read("SFit.txt"), file);
+    // Fewer workers than networks, and more (the spare ones run chains).
+    for (std::int32_t jobs : {2, 8}) {
+        inputs.Jobs = jobs;
+        RunFit(inputs, 42, progress);
+        EXPECT_EQ(folder.Read("SFit.txt"), file) << jobs << " workers";
+    }
     EXPECT_EQ(result.Seed, 42u);
     EXPECT_EQ(result.FileNames(FileKind::Fit), std::vector<std::string>{"SFit.txt"});
     ASSERT_TRUE(result.Fit);
