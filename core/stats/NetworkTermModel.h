@@ -38,17 +38,21 @@ public:
     const std::vector<double>& Changes() const { return changes_; }
 
     // After an accepted toggle or move (`net` after it).
-    void AfterToggle(const TStaticSocioNet& net, NodeId i, NodeId j) { tracker_.AfterToggle(net, i, j); }
-    void AfterMove(const TStaticSocioNet& net, NodeId a, NodeId b, NodeId c, NodeId d) {
-        tracker_.AfterMove(net, a, b, c, d);
-    }
+    void AfterToggle(const TStaticSocioNet& net, NodeId i, NodeId j);
+    void AfterMove(const TStaticSocioNet& net, NodeId a, NodeId b, NodeId c, NodeId d);
     const HistogramTracker& Histograms() const { return tracker_; }
+    // Term t's value on the current network, from the tracked histograms and the attribute
+    // terms' running counts: what CountTerms gives, to the last bit.
+    TermValue Value(std::size_t t) const;
 
 private:
+    void KeepMixCounts();
+
     std::vector<TermId> terms_;
     std::vector<double> coefficients_;
     std::vector<std::optional<GeometricWeights>> weights_;
     std::vector<double> changes_;
+    std::vector<std::int64_t> mixCounts_;  // the attribute terms' values, kept by their changes
     TrackedPartners partners_ = TrackedPartners::None;
     HistogramTracker tracker_;
     bool started_ = false;
