@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "io/Errors.h"
 #include "net/Lanes.h"
 
@@ -72,7 +76,24 @@ void EraseInLanes(std::int32_t* block, std::uint32_t at) {
     StoreLanes(block + 4, Select(Lanes{4, 5, 6, 7} < place, high, left1));
 }
 
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+std::align_val_t NodeArrayAlignment(std::size_t bytes) {
+    return std::align_val_t{bytes >= kHugePage ? kHugePage : std::size_t{64}};
+}
+
 }  // namespace
+
+namespace detail {
+void* AllocateNodeArray(std::size_t bytes) {
+    void* p = ::operator new(bytes, NodeArrayAlignment(bytes));
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (bytes >= kHugePage) madvise(p, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);  // a hint: failure is harmless
+#endif
+    return p;
+}
+void FreeNodeArray(void* p, std::size_t bytes) { ::operator delete(p, NodeArrayAlignment(bytes)); }
+}  // namespace detail
 
 std::uint64_t Adjacency::TieStamp::Next() {
     constexpr std::uint64_t kBlock = 1 << 20;
@@ -222,7 +243,7 @@ void Adjacency::EnableTieIndex() {
     if (indexed_) return;
     // Every block is laid out again with room for its slots.
     indexed_ = true;
-    const std::vector<NodeId, detail::LineAlignedAllocator<NodeId>> old = std::move(pool_);
+    const detail::NodeArray<NodeId> old = std::move(pool_);
     pool_.clear();
     pool_.reserve(2 * old.size());
     poolEnd_ = 0;

@@ -27,21 +27,27 @@ inline constexpr const char* kTooManyTiesMessage =
     "The network has more ties than a network can hold (about two billion)";
 
 namespace detail {
-// Cache-line-aligned storage for the neighbour pool.
+// Cache-line-aligned storage for the node arrays and the neighbour pool. An array of 2 MB and
+// more is aligned to 2 MB and offered to the kernel for huge pages: the steps read these arrays
+// at random, and on a large network a miss of the address translation for every read costs as
+// much as the read itself.
+void* AllocateNodeArray(std::size_t bytes);
+void FreeNodeArray(void* p, std::size_t bytes);
 template <class T>
 struct LineAlignedAllocator {
     using value_type = T;
-    static constexpr std::align_val_t kAlignment{64};
     LineAlignedAllocator() = default;
     template <class U>
     LineAlignedAllocator(const LineAlignedAllocator<U>&) {}
-    T* allocate(std::size_t count) { return static_cast<T*>(::operator new(count * sizeof(T), kAlignment)); }
-    void deallocate(T* p, std::size_t) { ::operator delete(p, kAlignment); }
+    T* allocate(std::size_t count) { return static_cast<T*>(AllocateNodeArray(count * sizeof(T))); }
+    void deallocate(T* p, std::size_t count) { FreeNodeArray(p, count * sizeof(T)); }
     template <class U>
     bool operator==(const LineAlignedAllocator<U>&) const {
         return true;
     }
 };
+template <class T>
+using NodeArray = std::vector<T, LineAlignedAllocator<T>>;
 }  // namespace detail
 
 class Adjacency {
@@ -160,19 +166,19 @@ private:
         }
     };
 
-    std::vector<NodeId> degree_;
-    std::vector<std::uint32_t> start_;
-    std::vector<std::uint8_t> capacityLog_;
+    detail::NodeArray<NodeId> degree_;
+    detail::NodeArray<std::uint32_t> start_;
+    detail::NodeArray<std::uint8_t> capacityLog_;
     // Blocks, then kReadAhead spare. A block of capacity c holds the sorted neighbours in its
     // first c entries and, once the tie index is on, their ties' slots in the next c: a short
     // list and its slots share one cache line. Without the index, two short lists share one.
-    std::vector<NodeId, detail::LineAlignedAllocator<NodeId>> pool_;
+    detail::NodeArray<NodeId> pool_;
     std::size_t poolEnd_ = 0;                                          // end of the last block
     std::int64_t tieCount_ = 0;
     TieStamp stamp_;
 
     bool indexed_ = false;
-    std::vector<std::pair<NodeId, NodeId>> tieList_;
+    detail::NodeArray<std::pair<NodeId, NodeId>> tieList_;
     std::uint32_t hiddenSlot_ = 0;
 };
 
