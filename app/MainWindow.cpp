@@ -146,6 +146,9 @@ const QString kFitTask = "Fit";
 const QString kMaximumLikelihoodFitTask = "Fit (maximum likelihood)";
 const QString kGofTask = "Goodness of fit";
 
+// A field's default: the core's inputs' own, which the command line's options take too.
+QString DefaultText(const std::string& value) { return QString::fromStdString(value); }
+
 }  // namespace
 
 QString ElapsedTimeMessage(double seconds) {
@@ -198,37 +201,50 @@ TForm1::TForm1(TaskDrivers drivers, SeedSource seeds, QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::BuildControls() {
-    // Rectangles and places in client coordinates, as the layout of the groups gives them. The
-    // defaults are the core's, the command line's too.
+    // Rectangles and places in client coordinates, as the layout of the groups gives them, the
+    // groups made in this order (their widgets' order among the form's children).
+    BuildSimulationGroup();
+    BuildStatusField();
+    BuildArrows();
+    BuildStopSizeGroup();
+    BuildCountGroup();
+    BuildLogRegGroup();
+    BuildCNetGroup();
+    BuildInfectionGroup();
+    BuildTaskStrip();
+}
+
+void TForm1::BuildSimulationGroup() {
     const SimulateInputs simulateDefaults;
-    const LogRegInputs logRegDefaults;
-    const CNetInputs cnetDefaults;
-    const InfectInputs infectDefaults;
-    const CountStatsInputs countDefaults;
-    auto text = [](const std::string& value) { return QString::fromStdString(value); };
     QFrame* sim = Group("SimulationGroup", this, 12, 9, 273, 216);
     // The button as high as the LogReg group's, to make room for the start network's row.
     SimulateButton = Button(sim, "SimulateButton", "Simulate", 67, 19, 163, 30);
     Label(sim, "from parameter file", 20, 57);
-    SParamFileBox = Field(sim, "SParamFileBox", text(simulateDefaults.ParamFile), 128, 57, 149);
+    SParamFileBox = Field(sim, "SParamFileBox", DefaultText(simulateDefaults.ParamFile), 128, 57, 149);
     Label(sim, "and attribute file", 20, 84);
-    SAttFileBox = Field(sim, "SAttFileBox", text(simulateDefaults.AttFile), 128, 84, 149);
+    SAttFileBox = Field(sim, "SAttFileBox", DefaultText(simulateDefaults.AttFile), 128, 84, 149);
     Label(sim, "Start network", 20, 111);
-    StartNetBox = Field(sim, "StartNetBox", text(simulateDefaults.StartNet), 128, 111, 149);
+    StartNetBox = Field(sim, "StartNetBox", DefaultText(simulateDefaults.StartNet), 128, 111, 149);
     ToggleType = Put(new RadioGroup("ToggleType", {"Single Toggle", "Double Toggle", "Tie/No-Tie Toggle"},
                                     static_cast<int>(simulateDefaults.Toggle), sim),
                      "ToggleType", 20, 141, 125, 76);
     Results = Put(new RadioGroup("Save", {"stats only", "nets and stats"}, simulateDefaults.SaveNets ? 1 : 0, sim),
                   "Results", 152, 141, 125, 76);
+}
 
+void TForm1::BuildStatusField() {
     auto* statusLabel = Label(this, "Status", 366, 6);
     statusLabel->setObjectName("StatusLabel");
     StatusBox = Field(this, "StatusBox", QString(), 366, 27, 129);
     StatusBox->setReadOnly(true);
+}
 
+void TForm1::BuildArrows() {
     Put(new ArrowMark(this), "SimulationArrow", 290, 186, 24, 21);
     Put(new ArrowMark(this), "LogRegArrow", 290, 262, 24, 21);
+}
 
+void TForm1::BuildStopSizeGroup() {
     QFrame* stops = Group("StopSizeGroup", this, 318, 168, 233, 138);
     const char* stopNames[] = {"StarStopEdit", "PathStopEdit", "PolyStopEdit", "NestedStarStopEdit"};
     const char* stopLabels[] = {"Save star stats up to size", "Save path stats up to size",
@@ -243,12 +259,18 @@ void TForm1::BuildControls() {
     PathStopEdit = stopFields[1];
     PolyStopEdit = stopFields[2];
     NestedStarStopEdit = stopFields[3];
+}
 
+void TForm1::BuildCountGroup() {
+    const CountStatsInputs countDefaults;
     // Below the stop sizes rather than under the window's lower edge, so that it is visible.
     QFrame* count = Group("CountGroup", this, 318, 321, 233, 42);
     StatCountButton = Button(count, "StatCountButton", "Count stats in", 326, 329, 95, 26);
-    CountStatFileBox = Field(count, "CountStatFileBox", text(countDefaults.FileName), 427, 331, 116);
+    CountStatFileBox = Field(count, "CountStatFileBox", DefaultText(countDefaults.FileName), 427, 331, 116);
+}
 
+void TForm1::BuildLogRegGroup() {
+    const LogRegInputs logRegDefaults;
     QFrame* logReg = Group("LogRegGroup", this, 12, 240, 273, 129);
     LogRegButton = Button(logReg, "LogRegButton", "Prepare LogReg files", 67, 250, 163, 30);
     Label(logReg, "from", 20, 295);
@@ -256,35 +278,43 @@ void TForm1::BuildControls() {
     SNetCountBox = Field(logReg, "SNetCountBox", QString::number(kWindowNetworkCount), 52, 295, 50);
     Label(logReg, "SNet files", 108, 295);
     Label(logReg, "and attributes from", 20, 333);
-    LogRegAttFileBox = Field(logReg, "LogRegAttFileBox", text(logRegDefaults.AttFile), 128, 333, 149);
+    LogRegAttFileBox = Field(logReg, "LogRegAttFileBox", DefaultText(logRegDefaults.AttFile), 128, 333, 149);
+}
 
+void TForm1::BuildCNetGroup() {
+    const CNetInputs cnetDefaults;
     QFrame* cnet = Group("CNetGroup", this, 13, 384, 196, 177);
     SimCNetButton = Button(cnet, "SimCNetButton", "Simulate", 21, 392, 62, 25);
     Label(cnet, "CNets from param file", 87, 394);
-    CParamFileBox = Field(cnet, "CParamFileBox", text(cnetDefaults.ParamFile), 21, 424, 90);
+    CParamFileBox = Field(cnet, "CParamFileBox", DefaultText(cnetDefaults.ParamFile), 21, 424, 90);
     Label(cnet, "and att file", 115, 424);
-    CAttFileBox = Field(cnet, "CAttFileBox", text(cnetDefaults.AttFile), 21, 451, 90);
+    CAttFileBox = Field(cnet, "CAttFileBox", DefaultText(cnetDefaults.AttFile), 21, 451, 90);
     Label(cnet, "and starting with", 115, 451);
     RadioGroup1 = Put(new RadioGroup(QString(), {"a single net", "consec nets"}, cnetDefaults.ConsecutiveNets ? 1 : 0,
                                      cnet),
                       "RadioGroup1", 21, 480, 100, 72);
-    CNetFileBox1 = Field(cnet, "CNetFileBox1", text(cnetDefaults.SingleFile), 125, 489, 76);
-    CNetFileBox2 = Field(cnet, "CNetFileBox2", text(cnetDefaults.Stem), 125, 521, 44);
+    CNetFileBox1 = Field(cnet, "CNetFileBox1", DefaultText(cnetDefaults.SingleFile), 125, 489, 76);
+    CNetFileBox2 = Field(cnet, "CNetFileBox2", DefaultText(cnetDefaults.Stem), 125, 521, 44);
     Label(cnet, "#.txt", 172, 521);
+}
 
+void TForm1::BuildInfectionGroup() {
+    const InfectInputs infectDefaults;
     QFrame* infect = Group("InfectionGroup", this, 221, 384, 196, 145);
     InfectEvolButton = Button(infect, "InfectEvolButton", "Infect/Evolve", 229, 392, 80, 25);
-    InfectFileBox = Field(infect, "InfectFileBox", text(infectDefaults.Stem), 313, 394, 64);
+    InfectFileBox = Field(infect, "InfectFileBox", DefaultText(infectDefaults.Stem), 313, 394, 64);
     Label(infect, "#.txt", 380, 394);
     Label(infect, "from param file", 229, 426);
-    IParamFileBox = Field(infect, "IParamFileBox", text(infectDefaults.ParamFile), 313, 426, 96);
+    IParamFileBox = Field(infect, "IParamFileBox", DefaultText(infectDefaults.ParamFile), 313, 426, 96);
     format = Put(new RadioGroup("formatted for", {"PHYLIP", "MEGA", "FASTA"},
                                 infectDefaults.Format == SequenceFormat::Mega    ? 1
                                 : infectDefaults.Format == SequenceFormat::Fasta ? 2
                                                                                  : 0,
                                 infect),
                  "format", 229, 455, 180, 72);
+}
 
+void TForm1::BuildTaskStrip() {
     // The strip below the task groups, in two rows: where the files go and how a task runs, then
     // how it is going and how it ended.
     QFrame* strip = Group("TaskStrip", this, 12, 576, 539, kStripHeight);

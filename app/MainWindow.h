@@ -94,7 +94,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The controls, group by group.
     void BuildControls();
+    void BuildSimulationGroup();
+    void BuildStatusField();
+    void BuildArrows();
+    void BuildStopSizeGroup();
+    void BuildCountGroup();
+    void BuildLogRegGroup();
+    void BuildCNetGroup();
+    void BuildInfectionGroup();
+    void BuildTaskStrip();
     // Captions, tooltips and the Tab order (ControlGuide.cpp).
     void DescribeControls();
     // The one place that enables and locks the controls for a running or an idle window.
