@@ -45,7 +45,8 @@ cmake --build "$new_build" -j"$jobs" --target bench_mixing >/dev/null
 
 run() {  # build label, rep
     VELLAMY_MIXING_START=$starts "$1/bench/bench_mixing" --benchmark_filter="$filter" \
-        --benchmark_out="$work/$2-$3.json" --benchmark_out_format=json >/dev/null
+        --benchmark_out="$work/$2-$3.json" --benchmark_out_format=json >/dev/null 2>"$work/$2-$3.log" ||
+        { cat "$work/$2-$3.log" >&2; exit 1; }
 }
 # The first run makes the start networks; both builds then read the same files.
 echo "start networks in $starts (made on first use)" >&2
