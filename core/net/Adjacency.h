@@ -11,11 +11,14 @@
 // to the end of the pool at twice its size: the blocks left behind add up to less than the
 // blocks in use, so the pool stays within twice the largest size the blocks have had. The
 // ties come out in dyad order (i ascending, then j ascending, i < j).
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <span>
 #include <utility>
 #include <vector>
+
+#include "random/Random.h"
 
 namespace vellamy {
 
@@ -127,6 +130,24 @@ public:
     // tie dropped all the same, when (a, b) is present or a == b.
     bool ReplaceHiddenTie(NodeId a, NodeId b);
 
+    // A tie drawn uniformly (i < j), without the tie index: a uniform entry of the neighbour
+    // pool, drawn again until it holds a neighbour. Each tie is two entries, so the tie is
+    // uniform; the pool is at most about four times the entries in use on a sparse network, so
+    // a few draws, and keeping the draw possible costs the changes of the ties nothing. Which
+    // tie a draw gives depends on the layout of the blocks, which the same changes from the
+    // same network give again. Needs TieCount() > 0.
+    std::pair<NodeId, NodeId> RandomTie(RandomGenerator& rng) const {
+        for (;;) {
+            const auto entry = static_cast<std::uint32_t>(rng.UniformInt(poolEnd_));
+            const NodeId owner = chunkOwner_[entry / kChunk];
+            // Entries past the owner's degree, and chunks of no block or of slots, hold none.
+            if (owner == 0 || entry - start_[static_cast<std::size_t>(owner)] >= static_cast<std::uint32_t>(Degree(owner)))
+                continue;
+            const NodeId other = pool_[entry];
+            return {std::min(owner, other), std::max(owner, other)};
+        }
+    }
+
     // The tie in slot s, 0 <= s < TieCount(): a uniform slot gives a uniform tie (i < j).
     std::pair<NodeId, NodeId> TieAt(std::int64_t slot) const { return tieList_[static_cast<std::size_t>(slot)]; }
     // Asks the caches for the tie in slot s, ahead of TieAt(s); any s.
@@ -136,6 +157,7 @@ public:
 
 private:
     static constexpr std::uint32_t kInitialCapacity = 8;  // no block is smaller
+    static constexpr std::uint32_t kChunk = kInitialCapacity;  // pool entries per chunkOwner_ entry
 
     std::uint32_t Capacity(NodeId v) const { return std::uint32_t{1} << capacityLog_[static_cast<std::size_t>(v)]; }
     // Where v is, or would go, in the block of `owner`.
@@ -143,8 +165,9 @@ private:
     bool Insert(NodeId owner, NodeId v, std::uint32_t slot);  // false when present
     bool Erase(NodeId owner, NodeId v, std::uint32_t* slot);  // false when absent
     void Grow(NodeId v);
-    // Appends a block of 2^log entries, aligned to its size up to one cache line.
-    std::uint32_t Allocate(std::uint8_t log);
+    // Appends a block of 2^log entries (and as many slots with the index on), aligned to its
+    // size up to one cache line, its entries' chunks owned by v.
+    std::uint32_t Allocate(std::uint8_t log, NodeId v);
     void IndexSlot(NodeId owner, NodeId v, std::uint32_t slot);
     void IndexRemoveSlot(std::uint32_t slot);
     void Changed() { stamp_.Value = TieStamp::Next(); }
@@ -174,6 +197,10 @@ private:
     // list and its slots share one cache line. Without the index, two short lists share one.
     detail::NodeArray<NodeId> pool_;
     std::size_t poolEnd_ = 0;                                          // end of the last block
+    // The node whose entries each chunk of kChunk pool entries holds; 0 for a chunk of slots, of
+    // a block left behind or of no block. Blocks hold whole chunks: every capacity is a
+    // multiple of kChunk and so is every block start.
+    detail::NodeArray<NodeId> chunkOwner_;
     std::int64_t tieCount_ = 0;
     TieStamp stamp_;
 
