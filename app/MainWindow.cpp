@@ -507,10 +507,9 @@ void TForm1::ReadStopSizes(Inputs& inputs) const {
     inputs.PolyStop = Integer(PolyStopEdit);
 }
 
-// The fit's own fields: its networks' attribute file and workers; the terms are the fit file's.
+// The workers; the terms, the network and its attribute file are those the fit file records.
 GofInputs TForm1::ReadGofInputs() const {
     GofInputs inputs;
-    inputs.AttFile = Text(LogRegAttFileBox);
     inputs.Jobs = ReadWorkers();
     return inputs;
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Plots.h"
-#include "results/GofTable.h"
+#include "gof/GofFile.h"
 #include "tasks/TaskResult.h"
 
 QT_BEGIN_NAMESPACE

@@ -1,8 +1,9 @@
 // Every task with units on 1, 2, 4 and 8 workers, in process, wall-clock time, each on at least
 // 20 units: an infection batch of 10 networks x 20 runs, 20 LogReg files of 300 nodes, a CNet
 // batch of 200 networks, a simulation of 20 chains (the example's model, 200 samples) and the
-// pseudo-likelihood fit of 20 networks of 300 nodes. The ratio of the /1 time to the /W time
-// is what W cores give; divided by W, the efficiency.
+// pseudo-likelihood fit of 20 networks of 300 nodes and their maximum-likelihood fit (edge, 2-star,
+// triangle). The ratio of the /1 time to the /W time is what W cores give; divided by W, the
+// efficiency.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "random/Random.h"
 #include "support/TempFolder.h"
 #include "tasks/CNetTask.h"
+#include "tasks/FitTask.h"
 #include "tasks/InfectTask.h"
 #include "tasks/LogRegTask.h"
 #include "tasks/MpleTask.h"
@@ -143,6 +145,21 @@ void BM_Mple20NetworksN300(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Mple20NetworksN300)->Apply(Workers);
+
+void BM_Fit20NetworksN300(benchmark::State& state) {
+    const auto& folder = LogRegFolder();
+    FitInputs inputs;
+    inputs.Folder = folder.Path();
+    inputs.Count = 20;
+    inputs.AttFile = "att.txt";
+    inputs.Terms = "edge,star2,triangle";
+    inputs.Jobs = static_cast<std::int32_t>(state.range(0));
+    for (auto _ : state) {
+        Progress progress;
+        RunFit(inputs, 1, progress);
+    }
+}
+BENCHMARK(BM_Fit20NetworksN300)->Apply(Workers);
 
 }  // namespace
 }  // namespace vellamy

@@ -200,15 +200,12 @@ int RunCliTask(const GlobalOptions& options, const std::optional<TaskQuestion>& 
     const std::uint64_t seed = options.seed ? *options.seed : ClockSeed();
     if (draws) std::cerr << "seed: " << seed << "\n" << std::flush;
     TaskResult result;
-    struct Warn {
-        const TaskResult& result;
-        ~Warn() {
-            for (const std::string& warning : result.Warnings) std::cerr << "vellamy: warning: " << warning << "\n";
-        }
+    // After the error, if any: the error is what stopped the task, the warnings only qualify it.
+    const auto warn = [&result] {
+        for (const std::string& warning : result.Warnings) std::cerr << "vellamy: warning: " << warning << "\n";
     };
     try {
         {
-            const Warn warn{result};
             Progress progress;
             gRunning = &progress;
             CatchStopSignals(true);
@@ -221,19 +218,23 @@ int RunCliTask(const GlobalOptions& options, const std::optional<TaskQuestion>& 
             TerminalProgress printer(progress);
             task(seed, progress, result);
         }
+        warn();
         if (show) show(result);
         return 0;
     } catch (const TaskStopped&) {
         // As a shell reports a program ended by the signal (130 for Ctrl-C, 143 SIGTERM, 129
         // SIGHUP), so that scripts stop too.
         std::cerr << "Stopped\n";
+        warn();
         const int signal = gStopSignal.load();
         return signal > 0 ? 128 + signal : kExitInterrupted;
     } catch (const VellamyError& error) {
         std::cerr << "vellamy: " << error.OneLineText() << "\n";
+        warn();
         return 1;
     } catch (const std::exception& error) {
         std::cerr << "vellamy: " << error.what() << "\n";
+        warn();
         return 1;
     }
 }

@@ -1,44 +1,80 @@
 #!/usr/bin/env bash
-# Fails when a file of the core includes a header of an area above its own: the areas form
-# layers (see core/CMakeLists.txt), and an upward include would tie a lower one to a higher.
+# Fails when a file of the core includes a header of an area above its own. The layers are the
+# link lines of core/CMakeLists.txt, `vellamy_area(NAME FOLDERS ... LINKS ...)`: a folder may
+# include from the folders of its own area and of every area that area links, directly or
+# through others. An upward include would tie a lower area to a higher one.
 set -euo pipefail
 shopt -s nullglob
 core="$(cd "$(dirname "$0")/../core" && pwd)"
 
-declare -A allowed=(
-  [io]="io"
-  [platform]="platform"
-  [random]="random"
-  [progress]="progress io"
-  [parallel]="parallel progress io platform"
-  [net]="net io random"
-  [stats]="stats net io random progress"
-  [sim]="sim stats net io random progress parallel"
-  [logreg]="logreg stats net io progress parallel"
-  [cnet]="cnet sim stats net io random progress parallel"
-  [fit]="fit logreg sim stats net io random progress parallel"
-  [gof]="gof fit logreg sim stats net io random progress parallel"
-  [infect]="infect cnet sim stats net io random progress parallel"
-  [results]="results gof fit logreg infect cnet sim stats net io random progress parallel"
-  [export]="export cnet net io"
-  [tasks]="tasks results gof fit infect export cnet logreg sim stats net parallel io random progress platform"
-)
+# One "area|folders|linked areas" line per vellamy_area call (a call may run over several
+# lines; comments dropped; links that are no area of ours, such as pugixml::pugixml, left out).
+areas=$(awk '
+  { sub(/#.*/, "") }
+  !open && /^[ \t]*vellamy_area\(/ { open = 1; call = "" }
+  open {
+    call = call " " $0
+    if (index($0, ")")) {
+      open = 0
+      sub(/^[ \t]*vellamy_area\(/, "", call); sub(/\).*/, "", call)
+      n = split(call, word, /[ \t]+/)
+      name = ""; part = ""; folders = ""; links = ""
+      for (i = 1; i <= n; i++) {
+        if (word[i] == "") continue
+        if (name == "") { name = word[i]; continue }
+        if (word[i] == "FOLDERS" || word[i] == "LINKS") { part = word[i]; continue }
+        if (part == "FOLDERS") folders = folders " " word[i]
+        else if (part == "LINKS" && word[i] ~ /^vellamy_/) links = links " " substr(word[i], 9)
+      }
+      print name "|" folders "|" links
+    }
+  }' "$core/CMakeLists.txt")
+
+declare -A folders_of links_of area_of
+while IFS='|' read -r area folders links; do
+  [ -n "$area" ] || continue
+  folders_of[$area]=$folders
+  links_of[$area]=$links
+  for folder in $folders; do area_of[$folder]=$area; done
+done <<< "$areas"
+if [ ${#folders_of[@]} -eq 0 ]; then
+  echo "core/CMakeLists.txt: no vellamy_area(... LINKS ...) line found"
+  exit 1
+fi
 
 status=0
 for dir in "$core"/*/; do
-  area=${dir%/}
-  area=${area##*/}
-  if [ -z "${allowed[$area]+x}" ]; then
-    echo "core/$area: an area without a layer in scripts/check-layers.sh"
+  folder=${dir%/}
+  folder=${folder##*/}
+  if [ -z "${area_of[$folder]+x}" ]; then
+    echo "core/$folder: a folder of no vellamy_area in core/CMakeLists.txt"
     status=1
   fi
 done
 
-# One awk over every file (a process per include line took seconds): each `#include "area/..."`
-# must name an area that the including file's own area may use.
+# The areas an area reaches through its links, itself included.
+reach() {
+  local -A seen=()
+  local todo=("$1") area below
+  while [ ${#todo[@]} -gt 0 ]; do
+    area=${todo[0]}
+    todo=("${todo[@]:1}")
+    [ -n "${seen[$area]+x}" ] && continue
+    seen[$area]=1
+    for below in ${links_of[$area]-}; do todo+=("$below"); done
+  done
+  echo "${!seen[@]}"
+}
+
+# One awk over every file (a process per include line took seconds): each `#include "folder/..."`
+# must name a folder that the including file's own folder may use.
 pairs=
-for area in "${!allowed[@]}"; do
-  for below in ${allowed[$area]}; do pairs+="$area:$below "; done
+for area in "${!folders_of[@]}"; do
+  usable=
+  for below in $(reach "$area"); do usable+=" ${folders_of[$below]-}"; done
+  for folder in ${folders_of[$area]}; do
+    for other in $usable; do pairs+="$folder:$other "; done
+  done
 done
 awk -v pairs="$pairs" '
   BEGIN { n = split(pairs, list, " "); for (i = 1; i <= n; i++) ok[list[i]] = 1 }
@@ -47,9 +83,9 @@ awk -v pairs="$pairs" '
     sub(/^[ \t]*#include "/, "", included)
     sub(/\/$/, "", included)
     depth = split(FILENAME, path, "/")
-    area = path[depth - 1]
-    if (!((area ":" included) in ok)) {
-      print "core/" area "/" path[depth] " includes from " included "/, above its layer"
+    folder = path[depth - 1]
+    if (!((folder ":" included) in ok)) {
+      print "core/" folder "/" path[depth] " includes from " included "/, which its area does not link (core/CMakeLists.txt)"
       bad = 1
     }
   }

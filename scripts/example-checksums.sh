@@ -13,6 +13,13 @@ for s in 1 2 3; do
    $bin --jobs 4 mple --count 200 --star-stop 2 --path-stop 3 --poly-stop 3 >/dev/null 2>&1 || true
    $bin --jobs 4 mple --count 20 --from logreg --star-stop 2 --path-stop 3 --poly-stop 3 >/dev/null 2>&1 || true
    cp SMple.txt SMple-logreg.txt 2>/dev/null || true
+   $bin --seed $s --jobs 4 fit --count 3 --star-stop 2 --poly-stop 3 >/dev/null 2>&1 || true
+   $bin --seed $s --jobs 4 gof --network 1 >/dev/null 2>&1 || true
+   # Network 1 has no estimate of every column: a model that fits, and its goodness of fit.
+   mkdir ml; cp SNet1.txt SNet2.txt SNet3.txt iduy2-attnull.txt ml/
+   (cd ml
+    $bin --seed $s --jobs 4 fit --count 3 --terms edge,star2,triangle >/dev/null 2>&1 || true
+    $bin --seed $s --jobs 4 gof --network 1 >/dev/null 2>&1 || true)
    $bin --seed $s --jobs 4 cnet >/dev/null 2>&1
    $bin --seed $s --jobs 4 infect >/dev/null 2>&1
    $bin count SNet1.txt --star-stop 2 --path-stop 3 --poly-stop 3 > count.out 2>&1 || true

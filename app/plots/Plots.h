@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "results/BatchSeries.h"
-#include "results/GofTable.h"
+#include "gof/GofFile.h"
 #include "results/StatsSeries.h"
 
 QT_BEGIN_NAMESPACE

@@ -16,10 +16,9 @@
 #include "commands/Commands.h"
 #include "io/Errors.h"
 #include "io/FileSink.h"
-#include "io/OutputLock.h"
 #include "io/WorkingFolder.h"
 #include "results/BatchSeries.h"
-#include "results/GofTable.h"
+#include "gof/GofFile.h"
 #include "results/StatsSeries.h"
 
 namespace vellamy {
@@ -52,7 +51,14 @@ void DrawPlots(const PlotInputs& inputs, const std::filesystem::path& folder, Ta
     QApplication application(argc, argv);
 
     std::vector<std::string> paths;
-    for (const std::string& file : inputs.Files) paths.push_back(ResolveIn(folder, file));
+    for (const std::string& file : inputs.Files) {
+        paths.push_back(ResolveIn(folder, file));
+        // The drawing would replace the data it shows.
+        std::error_code ignored;
+        if (std::filesystem::equivalent(ResolveIn(folder, inputs.Out), paths.back(), ignored))
+            throw VellamyError("The output " + inputs.Out + " is the input " + file + ": choose another with -o",
+                               inputs.Out);
+    }
     plots::Charts charts;
     int columns = 2;
     if (inputs.Kind == "stats") {
@@ -78,8 +84,6 @@ void DrawPlots(const PlotInputs& inputs, const std::filesystem::path& folder, Ta
                                               QString::fromStdString(inputs.Files[f])));
     }
     // Whole or not at all, as every file: drawn beside its name, then renamed over it.
-    OutputLock lock(folder, "plot");
-    lock.File(inputs.Out).Acquire();
     const std::string path = ResolveIn(folder, inputs.Out), temporary = TemporaryPathOf(path, ::getpid());
     if (!plots::WriteSvg(std::move(charts), columns, QString::fromStdString(temporary), QString::fromStdString(inputs.Kind)) ||
         std::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -107,9 +111,10 @@ void AddPlotCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) {
     command->callback([&options, &exitStatus, inputs] {
         std::string files;
         for (const auto& file : inputs->Files) files += " " + file;
-        exitStatus = RunCliCommand(options, RunLogEntry{"plot", false, {}, inputs->Kind + files + " -o " + inputs->Out},
-                                   [&](TaskResult& result) { DrawPlots(*inputs, options.Folder(), result); },
-                                   DoneLine("Plot"));
+        const RunLogEntry log{"plot", false, {}, inputs->Kind + files + " -o " + inputs->Out,
+                              {SingleOutput(inputs->Out)}};
+        exitStatus = RunCliCommand(
+            options, log, [&](TaskResult& result) { DrawPlots(*inputs, options.Folder(), result); }, DoneLine("Plot"));
     });
 }
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "io/Errors.h"
 #include "io/NumberFormat.h"
@@ -69,6 +71,122 @@ private:
     std::int64_t nodes_ = 0;      // N, once the lines of node 1 are over
 };
 
+// The words and lines of a LogReg file as its bytes come: each line's dyad, tie and counts go to
+// `visit`, checked against the layout and the dyads' order; a malformed line is refused naming
+// the file and the line.
+class LogRegLineParser {
+public:
+    LogRegLineParser(const LogRegLayout& layout, const std::string& name, const DesignRows::Visit& visit,
+                     Progress& progress)
+        : name_(name),
+          visit_(visit),
+          progress_(progress),
+          expected_(layout.ValuesPerLine()),
+          nestedFrom_(kCountsFrom + layout.StructuralCount),
+          attributesFrom_(nestedFrom_ + layout.NestedStarCount),
+          structuralCount_(layout.StructuralCount),
+          counts_(static_cast<std::size_t>(layout.CountColumns())) {}
+
+    void Feed(const char* bytes, std::size_t count) {
+        for (std::size_t at = 0; at < count; ++at) {
+            const char c = bytes[at];
+            const bool crLf = c == '\n' && last_ == '\r';
+            last_ = c;
+            if (c == '\r' || (c == '\n' && !crLf))
+                EndLine();
+            else if (crLf)
+                continue;
+            else if (static_cast<unsigned char>(c) <= 32)
+                EndWord();
+            else if (length_ < kLongestNumber)
+                word_[length_++] = c;
+            else
+                tooLong_ = true;
+        }
+    }
+
+    // After the last byte: a torn last line, or a file that ends before its last dyad, is refused.
+    void Finish() const {
+        if (values_ > 0 || length_ > 0 || tooLong_) ThrowTornLastLine(name_, line_);
+        std::string due;
+        if (!order_.Complete(due))
+            throw InputError("The file ends before the dyad " + due + ": the lines run (1,2), (1,3) ... (N-1,N)",
+                             name_, line_);
+    }
+
+    int Line() const { return line_; }
+
+private:
+    // The value at each place of a line: i, j, the tie, the structural counts, the nested
+    // stars, the attribute counts.
+    static constexpr std::int32_t kCountsFrom = 3;
+
+    std::int64_t Integer(std::string_view text) const {
+        std::int64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size()) throw FileError(106, name_, line_);
+        return value;
+    }
+
+    void EndWord() {
+        if (length_ == 0 && !tooLong_) return;
+        if (tooLong_) throw FileError(106, name_, line_);
+        const std::string_view text(word_, length_);
+        const std::int32_t place = values_++;
+        length_ = 0;
+        if (place >= expected_) return;  // counted, refused at the line's end
+        if (place < 2) {
+            dyad_[place] = Integer(text);
+        } else if (place == 2) {
+            const std::int64_t value = Integer(text);
+            if (value != 0 && value != 1)
+                throw InputError("The tie value " + std::to_string(value) + " must be 0 or 1", name_, line_);
+            tie_ = value == 1;
+        } else if (place < nestedFrom_) {
+            counts_[static_cast<std::size_t>(place - kCountsFrom)] = Integer(text);
+        } else if (place < attributesFrom_) {
+            if (!ParseReal(text)) throw FileError(106, name_, line_);
+        } else {
+            counts_[static_cast<std::size_t>(structuralCount_ + place - attributesFrom_)] = Integer(text);
+        }
+    }
+
+    void EndLine() {
+        EndWord();
+        if (values_ > 0) {
+            if (values_ != expected_)
+                throw InputError("The line holds " + std::to_string(values_) + " values; the stop sizes and the "
+                                 "attribute count give " + std::to_string(expected_),
+                                 name_, line_);
+            std::string due;
+            if (!order_.Next(dyad_[0], dyad_[1], due))
+                throw InputError("The line holds the dyad " + DyadOrder::Dyad(dyad_[0], dyad_[1]) + " where " + due +
+                                     " is due: the lines run (1,2), (1,3) ... (N-1,N)",
+                                 name_, line_);
+            visit_(counts_.data(), tie_);
+            if ((++lines_ & 0x3ff) == 0) progress_.CheckStop();
+        }
+        values_ = 0;
+        ++line_;
+    }
+
+    const std::string& name_;
+    const DesignRows::Visit& visit_;
+    Progress& progress_;
+    const std::int32_t expected_, nestedFrom_, attributesFrom_, structuralCount_;
+    std::vector<std::int64_t> counts_;
+    char word_[kLongestNumber + 1];
+    std::size_t length_ = 0;
+    bool tooLong_ = false;
+    std::int32_t values_ = 0;
+    int line_ = 1;
+    bool tie_ = false;
+    std::int64_t dyad_[2] = {0, 0};
+    DyadOrder order_;
+    std::int64_t lines_ = 0;
+    char last_ = '\n';
+};
+
 }  // namespace
 
 LogRegFileRows::LogRegFileRows(std::string path, std::string name, const LogRegStops& stops,
@@ -82,102 +200,21 @@ void LogRegFileRows::ForEachRow(const Visit& visit, Progress& progress, bool rep
         size = static_cast<double>(std::ftell(file.get()));
         std::rewind(file.get());
     }
-
-    // The value at each place of a line: i, j, the tie, the structural counts, the nested
-    // stars, the attribute counts.
-    const std::int32_t expected = layout_.ValuesPerLine();
-    const std::int32_t countsFrom = 3, nestedFrom = countsFrom + layout_.StructuralCount;
-    const std::int32_t attributesFrom = nestedFrom + layout_.NestedStarCount;
-    std::vector<std::int64_t> counts(static_cast<std::size_t>(layout_.CountColumns()));
-    char word[kLongestNumber + 1];
-    std::size_t length = 0;
-    bool tooLong = false;
-    std::int32_t values = 0;
-    int line = 1;
-    bool tie = false;
-    std::int64_t dyad[2] = {0, 0};
-    DyadOrder order;
-
-    auto integer = [&](std::string_view text) {
-        std::int64_t value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size()) throw FileError(106, name_, line);
-        return value;
-    };
-    auto endWord = [&] {
-        if (length == 0 && !tooLong) return;
-        if (tooLong) throw FileError(106, name_, line);
-        const std::string_view text(word, length);
-        const std::int32_t place = values++;
-        length = 0;
-        if (place >= expected) return;  // counted, refused at the line's end
-        if (place < 2) {
-            dyad[place] = integer(text);
-        } else if (place == 2) {
-            const std::int64_t value = integer(text);
-            if (value != 0 && value != 1)
-                throw InputError("The tie value " + std::to_string(value) + " must be 0 or 1", name_, line);
-            tie = value == 1;
-        } else if (place < nestedFrom) {
-            counts[static_cast<std::size_t>(place - countsFrom)] = integer(text);
-        } else if (place < attributesFrom) {
-            if (!ParseReal(text)) throw FileError(106, name_, line);
-        } else {
-            counts[static_cast<std::size_t>(layout_.StructuralCount + place - attributesFrom)] = integer(text);
-        }
-    };
-    std::int64_t lines = 0;
-    double done = 0;
-    auto endLine = [&] {
-        endWord();
-        if (values > 0) {
-            if (values != expected)
-                throw InputError("The line holds " + std::to_string(values) + " values; the stop sizes and the "
-                                 "attribute count give " + std::to_string(expected),
-                                 name_, line);
-            std::string due;
-            if (!order.Next(dyad[0], dyad[1], due))
-                throw InputError("The line holds the dyad " + DyadOrder::Dyad(dyad[0], dyad[1]) + " where " + due +
-                                     " is due: the lines run (1,2), (1,3) ... (N-1,N)",
-                                 name_, line);
-            visit(counts.data(), tie);
-            if ((++lines & 0x3ff) == 0) progress.CheckStop();
-        }
-        values = 0;
-        ++line;
-    };
-
+    LogRegLineParser parser(layout_, name_, visit, progress);
     std::vector<char> block(kBlockBytes);
-    char last = '\n';
-    for (;;) {
+    double done = 0;
+    for (bool first = true;; first = false) {
         const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
-        for (std::size_t at = 0; at < got; ++at) {
-            const char c = block[at];
-            const bool crLf = c == '\n' && last == '\r';
-            last = c;
-            if (c == '\r' || (c == '\n' && !crLf))
-                endLine();
-            else if (crLf)
-                continue;
-            else if (static_cast<unsigned char>(c) <= 32)
-                endWord();
-            else if (length < kLongestNumber)
-                word[length++] = c;
-            else
-                tooLong = true;
-        }
+        const std::size_t mark = first ? ByteOrderMarkLength({block.data(), got}) : 0;
+        parser.Feed(block.data() + mark, got - mark);
         if (got < block.size()) {
-            if (std::ferror(file.get())) throw FileError(FileErrorCode(errno ? errno : EIO), name_, line);
+            if (std::ferror(file.get())) throw FileError(FileErrorCode(errno ? errno : EIO), name_, parser.Line());
             break;
         }
         done += static_cast<double>(got);
         if (report && size > 0) progress.Set(done / size);
     }
-    if (values > 0 || length > 0 || tooLong) ThrowTornLastLine(name_, line);
-    std::string due;
-    if (!order.Complete(due))
-        throw InputError("The file ends before the dyad " + due + ": the lines run (1,2), (1,3) ... (N-1,N)", name_,
-                         line);
+    parser.Finish();
     if (report) progress.Set(1);
 }
 

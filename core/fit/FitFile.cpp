@@ -1,5 +1,7 @@
 #include "fit/FitFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <sstream>
 
@@ -19,13 +21,22 @@ void WriteFitHeader(TextWriter& out, const std::vector<std::string>& names) {
     out.EndLine();
 }
 
-void WriteFitNetwork(TextWriter& out, std::int64_t network, const McmleFit& fit, std::size_t parameters) {
+namespace {
+
+constexpr std::string_view kFittedTo = " fitted to: ", kAttributes = ", attributes ";
+
+}  // namespace
+
+void WriteFitNetwork(TextWriter& out, std::int64_t network, const McmleFit& fit, std::size_t parameters,
+                     const FittedFiles& files) {
     out.Integer(network);
     for (const std::vector<double>* column : {&fit.Estimates, &fit.StandardErrors, &fit.MonteCarloErrors})
         for (std::size_t k = 0; k < parameters; ++k)
             out.Text(" ").Real(k < column->size() ? (*column)[k] : std::numeric_limits<double>::quiet_NaN());
     out.Text(" ").Integer(fit.Iterations);
     out.Text(!fit.NotFitted.empty() ? " not fitted" : fit.Converged ? " converged" : " not converged");
+    out.EndLine();
+    out.Text("# network ").Integer(network).Text(kFittedTo).Text(files.Network).Text(kAttributes).Text(files.Attributes);
     out.EndLine();
     if (!fit.NotFitted.empty()) out.Text("# network ").Integer(network).Text(": ").Text(fit.NotFitted).EndLine();
     for (const auto& warning : fit.Warnings) out.Text("# network ").Integer(network).Text(": ").Text(warning).EndLine();
@@ -74,6 +85,15 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+// The files of a "# network k fitted to: F, attributes A" line of that network; none for another line.
+std::optional<FittedFiles> FittedFilesOf(const std::string& line, const std::string& number) {
+    const std::string prefix = "# network " + number + std::string(kFittedTo);
+    if (line.rfind(prefix, 0) != 0) return std::nullopt;
+    const std::size_t comma = line.rfind(kAttributes);
+    if (comma == std::string::npos || comma < prefix.size()) return std::nullopt;
+    return FittedFiles{line.substr(prefix.size(), comma - prefix.size()), line.substr(comma + kAttributes.size())};
+}
+
 // The parameters' names of a header line as WriteFitHeader writes it; empty when it is none.
 std::vector<std::string> HeaderNames(const std::vector<std::string>& words) {
     if (words.size() < 6 || words[0].rfind("vellamy-", 0) != 0 || (words.size() - 3) % 3 != 0) return {};
@@ -97,11 +117,18 @@ FitFileLine ReadFitFileLine(LineReader& in, std::int32_t network, std::vector<st
     const std::string& name = in.DisplayName();
     std::string line;
     FitFileLine fit;
-    if (!in.Next(line) || (fit.Names = HeaderNames(Words(line))).empty())
+    std::vector<std::string> names;
+    if (!in.Next(line) || (names = HeaderNames(Words(line))).empty())
         throw InputError("Not a maximum-likelihood fit file: its first line names no estimates (edge ...), "
                          "se:, mcse:, iterations and outcome",
                          name, 1);
-    const std::size_t p = fit.Names.size();
+    for (const std::string& term : names) {
+        const auto id = ParseTermName(term);
+        if (!id || std::find(fit.Terms.begin(), fit.Terms.end(), *id) != fit.Terms.end())
+            throw InputError("The header names '" + term + "', which is no term or a repeated one", name, 1);
+        fit.Terms.push_back(*id);
+    }
+    const std::size_t p = fit.Terms.size();
     const std::string number = std::to_string(network);
     while (in.Next(line)) {
         const std::vector<std::string> words = Words(line);
@@ -117,8 +144,17 @@ FitFileLine ReadFitFileLine(LineReader& in, std::int32_t network, std::vector<st
         for (std::size_t k = 1; k <= p; ++k) {
             const auto value = ParseReal(words[k]);
             if (!value) throw FileError(106, name, at);
+            // An infinite estimate would make gof simulate complete (or empty) networks.
+            if (!std::isfinite(*value))
+                throw InputError("The estimate '" + words[k] + "' is beyond the largest real (about 1.8e308)", name, at);
             fit.Estimates.push_back(*value);
         }
+        // The comment lines after the row say what it was fitted to.
+        while (in.Next(line) && line.rfind("#", 0) == 0)
+            if (auto files = FittedFilesOf(line, number)) {
+                fit.Files = std::move(files);
+                break;
+            }
         return fit;
     }
     throw InputError("No line for network " + number, name);

@@ -7,15 +7,19 @@
 //   then:    per network its number and those values, each in the default real form ("Nan"
 //            for a network not fitted), the iterations an integer, and "converged",
 //            "not converged" (the last estimates, after the most iterations) or "not fitted";
-//            after it, a line "# network k: ..." for its reason not to be fitted and each warning
+//            after it "# network k fitted to: F, attributes A" (the network file and the
+//            attribute file as they were named, relative to the working folder), then a line
+//            "# network k: ..." for its reason not to be fitted and each warning
 //   last:    "mean", "sd" and "networks" as in "SMple.txt": over the networks whose fit converged
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fit/FitSummary.h"
 #include "fit/McmleFit.h"
 #include "fit/MpleFile.h"
+#include "stats/TermList.h"
 
 namespace vellamy {
 
@@ -26,7 +30,12 @@ inline const std::string kFitFileName = "SFit.txt";
 
 // names: every parameter, the edge first.
 void WriteFitHeader(TextWriter& out, const std::vector<std::string>& names);
-void WriteFitNetwork(TextWriter& out, std::int64_t network, const McmleFit& fit, std::size_t parameters);
+// The files a network was fitted to, as the user named them.
+struct FittedFiles {
+    std::string Network, Attributes;
+};
+void WriteFitNetwork(TextWriter& out, std::int64_t network, const McmleFit& fit, std::size_t parameters,
+                     const FittedFiles& files);
 // By the columns of a network's line: estimates, standard errors, Monte Carlo errors, iterations.
 MpleSummary SummariseFits(const std::vector<McmleFit>& fits, std::size_t parameters);
 void WriteFitSummary(TextWriter& out, const std::vector<McmleFit>& fits, std::size_t parameters);
@@ -34,14 +43,16 @@ void WriteFitSummary(TextWriter& out, const std::vector<McmleFit>& fits, std::si
 // (no estimate, or no convergence within its iterations).
 BatchFitSummary SummariseFitBatch(const std::vector<McmleFit>& fits);
 
-// A network's line read back: the parameters' names from the header, the edge first, and its
-// estimates.
+// A network's line read back: the parameters' terms from the header, the edge first, its
+// estimates, and the files it was fitted to (none in a file written before they were recorded).
 struct FitFileLine {
-    std::vector<std::string> Names;
+    std::vector<TermId> Terms;
     std::vector<double> Estimates;
+    std::optional<FittedFiles> Files;
 };
-// The line of network `network`. Refused with the file and line: a header not of this layout, no
-// line for the network, a network not fitted. A fit that did not converge is read, with a warning.
+// The line of network `network`. Refused with the file and line: a header not of this layout or
+// naming no term, no line for the network, a network not fitted. A fit that did not converge is
+// read, with a warning.
 FitFileLine ReadFitFileLine(const std::string& path, const std::string& name, std::int32_t network,
                             std::vector<std::string>& warnings);
 FitFileLine ReadFitFileLine(LineReader& in, std::int32_t network, std::vector<std::string>& warnings);

@@ -27,6 +27,7 @@
 namespace vellamy {
 
 class Progress;
+class SpareWorkers;
 
 struct McmleSettings {
     std::int32_t MaxIterations = 60;
@@ -40,7 +41,7 @@ struct McmleSettings {
     double HullMargin = 0.05;
     std::int64_t FirstInterval = 0;     // 0: the observed tie count, at least 1024
     ToggleType Proposal = ToggleType::TieNoTie;
-    std::int32_t Jobs = 1;
+    std::int32_t Jobs = 1;              // the most workers on one network's chains
 };
 
 struct McmleFit {
@@ -67,5 +68,11 @@ std::string MleDoesNotExist(const std::vector<std::int64_t>& observed, const std
 McmleFit FitMaximumLikelihood(const TStaticSocioNet& observed, const McmleModel& model,
                               const std::vector<double>& start, std::uint64_t seed, const McmleSettings& settings,
                               Progress& progress);
+// The same with the observed network's statistics, model.Count(observed), counted already (a
+// full count: a batch counts each network once); the chains run on Jobs workers, borrowed from
+// `spare` when it is given (DrawMcmleSample).
+McmleFit FitMaximumLikelihood(const TStaticSocioNet& observed, const std::vector<std::int64_t>& statistics,
+                              const McmleModel& model, const std::vector<double>& start, std::uint64_t seed,
+                              const McmleSettings& settings, Progress& progress, SpareWorkers* spare = nullptr);
 
 }  // namespace vellamy

@@ -1,53 +1,46 @@
 #pragma once
-// The model a maximum-likelihood fit estimates: the edge and the statistic columns of the
-// pseudo-likelihood fit (LogRegLayout), one parameter each, in that order, or the edge and the
-// columns chosen by name (`fit --terms`), in the order chosen. It maps a parameter vector onto
-// the sampler's terms, a step's change statistics onto the columns, and counts a network's
-// statistics in the same columns.
+// The model a maximum-likelihood fit estimates: a list of terms (stats/TermList.h), the edge
+// first, one parameter each in the list's order. A term's name, its change after a step and its
+// full count all come from its entry in the term list.
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "logreg/LogRegFile.h"
 #include "net/TStaticSocioNet.h"
 #include "stats/ChangeKernel.h"
 #include "stats/ModelTerms.h"
+#include "stats/TermList.h"
 
 namespace vellamy {
 
 class McmleModel {
 public:
-    // `columns` names the fitted columns among those of the stop sizes (none: the edge alone);
-    // nullopt: all of them. A name that is no column is refused.
-    McmleModel(const LogRegStops& stops, std::int32_t attributeCount,
-               const std::optional<std::vector<std::string>>& columns = std::nullopt);
+    // The edge is the first parameter: put in front when the list lacks it. A term of an
+    // attribute row needs that row in every network the model meets.
+    explicit McmleModel(std::vector<TermId> terms);
 
-    // Parameters: "edge", then the LogReg count columns (or the chosen ones).
-    std::int32_t Size() const { return static_cast<std::int32_t>(names_.size()); }
+    std::int32_t Size() const { return static_cast<std::int32_t>(terms_.size()); }
+    const std::vector<TermId>& Terms() const { return terms_; }
     const std::vector<std::string>& Names() const { return names_; }
-    const LogRegLayout& Layout() const { return layout_; }
+    // Whether a step recounts the paths and polys through its dyad (a size of 4 and more).
+    bool Recounts() const;
 
-    // The sampler's terms for a network of `nodeCount` nodes at parameters theta (Size() of them): every column's
-    // term switched on, so that the step computes every change the columns read (a column not
-    // chosen at parameter 0).
-    ModelTerms Terms(const std::vector<double>& theta, std::int32_t nodeCount) const;
+    // The sampler's model for a network of `nodeCount` nodes and `attributeCount` attribute rows
+    // at parameters theta (Size() of them): each term switched on with its parameter.
+    ModelTerms SamplerModel(const std::vector<double>& theta, std::int32_t nodeCount,
+                            std::int32_t attributeCount) const;
 
-    // The columns of the latest single toggle of the sampler's kernel (signed: negative for a
-    // removed tie), the edge first. `edgeChange` is +1 for an addition, -1 for a removal.
+    // Each term's change in the latest single toggle of the sampler's kernel (signed: negative
+    // for a removed tie). `edgeChange` is +1 for an addition, -1 for a removal.
     void Changes(const ChangeKernel& kernel, std::int64_t edgeChange, std::int64_t* out) const;
 
-    // The statistics of a network, by adding its ties one by one to the empty network and
-    // summing their changes: the same definition as the chain's, so observed and sampled
-    // statistics agree exactly.
+    // Each term's full count on the network: equal to the sum of the chain's changes, so
+    // observed and sampled statistics agree exactly.
     std::vector<std::int64_t> Count(const TStaticSocioNet& net) const;
 
 private:
-    LogRegStops stops_;
-    LogRegLayout layout_;
+    std::vector<TermId> terms_;
     std::vector<std::string> names_;
-    // By column of the stop sizes, the edge first: its parameter's index, or -1 when not chosen.
-    std::vector<std::int32_t> slot_;
 };
 
 }  // namespace vellamy

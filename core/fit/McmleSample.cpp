@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "parallel/UnitRunner.h"
+#include "parallel/SpareWorkers.h"
 #include "progress/Progress.h"
 #include "random/Random.h"
 
@@ -10,16 +10,24 @@ namespace vellamy {
 
 McmleSample DrawMcmleSample(const TStaticSocioNet& observed, const std::vector<std::int64_t>& observedStatistics,
                             const McmleModel& model, const std::vector<double>& theta, const McmleSampling& sampling,
-                            std::uint64_t seed, std::int32_t jobs, Progress& progress) {
+                            std::uint64_t seed, std::int32_t jobs, Progress& progress,
+                            SpareWorkers* spare) {
     const auto p = static_cast<Eigen::Index>(model.Size());
     const std::int64_t perChain = sampling.SamplesPerChain;
     McmleSample sample;
     sample.Chains = sampling.Chains;
     sample.Differences.resize(static_cast<Eigen::Index>(sampling.Chains * perChain), p);
     sample.Steps = sampling.Chains * (sampling.BurnIn + perChain * sampling.Interval);
-    const ModelTerms terms = model.Terms(theta, observed.NodeCount);
-    const UnitRange chains{1, sampling.Chains};
-    RunUnits(chains, jobs, progress, [&](std::int64_t c, std::int32_t, Progress& share) {
+    const ModelTerms terms = model.SamplerModel(theta, observed.NodeCount, observed.AttributeCount);
+    SpareWorkers own;
+    if (!spare) {
+        own.Add(std::max(jobs, 1) - 1);
+        spare = &own;
+    }
+    const double span = 1.0 / static_cast<double>(sampling.Chains);
+    RunBlocks(sampling.Chains, std::max(jobs, 1), spare, progress, [&](std::int64_t block, std::int32_t) {
+        const std::int64_t c = block + 1;
+        ProgressShare share(progress, span);
         TStaticSocioNet net = observed;
         MetropolisSampler sampler(terms);
         RandomGenerator rng(UnitSeed(seed, static_cast<std::uint64_t>(c)));

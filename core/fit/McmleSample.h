@@ -3,6 +3,9 @@
 // (or single toggles), each from the observed network, on the workers; the statistics of every
 // sampled network less the observed ones. Chain c of a sample drawn from seed s draws from
 // UnitSeed(s, c), so the sample is the same on any number of workers.
+//
+// The chains run on the calling thread and on up to jobs - 1 more: borrowed from `spare` when
+// it is given (the workers of a batch that have no network left), else started for the sample.
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +18,7 @@
 namespace vellamy {
 
 class Progress;
+class SpareWorkers;
 
 struct McmleSampling {
     std::int32_t Chains = 8;
@@ -33,12 +37,13 @@ struct McmleSample {
 
 McmleSample DrawMcmleSample(const TStaticSocioNet& observed, const std::vector<std::int64_t>& observedStatistics,
                             const McmleModel& model, const std::vector<double>& theta, const McmleSampling& sampling,
-                            std::uint64_t seed, std::int32_t jobs, Progress& progress);
+                            std::uint64_t seed, std::int32_t jobs, Progress& progress,
+                            SpareWorkers* spare = nullptr);
 
 // Each column's integrated autocorrelation time in samples (at least 1), from the
 // autocovariances pooled over the chains (about the grand mean) and summed by Geyer's initial
-// positive sequence: a chain of equal rows within each chain counts as time 1. A column that
-// does not vary has time 1.
+// positive sequence: a column constant within each chain (the chains apart) has the chains'
+// length as its time. A column that does not vary at all has time 1.
 Eigen::VectorXd AutocorrelationTimes(const Eigen::MatrixXd& samples, std::int32_t chains);
 
 }  // namespace vellamy

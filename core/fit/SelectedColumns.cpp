@@ -10,6 +10,11 @@ namespace vellamy {
 std::vector<TermId> ParseChosenTerms(const std::string& list, std::int32_t attributeCount, const std::string& attFile) {
     if (list.empty()) return {};
     const std::vector<TermId> terms = ParseTermList(list);
+    CheckChosenTerms(terms, attributeCount, attFile);
+    return terms;
+}
+
+void CheckChosenTerms(std::span<const TermId> terms, std::int32_t attributeCount, const std::string& attFile) {
     for (const TermId& term : terms) {
         // As a stop size: above it every network is refused, and the columns below it would be
         // set up first.
@@ -21,7 +26,6 @@ std::vector<TermId> ParseChosenTerms(const std::string& list, std::int32_t attri
                                  "; the attribute file has " + std::to_string(attributeCount),
                              attFile);
     }
-    return terms;
 }
 
 LogRegStops StopsForTerms(std::span<const TermId> terms) {
@@ -36,33 +40,36 @@ LogRegStops StopsForTerms(std::span<const TermId> terms) {
     return stops;
 }
 
-std::vector<std::string> ColumnNamesOf(std::span<const TermId> terms) {
-    std::vector<std::string> names;
+std::vector<TermId> ColumnTermsOf(std::span<const TermId> terms) {
+    std::vector<TermId> columns;
     for (const TermId& term : terms)
-        if (term.Family != TermId::Kind::Edge) names.push_back(TermName(term));
-    return names;
+        if (term.Family != TermId::Kind::Edge) columns.push_back(term);
+    return columns;
 }
 
-std::vector<std::size_t> PickColumns(const std::vector<std::string>& sourceNames,
-                                     const std::vector<std::string>& wanted, const std::string& fileName) {
+std::vector<std::size_t> PickColumns(std::span<const TermId> source, std::span<const TermId> wanted,
+                                     const std::string& fileName) {
     std::vector<std::size_t> picked;
-    for (const std::string& name : wanted) {
-        const auto at = std::find(sourceNames.begin(), sourceNames.end(), name);
-        if (at == sourceNames.end()) {
+    for (const TermId& term : wanted) {
+        const auto at = std::find(source.begin(), source.end(), term);
+        if (at == source.end()) {
             std::string columns;
-            for (const std::string& column : sourceNames) columns += (columns.empty() ? "" : ", ") + column;
-            throw InputError("The term " + name + " is no column of the file (its columns: " +
+            for (const TermId& column : source) {
+                if (!columns.empty()) columns += ", ";
+                columns += TermName(column);
+            }
+            throw InputError("The term " + TermName(term) + " is no column of the file (its columns: " +
                                  (columns.empty() ? std::string("none") : columns) + ")",
                              fileName);
         }
-        picked.push_back(static_cast<std::size_t>(at - sourceNames.begin()));
+        picked.push_back(static_cast<std::size_t>(at - source.begin()));
     }
     return picked;
 }
 
-SelectedColumns::SelectedColumns(DesignRows& source, const std::vector<std::string>& sourceNames,
-                                 const std::vector<std::string>& wanted, const std::string& fileName)
-    : source_(source), picked_(PickColumns(sourceNames, wanted, fileName)), values_(picked_.size()) {}
+SelectedColumns::SelectedColumns(DesignRows& source, std::span<const TermId> sourceTerms,
+                                 std::span<const TermId> wanted, const std::string& fileName)
+    : source_(source), picked_(PickColumns(sourceTerms, wanted, fileName)), values_(picked_.size()) {}
 
 void SelectedColumns::ForEachRow(const Visit& visit, Progress& progress, bool report) {
     source_.ForEachRow(

@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "gof/GofDistributions.h"
-#include "io/ProgramVersion.h"
-#include "io/TextWriter.h"
 #include "parallel/UnitRunner.h"
 #include "progress/Progress.h"
 #include "random/Random.h"
@@ -99,7 +97,7 @@ GofResult GoodnessOfFit(const TStaticSocioNet& observed, const McmleModel& model
                                       : std::max<std::int64_t>(1024, 4 * observed.Adjacency.TieCount());
     const std::int32_t chains = std::max(1, std::min(settings.Chains, settings.Networks));
     std::vector<NetworkSummary> simulated(static_cast<std::size_t>(settings.Networks));
-    const ModelTerms terms = model.Terms(theta, observed.NodeCount);
+    const ModelTerms terms = model.SamplerModel(theta, observed.NodeCount, observed.AttributeCount);
     RunUnits(UnitRange{1, chains}, settings.Jobs, progress, [&](std::int64_t c, std::int32_t, Progress& share) {
         // Networks c-1, c-1 + chains, ...: each chain its own share, in an order fixed by the count.
         TStaticSocioNet net = observed;
@@ -140,26 +138,6 @@ GofResult GoodnessOfFit(const TStaticSocioNet& observed, const McmleModel& model
     }
     progress.Set(1);
     return result;
-}
-
-std::vector<std::string> GofNotes(const GofResult& result, const std::string& about) {
-    std::string distances = "distances: from ";
-    if (result.Sources > 0)
-        distances.append(std::to_string(result.Sources)).append(" source nodes drawn from the seed, each (source, node) pair once");
-    else
-        distances.append("every node, each pair of nodes once");
-    return {about, distances};
-}
-
-void WriteGofFile(TextWriter& out, const GofResult& result, const std::string& about) {
-    out.Text(kGofHeader).EndLine();
-    out.Text("# vellamy-").Text(ProgramVersion()).EndLine();
-    for (const std::string& note : GofNotes(result, about)) out.Text("# ").Text(note).EndLine();
-    for (const GofRow& row : result.Rows) {
-        out.Text(row.Statistic).Text(" ").Text(row.Value).Text(" ").Integer(row.Observed);
-        for (double value : {row.Mean, row.Low, row.High, row.PValue}) out.Text(" ").Real(value);
-        out.EndLine();
-    }
 }
 
 }  // namespace vellamy

@@ -15,7 +15,6 @@
 namespace vellamy {
 
 class Progress;
-class TextWriter;
 
 struct GofSettings {
     std::int32_t Networks = 100;
@@ -49,16 +48,5 @@ GofResult GoodnessOfFit(const TStaticSocioNet& observed, const McmleModel& model
 // The row of one value from the observed value and the simulated ones.
 GofRow SummariseValue(std::string statistic, std::string value, std::int64_t observed,
                       std::vector<std::int64_t> simulated);
-
-// What a goodness of fit says of itself: `about` (what was simulated from what) and how the
-// distances were found.
-std::vector<std::string> GofNotes(const GofResult& result, const std::string& about);
-
-// "SGof.txt": the header "statistic value observed mean q2.5 q97.5 p-value" (the column names
-// alone, so that R's read.table and pandas take it as it stands), "# vellamy-" + version, each of
-// GofNotes as "# " + note, then a row a line (the observed an integer, the others in the default real form).
-inline const std::string kGofFileName = "SGof.txt";
-inline constexpr const char* kGofHeader = "statistic value observed mean q2.5 q97.5 p-value";
-void WriteGofFile(TextWriter& out, const GofResult& result, const std::string& about);
 
 }  // namespace vellamy

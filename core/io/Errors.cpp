@@ -37,6 +37,7 @@ std::string FileError::MessageFor(int code) {
         case 106: return "Invalid numeric input";
         case 120: return "The file is not a regular file";
         case 121: return "The output is a symbolic link, and links are never followed";
+        case 122: return "The name is a folder, not a file";
         default: return "I/O error " + std::to_string(code);
     }
 }
@@ -73,8 +74,8 @@ int FileErrorCode(int errnoValue) {
         case ENOENT: return 2;
         case ENAMETOOLONG:
         case EINVAL:
-        case ENOTDIR:
-        case EISDIR: return 3;
+        case ENOTDIR: return 3;
+        case EISDIR: return 122;
         case EMFILE:
         case ENFILE: return 4;
         case EACCES:

@@ -54,7 +54,10 @@ bool LineReader::Next(std::string& line) {
             const char c = block_[pos_++];
             const Kind kind = KindOf(c);
             if (kind == Kind::SecondOfCrLf) continue;
-            if (kind == Kind::LineEnd) return true;
+            if (kind == Kind::LineEnd) {
+                if (line_ == 1) line.erase(0, ByteOrderMarkLength(line));
+                return true;
+            }
             line += c;
             any = true;
             if (line.size() > kLongestLine)

@@ -52,8 +52,10 @@ std::string HostName() {
     return name;
 }
 
-bool AllDigits(const std::string& text, std::size_t from, std::size_t to) {
-    if (from >= to) return false;
+// A family's number as its files write it: digits, no leading zero ("SNet03.txt" is no file of
+// the family, and its writer's temporary is not a dead writer's).
+bool PlainDigits(const std::string& text, std::size_t from, std::size_t to) {
+    if (from >= to || (text[from] == '0' && to - from > 1)) return false;
     return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(to),
                        [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -65,7 +67,7 @@ bool MatchesSuffix(const std::string& rest, const std::string& suffix) {
     const std::string head = suffix.substr(0, star), tail = suffix.substr(star + 1);
     return rest.size() > head.size() + tail.size() && rest.compare(0, head.size(), head) == 0 &&
            rest.compare(rest.size() - tail.size(), tail.size(), tail) == 0 &&
-           AllDigits(rest, head.size(), rest.size() - tail.size());
+           PlainDigits(rest, head.size(), rest.size() - tail.size());
 }
 
 }  // namespace
@@ -111,7 +113,7 @@ bool OutputLock::Covers(const std::string& name) const {
         if (name.compare(0, range.Stem.size(), range.Stem) != 0) continue;
         std::size_t end = range.Stem.size();
         while (end < name.size() && name[end] >= '0' && name[end] <= '9') ++end;
-        if (end == range.Stem.size() || end - range.Stem.size() > 12) continue;
+        if (!PlainDigits(name, range.Stem.size(), end) || end - range.Stem.size() > 12) continue;
         const std::int64_t k = std::stoll(name.substr(range.Stem.size(), end - range.Stem.size()));
         if (k >= range.First && k <= range.Last && MatchesSuffix(name.substr(end), range.Suffix)) return true;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// One writer per output file. Before it writes anything a task locks every output it will
-// write, and a second task that would write one of them refuses at once, naming the file and
+// One writer per output file. Before a task starts, its runner locks every output the task
+// declares, and a second task that would write one of them refuses at once, naming the file and
 // the task that writes it ("SStats.evn is being written by another vellamy task (simulate,
 // pid 4711)").
 //

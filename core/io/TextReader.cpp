@@ -43,23 +43,33 @@ void RequireReadable(const std::string& path, const std::string& displayName) { 
 
 InputFile OpenInputFile(const std::string& path, const std::string& displayName) { return OpenForReading(path, displayName); }
 
+std::size_t ByteOrderMarkLength(std::string_view text) { return text.starts_with("\xEF\xBB\xBF") ? 3 : 0; }
+
 void ThrowTornLastLine(const std::string& displayName, int line) {
     throw InputError("The last line has no line end: the file was cut short while it was written", displayName, line);
 }
 
-TextReader::TextReader(const std::string& path, std::string displayName) : displayName_(std::move(displayName)) {
-    FileHandle file = OpenForReading(path, displayName_);
+std::string ReadTextFile(const std::string& path, const std::string& displayName) {
+    FileHandle file = OpenForReading(path, displayName);
+    std::string text;
     char buffer[1 << 16];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text_.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, n);
     // A folder opens on Linux but does not read.
-    if (std::ferror(file.get())) throw FileError(FileErrorCode(errno ? errno : EIO), displayName_);
+    if (std::ferror(file.get())) throw FileError(FileErrorCode(errno ? errno : EIO), displayName);
+    return text;
+}
+
+TextReader::TextReader(const std::string& path, std::string displayName)
+    : text_(ReadTextFile(path, displayName)), displayName_(std::move(displayName)) {
+    pos_ = ByteOrderMarkLength(text_);
 }
 
 TextReader TextReader::FromText(std::string text, std::string displayName) {
     TextReader reader;
     reader.text_ = std::move(text);
     reader.displayName_ = std::move(displayName);
+    reader.pos_ = ByteOrderMarkLength(reader.text_);
     return reader;
 }
 

@@ -68,6 +68,13 @@ using InputFile = std::unique_ptr<std::FILE, InputFileCloser>;
 // or never begin. Errors name the file.
 InputFile OpenInputFile(const std::string& path, const std::string& displayName);
 
+// The whole of a regular file, as it stands.
+std::string ReadTextFile(const std::string& path, const std::string& displayName);
+
+// Length of the UTF-8 byte-order mark an editor may put before the first line (0 or 3): it is
+// no part of the first label or number.
+std::size_t ByteOrderMarkLength(std::string_view text);
+
 // The error of a file whose last line lacks its line end: a write cut short, not a line.
 [[noreturn]] void ThrowTornLastLine(const std::string& displayName, int line);
 

@@ -56,10 +56,10 @@ LogRegLayout::LogRegLayout(const LogRegStops& stops, std::int32_t attributeCount
     NestedStarCount = std::max(0, stops.NestedStar - 1);
 }
 
-std::vector<std::string> LogRegLayout::CountColumnNames() const {
-    std::vector<std::string> names;
+std::vector<TermId> LogRegLayout::CountColumnTerms() const {
+    std::vector<TermId> terms;
     auto add = [&](TermId::Kind family, std::int32_t first, std::int32_t last) {
-        for (std::int32_t k = first; k <= last; ++k) names.push_back(TermName({family, k}));
+        for (std::int32_t k = first; k <= last; ++k) terms.push_back({family, k});
     };
     add(TermId::Kind::Star, 2, stops_.Star);
     if (ThreePath) add(TermId::Kind::Path, 3, 3);
@@ -69,33 +69,29 @@ std::vector<std::string> LogRegLayout::CountColumnNames() const {
         add(TermId::Kind::Poly, 3, stops_.Poly);
     }
     for (std::int32_t r = 1; r <= AttributeCount; ++r)
-        for (int t = 1; t <= kAttributeTermCount; ++t) names.push_back(TermName({TermId::Kind::Attribute, 0, r, t}));
-    return names;
+        for (int t = 1; t <= kAttributeTermCount; ++t) terms.push_back({TermId::Kind::Attribute, 0, r, t});
+    return terms;
 }
 
 LogRegDyadRow::LogRegDyadRow(const LogRegStops& stops, const TStaticSocioNet& net)
-    : stops_(stops), layout_(stops, net.AttributeCount) {
+    : stops_(stops), layout_(stops, net.AttributeCount), columns_(layout_.CountColumnTerms()) {
     kernel_.SizeFor(net.NodeCount, net.AttributeCount);
-    counts_.resize(static_cast<std::size_t>(layout_.CountColumns()));
+    counts_.resize(columns_.size());
 }
 
 void LogRegDyadRow::Compute(const TStaticSocioNet& net, std::int32_t i, std::int32_t j) {
-    std::int64_t* out = counts_.data();
     kernel_.ComputeStarChange(net, i, j, stops_.Star, stops_.NestedStar);
-    for (std::int32_t k = 2; k <= stops_.Star; ++k) *out++ = std::llabs(kernel_.StarChange[k]);
-    if (layout_.ThreePath) *out++ = std::llabs(kernel_.ThreePathChange(net, i, j));
-    if (layout_.Triangle) *out++ = std::llabs(kernel_.TriangleChange(net, i, j));
-    if (layout_.Recount) {
-        kernel_.RecountPathPolyChange(net, i, j, stops_.Star, stops_.Path, stops_.Poly);
-        for (std::int32_t k = 3; k <= stops_.Path; ++k) *out++ = std::llabs(kernel_.PathChange[k]);
-        for (std::int32_t k = 3; k <= stops_.Poly; ++k) *out++ = std::llabs(kernel_.PolyChange[k]);
-    }
+    // The direct size-3 forms leave their change where a recount would.
+    if (layout_.ThreePath) kernel_.PathChange[3] = kernel_.ThreePathChange(net, i, j);
+    if (layout_.Triangle) kernel_.PolyChange[3] = kernel_.TriangleChange(net, i, j);
+    if (layout_.Recount) kernel_.RecountPathPolyChange(net, i, j, stops_.Star, stops_.Path, stops_.Poly);
     for (std::int32_t r = 1; r <= layout_.AttributeCount; ++r) {
         kernel_.ComputeAttrDyadChange(net, i, j, r);
         kernel_.ComputeAttrTwoStarChange(net, i, j, r);
         kernel_.ComputeAttrTriangleChange(net, i, j, r);
-        for (std::int64_t value : AttributeTermChanges(kernel_, r)) *out++ = std::llabs(value);
     }
+    for (std::size_t c = 0; c < columns_.size(); ++c)
+        counts_[c] = std::llabs(TermChange(columns_[c], kernel_, 0, false).Count);
 }
 
 void WriteLogRegLines(const TStaticSocioNet& net, const LogRegStops& stops, TextWriter& out, Progress& progress) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "stats/ChangeKernel.h"
+#include "stats/TermList.h"
 
 namespace vellamy {
 
@@ -42,10 +43,12 @@ struct LogRegLayout {
     std::int32_t CountColumns() const { return StructuralCount + 10 * AttributeCount; }
     // Values of a line: i, j, the tie, the counts and the nested stars.
     std::int32_t ValuesPerLine() const { return 3 + CountColumns() + NestedStarCount; }
-    // Names of the count columns in line order: "star2", "3-path", "triangle", "path4",
-    // "poly4", "att1:mixed-dyad", ... (stats/TermList.h); the size-3 columns of a recount are
-    // "3-path" and "triangle" too.
-    std::vector<std::string> CountColumnNames() const;
+    // The terms of the count columns in line order: stars, the 3-path and triangle (or the
+    // recount's paths and polys from size 3), then ten per attribute row (stats/TermList.h).
+    // The one place that order is set: the rows are computed by it.
+    std::vector<TermId> CountColumnTerms() const;
+    // Their names: "star2", "3-path", "triangle", "path4", "poly4", "att1:mixed-dyad", ...
+    std::vector<std::string> CountColumnNames() const { return TermNames(CountColumnTerms()); }
 
 private:
     LogRegStops stops_;
@@ -67,6 +70,7 @@ public:
 private:
     LogRegStops stops_;
     LogRegLayout layout_;
+    std::vector<TermId> columns_;
     ChangeKernel kernel_;
     std::vector<std::int64_t> counts_;
 };

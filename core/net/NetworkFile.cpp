@@ -26,27 +26,40 @@ void WriteNetworkFile(TextWriter& writer, const TStaticSocioNet& net) { WriteNet
 namespace {
 
 // A file without its "NONODE" line is no network: an empty file is refused, not read as one
-// without ties.
-void RequireHeader(TextReader& reader) {
+// without ties, and so is a first line that is no label and count (another kind of file, or a
+// tie line where the header should be).
+std::int32_t ReadNetworkHeader(TextReader& reader) {
     if (reader.OnlyBlanksRemain())
         throw InputError("The network file is empty: it lacks its \"NONODE\" line", reader.DisplayName(), 1);
+    const std::string firstLine(reader.Ahead(60));
+    const auto notANetwork = [&] {
+        return InputError("The file is not a network file (its first line is '" + firstLine +
+                              "', not \"NONODE\" and the node count)",
+                          reader.DisplayName(), 1);
+    };
+    if (!reader.SkipLabel(6))
+        throw InputError("The first line is shorter than its label \"NONODE\" of 6 characters", reader.DisplayName(), 1);
+    if (reader.AtEndOfLine()) throw notANetwork();
+    std::int32_t nodeCount = 0;
+    try {
+        nodeCount = reader.ReadInteger();
+    } catch (const FileError&) {
+        throw notANetwork();
+    }
+    reader.SkipLine();
+    return nodeCount;
 }
 
 }  // namespace
 
 NodeId ReadNetwork(TextReader& reader, Adjacency& ties) {
-    RequireHeader(reader);
-    if (!reader.SkipLabel(6))
-        throw InputError("The first line is shorter than its label \"NONODE\" of 6 characters", reader.DisplayName(), 1);
-    const NodeId nodeCount = reader.ReadInteger();
-    const int line = reader.Line();
+    const std::int32_t nodeCount = ReadNetworkHeader(reader);
     if (nodeCount < kMinNetworkFileNodes || nodeCount > kMaxNetworkFileNodes)
         throw InputError("The node count " + std::to_string(nodeCount) + " must lie in " +
                              std::to_string(kMinNetworkFileNodes) + ".." + std::to_string(kMaxNetworkFileNodes),
-                         reader.DisplayName(), line);
-    reader.SkipLine();
-    ReadNetworkTies(reader, nodeCount, ties);
-    return nodeCount;
+                         reader.DisplayName(), 1);
+    ReadNetworkTies(reader, static_cast<NodeId>(nodeCount), ties);
+    return static_cast<NodeId>(nodeCount);
 }
 
 void ReadNetworkTies(TextReader& reader, NodeId nodeCount, Adjacency& ties) {
@@ -99,8 +112,7 @@ void ReadNetworkFileTies(const std::string& path, const std::string& displayName
 }
 
 void ReadNetworkFileTies(TextReader& reader, NodeId nodeCount, Adjacency& ties) {
-    RequireHeader(reader);
-    reader.SkipLine();
+    ReadNetworkHeader(reader);  // its count is not the network's: the caller's is
     ReadNetworkTies(reader, nodeCount, ties);
 }
 

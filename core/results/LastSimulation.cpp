@@ -51,6 +51,7 @@ StatsSeries ReadStatsLines(const std::string& path, const std::string& displayNa
     std::int64_t number = 0;
     while (number < last && std::getline(in, line)) {
         ++number;
+        if (number == 1) line.erase(0, ByteOrderMarkLength(line));
         if (number >= first) text += line + "\n";
     }
     if (number < last)

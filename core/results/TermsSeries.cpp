@@ -21,7 +21,7 @@ std::vector<std::string> Words(const std::string& line) {
 
 StatsSeries ParseTermsText(const std::string& text, const std::string& displayName) {
     StatsSeries series;
-    std::istringstream lines(text);
+    std::istringstream lines(text.substr(ByteOrderMarkLength(text)));
     std::string line;
     bool header = false;
     for (std::int64_t number = 1; std::getline(lines, line); ++number) {

@@ -1,12 +1,15 @@
 // The simulation run: start network, burn-in, then per sample the steps, the full count and
 // the outputs ("SNet" + k + ".txt" and one line of "SStats.evn").
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
 
 #include "io/Errors.h"
 #include "io/TextWriter.h"
 #include "parallel/InOrder.h"
 #include "io/WorkingFolder.h"
 #include "net/NetworkFile.h"
+#include "sim/SimulationFiles.h"
 #include "sim/TSSimNet.h"
 #include "stats/FullCount.h"
 #include "stats/StatisticsLine.h"
@@ -35,6 +38,24 @@ void TSSimNet::CheckBeforeRun() const {
 void TSSimNet::ReadStartNetwork() {
     StartTies.reset();
     if (StartNetPath.empty()) return;
+    // A start network the run saves over would be lost (an observed network copied to "SNet1.txt").
+    if (SaveNets) {
+        const std::string leaf = std::filesystem::path(StartNetPath).filename().string();
+        const std::string stem = kNetworkFileStem;
+        std::int64_t k = 0;
+        if (leaf.starts_with(stem) && leaf.ends_with(".txt") && leaf.size() > stem.size() + 4) {
+            const char* digits = leaf.data() + stem.size();
+            const char* end = leaf.data() + leaf.size() - 4;
+            const auto [at, error] = std::from_chars(digits, end, k);
+            if (error != std::errc() || at != end || *digits == '0') k = 0;
+        }
+        std::error_code ignored;
+        if (k >= 1 && k <= SampleCount &&
+            std::filesystem::equivalent(StartNetPath, ResolveIn(NetFileFolder, NetworkFileName(k)), ignored))
+            throw InputError("The start network is one of the networks the run saves (" + NetworkFileName(1) + ".." +
+                                 NetworkFileName(SampleCount) + "): copy it to another name first",
+                             StartNetName);
+    }
     auto ties = std::make_shared<Adjacency>();
     const NodeId nodes = ReadNetworkFile(StartNetPath, StartNetName, *ties);
     if (nodes != NodeCount)

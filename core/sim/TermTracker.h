@@ -28,7 +28,7 @@ public:
     void AfterStep(const MetropolisSampler& sampler);
 
     const std::vector<TermId>& Terms() const { return terms_; }
-    const std::vector<std::int64_t>& Values() const { return values_; }
+    const std::vector<TermValue>& Values() const { return values_; }
 
     // "sample", then the term names; and a sample's line: its number, then the values.
     std::string HeaderLine() const;
@@ -37,7 +37,7 @@ public:
 private:
     std::vector<TermId> terms_;
     ToggleType type_;
-    std::vector<std::int64_t> values_;
+    std::vector<TermValue> values_;
 };
 
 }  // namespace vellamy

@@ -46,6 +46,25 @@ std::array<std::int64_t, kAttributeTermCount> AttributeTermChangesDouble(const C
                       changes.AttrTriangleChangeDouble[r]);
 }
 
+std::int64_t AttributeTermChange(const ChangeKernel& changes, int r, int t, bool doubleToggle) {
+    const AttributeTerm& term = kAttributeTerms[static_cast<std::size_t>(t - 1)];
+    const auto sum = [&](const auto& counts) {
+        std::int64_t value = 0;
+        for (std::size_t c = 0; c < counts.size(); ++c)
+            if (term.Classes & (1u << c)) value += counts[c];
+        return value;
+    };
+    const auto row = static_cast<std::size_t>(r);
+    switch (term.Kind) {
+        case AttributeTerm::Family::Dyad: return sum((doubleToggle ? changes.AttrDyadChangeDouble : changes.AttrDyadChange)[row]);
+        case AttributeTerm::Family::TwoStar:
+            return sum((doubleToggle ? changes.AttrTwoStarChangeDouble : changes.AttrTwoStarChange)[row]);
+        case AttributeTerm::Family::Triangle:
+            return sum((doubleToggle ? changes.AttrTriangleChangeDouble : changes.AttrTriangleChange)[row]);
+    }
+    return 0;
+}
+
 std::array<std::int64_t, kAttributeTermCount> AttributeTermValues(const std::array<std::int64_t, 3>& dyad,
                                                                   const std::array<std::int64_t, 8>& twoStar,
                                                                   const std::array<std::int64_t, 4>& triangle) {

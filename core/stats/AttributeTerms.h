@@ -41,6 +41,9 @@ inline constexpr std::array<AttributeTerm, kAttributeTermCount> kAttributeTerms 
 std::array<std::int64_t, kAttributeTermCount> AttributeTermChanges(const ChangeKernel& changes, int r);
 // The same from the double-toggle arrays.
 std::array<std::int64_t, kAttributeTermCount> AttributeTermChangesDouble(const ChangeKernel& changes, int r);
+// Term t (1..10) of row r alone, from the single-toggle arrays or with `doubleToggle` the
+// double-toggle arrays: for a caller that follows some of a row's terms.
+std::int64_t AttributeTermChange(const ChangeKernel& changes, int r, int t, bool doubleToggle);
 // The same from class counts held elsewhere.
 std::array<std::int64_t, kAttributeTermCount> AttributeTermValues(const std::array<std::int64_t, 3>& dyad,
                                                                   const std::array<std::int64_t, 8>& twoStar,

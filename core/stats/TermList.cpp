@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "io/Errors.h"
+#include "io/NumberFormat.h"
 #include "net/TStaticSocioNet.h"
 #include "stats/AttributeClasses.h"
 #include "stats/AttributeTerms.h"
+#include "stats/ChangeKernel.h"
 #include "stats/FullCount.h"
 #include "stats/MyMath.h"
 
@@ -69,45 +73,225 @@ std::array<std::int64_t, kAttributeTermCount> CountAttributeRow(const TStaticSoc
     return AttributeTermValues(dyad, twoStar, triangle);
 }
 
+
+// A network counted once for every term of a list: the structural counts up to the largest
+// sizes asked, and each attribute row's ten values when first asked for.
+class CountedNetwork {
+public:
+    CountedNetwork(const TStaticSocioNet& net, std::span<const TermId> terms) : net_(net) {
+        StopSizes stops;
+        for (const TermId& term : terms) {
+            if (term.Family == TermId::Kind::Star) stops.Star = std::max(stops.Star, term.Size);
+            if (term.Family == TermId::Kind::Path) stops.Path = std::max(stops.Path, term.Size);
+            if (term.Family == TermId::Kind::Poly) stops.Poly = std::max(stops.Poly, term.Size);
+        }
+        counts_ = CountStatistics(net, stops);
+        rows_.resize(static_cast<std::size_t>(net.AttributeCount) + 1);
+    }
+    const NetworkCounts& Counts() const { return counts_; }
+    std::int64_t AttributeValue(std::int32_t row, std::int32_t term) {
+        VELLAMY_CHECK(row >= 1 && row <= net_.AttributeCount, "an attribute term of a row the network lacks");
+        auto& values = rows_[static_cast<std::size_t>(row)];
+        if (!values) values = CountAttributeRow(net_, row);
+        return (*values)[static_cast<std::size_t>(term - 1)];
+    }
+
+private:
+    const TStaticSocioNet& net_;
+    NetworkCounts counts_;
+    std::vector<std::optional<std::array<std::int64_t, kAttributeTermCount>>> rows_;
+};
+
+std::int64_t AtSize(const std::vector<std::int64_t>& values, std::int32_t size) {
+    return size >= 0 && static_cast<std::size_t>(size) < values.size() ? values[static_cast<std::size_t>(size)] : 0;
+}
+
+double ParamAt(const std::vector<double>& params, std::int32_t max, std::int32_t k) {
+    return k <= max && static_cast<std::size_t>(k) < params.size() ? params[static_cast<std::size_t>(k)] : 0.0;
+}
+
+void SwitchOnSize(std::vector<double>& params, std::vector<std::uint8_t>& on, std::int32_t& max, std::int32_t size,
+                  double parameter) {
+    // A structure larger than the network never forms: nothing to weigh.
+    if (size < 0 || static_cast<std::size_t>(size) >= on.size()) return;
+    if (params.size() < on.size()) params.resize(on.size(), 0.0);
+    params[static_cast<std::size_t>(size)] = parameter;
+    on[static_cast<std::size_t>(size)] = 1;
+    max = std::max(max, size);
+}
+
+enum class ArgumentForm : std::uint8_t { None, Integer, Real };
+
+// One entry per kind of term. A kind with an argument is named "Prefix:argument" (its Name and
+// Parse are then null: the argument's form says how it is written and read).
+struct TermKind {
+    TermId::Kind Kind;
+    bool RealValue;
+    ArgumentForm Argument;
+    std::string_view Prefix;
+    std::string (*Name)(const TermId&);
+    std::optional<TermId> (*Parse)(std::string_view name);
+    double (*Parameter)(const ModelTerms&, const TermId&);
+    void (*SwitchOn)(ModelTerms&, const TermId&, double);
+    TermValue (*Change)(const TermId&, const ChangeKernel&, std::int64_t edgeChange, bool doubleToggle);
+    TermValue (*Count)(const TermId&, CountedNetwork&);
+};
+
+// The size after a family's prefix: "star3" is 3; path3 and poly3 are refused (the size-3
+// terms are "3-path" and "triangle" only, to keep one name).
+std::optional<TermId> SizedTerm(std::string_view name, std::string_view prefix, TermId::Kind kind, std::int32_t first) {
+    if (!name.starts_with(prefix)) return std::nullopt;
+    const auto size = Number(name.substr(prefix.size()));
+    if (!size || *size < first) return std::nullopt;
+    return TermId{kind, *size};
+}
+
+const std::vector<std::int64_t>& StructuralChanges(const ChangeKernel& k, TermId::Kind kind, bool doubleToggle) {
+    switch (kind) {
+        case TermId::Kind::Star: return doubleToggle ? k.StarChangeDouble : k.StarChange;
+        case TermId::Kind::Path: return doubleToggle ? k.PathChangeDouble : k.PathChange;
+        default: return doubleToggle ? k.PolyChangeDouble : k.PolyChange;
+    }
+}
+
+TermValue StructuralChange(const TermId& term, const ChangeKernel& kernel, std::int64_t, bool doubleToggle) {
+    return {AtSize(StructuralChanges(kernel, term.Family, doubleToggle), term.Size)};
+}
+
+constexpr TermKind kTermKinds[] = {
+    {TermId::Kind::Edge, false, ArgumentForm::None, "", [](const TermId&) -> std::string { return "edge"; },
+     [](std::string_view name) -> std::optional<TermId> {
+         if (name == "edge") return TermId{};
+         return std::nullopt;
+     },
+     [](const ModelTerms& m, const TermId&) { return m.EdgeParam; },
+     [](ModelTerms& m, const TermId&, double parameter) { m.EdgeParam = parameter; },
+     [](const TermId&, const ChangeKernel&, std::int64_t edgeChange, bool) { return TermValue{edgeChange}; },
+     [](const TermId&, CountedNetwork& net) { return TermValue{net.Counts().EdgeCount}; }},
+    {TermId::Kind::Star, false, ArgumentForm::None, "", [](const TermId& t) { return "star" + std::to_string(t.Size); },
+     [](std::string_view name) { return SizedTerm(name, "star", TermId::Kind::Star, 2); },
+     [](const ModelTerms& m, const TermId& t) { return ParamAt(m.StarParams, m.MaxStar, t.Size); },
+     [](ModelTerms& m, const TermId& t, double parameter) {
+         SwitchOnSize(m.StarParams, m.StarOn, m.MaxStar, t.Size, parameter);
+     },
+     StructuralChange, [](const TermId& t, CountedNetwork& net) { return TermValue{AtSize(net.Counts().StarCounts, t.Size)}; }},
+    {TermId::Kind::Path, false, ArgumentForm::None, "",
+     [](const TermId& t) { return t.Size == 3 ? std::string("3-path") : "path" + std::to_string(t.Size); },
+     [](std::string_view name) {
+         return name == "3-path" ? std::optional(TermId{TermId::Kind::Path, 3}) : SizedTerm(name, "path", TermId::Kind::Path, 4);
+     },
+     [](const ModelTerms& m, const TermId& t) { return ParamAt(m.PathParams, m.MaxPath, t.Size); },
+     [](ModelTerms& m, const TermId& t, double parameter) {
+         SwitchOnSize(m.PathParams, m.PathOn, m.MaxPath, t.Size, parameter);
+     },
+     StructuralChange, [](const TermId& t, CountedNetwork& net) { return TermValue{AtSize(net.Counts().PathCounts, t.Size)}; }},
+    {TermId::Kind::Poly, false, ArgumentForm::None, "",
+     [](const TermId& t) { return t.Size == 3 ? std::string("triangle") : "poly" + std::to_string(t.Size); },
+     [](std::string_view name) {
+         return name == "triangle" ? std::optional(TermId{TermId::Kind::Poly, 3}) : SizedTerm(name, "poly", TermId::Kind::Poly, 4);
+     },
+     [](const ModelTerms& m, const TermId& t) { return ParamAt(m.PolyParams, m.MaxPoly, t.Size); },
+     [](ModelTerms& m, const TermId& t, double parameter) {
+         SwitchOnSize(m.PolyParams, m.PolyOn, m.MaxPoly, t.Size, parameter);
+     },
+     StructuralChange, [](const TermId& t, CountedNetwork& net) { return TermValue{AtSize(net.Counts().PolyCounts, t.Size)}; }},
+    {TermId::Kind::Attribute, false, ArgumentForm::None, "",
+     [](const TermId& t) { return "att" + std::to_string(t.Row) + ":" + Word(kAttributeTerms[t.Term - 1].Name); },
+     [](std::string_view name) -> std::optional<TermId> {
+         if (!name.starts_with("att")) return std::nullopt;
+         const std::size_t colon = name.find(':');
+         if (colon == std::string_view::npos) return std::nullopt;
+         const auto row = Number(name.substr(3, colon - 3));
+         if (!row) return std::nullopt;
+         const std::string_view word = name.substr(colon + 1);
+         for (int t = 1; t <= kAttributeTermCount; ++t)
+             if (word == Word(kAttributeTerms[t - 1].Name)) return TermId{TermId::Kind::Attribute, 0, *row, t};
+         return std::nullopt;
+     },
+     [](const ModelTerms& m, const TermId& t) {
+         return t.Row <= m.AttributeCount ? AttributeTermParam(m, t.Row, t.Term) : 0.0;
+     },
+     [](ModelTerms& m, const TermId& t, double parameter) {
+         VELLAMY_CHECK(t.Row >= 1 && t.Row <= m.AttributeCount, "an attribute term of a row the model lacks");
+         const AttributeTerm& info = kAttributeTerms[static_cast<std::size_t>(t.Term - 1)];
+         const auto r = static_cast<std::size_t>(t.Row);
+         switch (info.Kind) {
+             case AttributeTerm::Family::Dyad: m.AttrDyadParams[r][info.Position] = parameter; break;
+             // The kernel finds a row's two-star classes only with a star size in the model, and
+             // its triangle classes only with a poly size; sizes 1 and 2 have no term.
+             case AttributeTerm::Family::TwoStar:
+                 m.AttrTwoStarParams[r][info.Position] = parameter;
+                 m.MaxStar = std::max(m.MaxStar, 1);
+                 break;
+             case AttributeTerm::Family::Triangle:
+                 m.AttrTriangleParams[r][info.Position] = parameter;
+                 m.MaxPoly = std::max(m.MaxPoly, 2);
+                 break;
+         }
+     },
+     [](const TermId& t, const ChangeKernel& kernel, std::int64_t, bool doubleToggle) {
+         return TermValue{AttributeTermChange(kernel, t.Row, t.Term, doubleToggle)};
+     },
+     [](const TermId& t, CountedNetwork& net) { return TermValue{net.AttributeValue(t.Row, t.Term)}; }},
+};
+
+const TermKind& KindOf(const TermId& term) {
+    for (const TermKind& kind : kTermKinds)
+        if (kind.Kind == term.Family) return kind;
+    VELLAMY_CHECK(false, "a term kind without its entry");
+    return kTermKinds[0];
+}
+
 }  // namespace
 
+bool HasRealValue(const TermId& term) { return KindOf(term).RealValue; }
+
+double AsReal(const TermId& term, const TermValue& value) {
+    return HasRealValue(term) ? value.Real : static_cast<double>(value.Count);
+}
+
+std::string TermValueText(const TermId& term, const TermValue& value) {
+    return HasRealValue(term) ? FormatReal(value.Real) : std::to_string(value.Count);
+}
+
 std::string TermName(const TermId& term) {
-    switch (term.Family) {
-        case TermId::Kind::Edge: return "edge";
-        case TermId::Kind::Star: return "star" + std::to_string(term.Size);
-        case TermId::Kind::Path: return term.Size == 3 ? "3-path" : "path" + std::to_string(term.Size);
-        case TermId::Kind::Poly: return term.Size == 3 ? "triangle" : "poly" + std::to_string(term.Size);
-        case TermId::Kind::Attribute:
-            return "att" + std::to_string(term.Row) + ":" + Word(kAttributeTerms[term.Term - 1].Name);
+    const TermKind& kind = KindOf(term);
+    if (kind.Argument == ArgumentForm::None) return kind.Name(term);
+    std::string name(kind.Prefix);
+    name += ':';
+    if (const auto* integer = std::get_if<std::int32_t>(&term.Argument)) {
+        name += std::to_string(*integer);
+    } else if (const auto* real = std::get_if<double>(&term.Argument)) {
+        // The shortest form that reads back as the same double: "0.25".
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, *real).ptr;
+        name.append(text, end);
     }
-    return {};
+    return name;
 }
 
 std::optional<TermId> ParseTermName(std::string_view name) {
-    if (name == "edge") return TermId{};
-    if (name == "3-path") return TermId{TermId::Kind::Path, 3};
-    if (name == "triangle") return TermId{TermId::Kind::Poly, 3};
-    struct Family {
-        std::string_view Prefix;
-        TermId::Kind Kind;
-        std::int32_t First;
-    };
-    // path3 and poly3 are the size-3 terms under their other names: refused, to keep one name.
-    for (const Family& f : {Family{"star", TermId::Kind::Star, 2}, Family{"path", TermId::Kind::Path, 4},
-                            Family{"poly", TermId::Kind::Poly, 4}})
-        if (name.starts_with(f.Prefix)) {
-            const auto size = Number(name.substr(f.Prefix.size()));
-            if (!size || *size < f.First) return std::nullopt;
-            return TermId{f.Kind, *size};
+    for (const TermKind& kind : kTermKinds) {
+        if (kind.Argument == ArgumentForm::None) {
+            if (auto term = kind.Parse(name)) return term;
+            continue;
         }
-    if (name.starts_with("att")) {
-        const std::size_t colon = name.find(':');
-        if (colon == std::string_view::npos) return std::nullopt;
-        const auto row = Number(name.substr(3, colon - 3));
-        if (!row) return std::nullopt;
-        const std::string_view word = name.substr(colon + 1);
-        for (int t = 1; t <= kAttributeTermCount; ++t)
-            if (word == Word(kAttributeTerms[t - 1].Name)) return TermId{TermId::Kind::Attribute, 0, *row, t};
+        if (!name.starts_with(kind.Prefix) || name.size() <= kind.Prefix.size() || name[kind.Prefix.size()] != ':')
+            continue;
+        const std::string_view text = name.substr(kind.Prefix.size() + 1);
+        TermId term{kind.Kind};
+        if (kind.Argument == ArgumentForm::Integer) {
+            std::int32_t value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+            term.Argument = value;
+        } else {
+            double value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+            term.Argument = value;
+        }
+        return term;
     }
     return std::nullopt;
 }
@@ -132,20 +316,22 @@ std::vector<TermId> ParseTermList(std::string_view list) {
     return terms;
 }
 
-double TermParameter(const ModelTerms& model, const TermId& term) {
-    auto at = [](const std::vector<double>& params, std::int32_t max, std::int32_t k) {
-        return k <= max && static_cast<std::size_t>(k) < params.size() ? params[static_cast<std::size_t>(k)] : 0.0;
-    };
-    switch (term.Family) {
-        case TermId::Kind::Edge: return model.EdgeParam;
-        case TermId::Kind::Star: return at(model.StarParams, model.MaxStar, term.Size);
-        case TermId::Kind::Path: return at(model.PathParams, model.MaxPath, term.Size);
-        case TermId::Kind::Poly: return at(model.PolyParams, model.MaxPoly, term.Size);
-        case TermId::Kind::Attribute:
-            return term.Row <= model.AttributeCount ? AttributeTermParam(model, term.Row, term.Term) : 0.0;
-    }
-    return 0;
+std::vector<std::string> TermNames(std::span<const TermId> terms) {
+    std::vector<std::string> names;
+    for (const TermId& term : terms) names.push_back(TermName(term));
+    return names;
 }
+
+std::string TermListText(std::span<const TermId> terms) {
+    std::string text;
+    for (const TermId& term : terms) {
+        if (!text.empty()) text += ',';
+        text += TermName(term);
+    }
+    return text;
+}
+
+double TermParameter(const ModelTerms& model, const TermId& term) { return KindOf(term).Parameter(model, term); }
 
 std::vector<TermId> NonZeroTerms(const ModelTerms& model) {
     std::vector<TermId> all{TermId{}};
@@ -160,31 +346,19 @@ std::vector<TermId> NonZeroTerms(const ModelTerms& model) {
     return terms;
 }
 
-std::vector<std::int64_t> CountTerms(const TStaticSocioNet& net, std::span<const TermId> terms) {
-    StopSizes stops;
-    std::int32_t rows = 0;
-    for (const TermId& term : terms) {
-        if (term.Family == TermId::Kind::Star) stops.Star = std::max(stops.Star, term.Size);
-        if (term.Family == TermId::Kind::Path) stops.Path = std::max(stops.Path, term.Size);
-        if (term.Family == TermId::Kind::Poly) stops.Poly = std::max(stops.Poly, term.Size);
-        if (term.Family == TermId::Kind::Attribute) rows = std::max(rows, term.Row);
-    }
-    const NetworkCounts counts = CountStatistics(net, stops);
-    std::vector<std::array<std::int64_t, kAttributeTermCount>> attributes(static_cast<std::size_t>(rows) + 1);
-    for (std::int32_t r = 1; r <= rows; ++r) attributes[static_cast<std::size_t>(r)] = CountAttributeRow(net, r);
-    std::vector<std::int64_t> values;
-    for (const TermId& term : terms) {
-        const auto size = static_cast<std::size_t>(term.Size);
-        switch (term.Family) {
-            case TermId::Kind::Edge: values.push_back(counts.EdgeCount); break;
-            case TermId::Kind::Star: values.push_back(size < counts.StarCounts.size() ? counts.StarCounts[size] : 0); break;
-            case TermId::Kind::Path: values.push_back(size < counts.PathCounts.size() ? counts.PathCounts[size] : 0); break;
-            case TermId::Kind::Poly: values.push_back(size < counts.PolyCounts.size() ? counts.PolyCounts[size] : 0); break;
-            case TermId::Kind::Attribute:
-                values.push_back(attributes[static_cast<std::size_t>(term.Row)][static_cast<std::size_t>(term.Term - 1)]);
-                break;
-        }
-    }
+void SwitchOnTerm(ModelTerms& model, const TermId& term, double parameter) {
+    KindOf(term).SwitchOn(model, term, parameter);
+}
+
+TermValue TermChange(const TermId& term, const ChangeKernel& kernel, std::int64_t edgeChange, bool doubleToggle) {
+    return KindOf(term).Change(term, kernel, edgeChange, doubleToggle);
+}
+
+std::vector<TermValue> CountTerms(const TStaticSocioNet& net, std::span<const TermId> terms) {
+    CountedNetwork counted(net, terms);
+    std::vector<TermValue> values;
+    values.reserve(terms.size());
+    for (const TermId& term : terms) values.push_back(KindOf(term).Count(term, counted));
     return values;
 }
 

@@ -1,20 +1,30 @@
 #pragma once
-// The terms of a model by name, as the trace of every model term ("STerms.txt"), the
-// pseudo-likelihood fit's columns and `mple --terms` name them: "edge", "star2", "3-path",
-// "path4", "triangle", "poly4", "att1:mixed-dyad" ... (the size-3 path and poly always "3-path"
-// and "triangle"), and the full count of each.
+// The terms of a model by identity. A term is one TermId; its kind's entry in the table of
+// TermList.cpp gives its name ("edge", "star2", "3-path", "path4", "triangle", "poly4",
+// "att1:mixed-dyad" ..., the size-3 path and poly always "3-path" and "triangle"), its change
+// after a step, its full count, and how the sampler's model weighs it. Every task reads terms
+// through here: the trace of every model term ("STerms.txt"), the pseudo-likelihood fit's
+// columns, `mple --terms`, the maximum-likelihood fit and its goodness of fit.
+//
+// A kind may take an argument (the `name:argument` form, an integer or a real) and may have a
+// real value; today's kinds take none and count whole structures.
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "stats/ModelTerms.h"
 
 namespace vellamy {
 
+class ChangeKernel;
 class TStaticSocioNet;
+
+// A term's argument: none, an integer (a degree, a partner count) or a real (a decay).
+using TermArgument = std::variant<std::monostate, std::int32_t, double>;
 
 struct TermId {
     enum class Kind : std::uint8_t { Edge, Star, Path, Poly, Attribute };
@@ -22,8 +32,28 @@ struct TermId {
     std::int32_t Size = 0;  // stars from 2, paths and polys from 3
     std::int32_t Row = 0;   // attribute row from 1
     std::int32_t Term = 0;  // attribute term 1..10 (stats/AttributeTerms.h)
+    TermArgument Argument{};
     friend bool operator==(const TermId&, const TermId&) = default;
 };
+
+// A term's statistic or its change: a count, or for a kind whose values are real, a real (kept
+// beside so that a count stays exact however large).
+struct TermValue {
+    std::int64_t Count = 0;
+    double Real = 0;
+    TermValue& operator+=(const TermValue& other) {
+        Count += other.Count, Real += other.Real;
+        return *this;
+    }
+    friend bool operator==(const TermValue&, const TermValue&) = default;
+};
+
+// Whether the term's values are reals (written in the default real form) rather than counts.
+bool HasRealValue(const TermId& term);
+// The value as a real: a fit's sample difference, a mean.
+double AsReal(const TermId& term, const TermValue& value);
+// The value as a file writes it: an integer, or the default real form.
+std::string TermValueText(const TermId& term, const TermValue& value);
 
 std::string TermName(const TermId& term);
 // The term a name stands for; nothing for a name that is no term (sizes from their first,
@@ -32,6 +62,10 @@ std::optional<TermId> ParseTermName(std::string_view name);
 // A comma-separated list of names, blanks around them ignored; an unknown or repeated name, or
 // an empty list, is refused naming it.
 std::vector<TermId> ParseTermList(std::string_view list);
+// The names of a list, in its order.
+std::vector<std::string> TermNames(std::span<const TermId> terms);
+// The names joined by commas: the --terms form of a list.
+std::string TermListText(std::span<const TermId> terms);
 
 // The term's parameter in the model; 0 for a term outside its sizes or rows.
 double TermParameter(const ModelTerms& model, const TermId& term);
@@ -39,7 +73,17 @@ double TermParameter(const ModelTerms& model, const TermId& term);
 // polys, then the ten terms of each attribute row.
 std::vector<TermId> NonZeroTerms(const ModelTerms& model);
 
+// Sets the term's parameter in a sampler's model and switches on what its step needs to compute
+// the term's change (ModelTerms sized for the network first). Terms switched on at parameter 0
+// weigh nothing: the chain is the chain of the other terms.
+void SwitchOnTerm(ModelTerms& model, const TermId& term, double parameter);
+
+// The term's change in the latest step of `kernel` (single toggle or tie/no-tie; with
+// `doubleToggle` the tie move): signed, negative for a removed structure. `edgeChange` is the
+// step's own +1 or -1 (0 for a tie move). The kernel computed it when the term was switched on.
+TermValue TermChange(const TermId& term, const ChangeKernel& kernel, std::int64_t edgeChange, bool doubleToggle);
+
 // The statistic of each term on the network, counted in full. Attribute rows must exist.
-std::vector<std::int64_t> CountTerms(const TStaticSocioNet& net, std::span<const TermId> terms);
+std::vector<TermValue> CountTerms(const TStaticSocioNet& net, std::span<const TermId> terms);
 
 }  // namespace vellamy

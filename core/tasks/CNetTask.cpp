@@ -6,10 +6,10 @@
 
 #include "cnet/CNetRun.h"
 #include "io/WorkingFolder.h"
-#include "io/OutputLock.h"
 #include "progress/Progress.h"
 #include "random/Random.h"
 #include "results/BatchSeries.h"
+#include "tasks/OneRunFiles.h"
 #include "tasks/WrittenFiles.h"
 
 namespace vellamy {
@@ -35,8 +35,11 @@ void RunTask(const CNetInputs& inputs, std::uint64_t seed, Progress& progress, T
         return;
     }
     const UnitRange units = ChosenUnits(inputs.Units, batch.NetCount, inputs.ParamFile, 2);
-    OutputLock lock(inputs.Folder, "cnet");
-    lock.Family(kCNetFileStem, ".txt", units.First, units.Last).Acquire();
+    if (inputs.ConsecutiveNets) {
+        const auto startName = [&](std::int64_t k) { return BatchFileName(inputs.Stem, k); };
+        if (auto mixed = MixedRuns(inputs.Folder, startName, static_cast<std::int32_t>(units.Last)))
+            result.Warnings.push_back(std::move(*mixed));
+    }
 
     // Each worker evolves its own copy of the batch's object: the model and attributes stay,
     // each run starts afresh from its start network.

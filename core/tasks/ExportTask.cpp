@@ -2,9 +2,11 @@
 
 #include <charconv>
 #include <chrono>
+#include <utility>
 
+#include "formats/NetworkImport.h"
 #include "io/Errors.h"
-#include "io/OutputLock.h"
+#include "io/TextReader.h"
 #include "io/TextWriter.h"
 #include "io/WorkingFolder.h"
 #include "net/NetworkFile.h"
@@ -60,22 +62,37 @@ void RunTask(const ExportInputs& inputs, std::uint64_t, Progress& progress, Task
         network = ReadExportNetwork(path, inputs.File);
     }
     if (inputs.AttFile) ReadExportAttributes(ResolveIn(inputs.Folder, *inputs.AttFile), *inputs.AttFile, network);
+    // The labels an import wrote beside the network go into the edge list, so that it reads back
+    // with the names it came with.
+    std::optional<std::string> labelTable;
+    if (inputs.Format == ExportFormat::EdgeList) {
+        const std::string name = Beside(inputs.File, "-nodes.txt");
+        const std::string labelPath = ResolveIn(inputs.Folder, name);
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(labelPath, ignored)) {
+            const std::string text = ReadTextFile(labelPath, name);
+            if (IsLabelTable(text)) {
+                network.Labels = ReadLabelTableText(text, name, network.NodeCount);
+                labelTable = name;
+            }
+        }
+    }
 
     const std::string out = inputs.Out.empty() ? DefaultExportName(inputs) : inputs.Out;
     std::vector<std::string> names{out};
     if (inputs.Format == ExportFormat::Pajek)
         for (std::int32_t a = 1; a <= network.AttributeCount(); ++a) names.push_back(Beside(out, "-att" + std::to_string(a) + ".clu"));
-    if (inputs.Format == ExportFormat::EdgeList && inputs.AttFile) names.push_back(Beside(out, "-nodes.txt"));
-    OutputLock lock(inputs.Folder, "export");
+    // Every node in the table: an edge list alone holds none without ties.
+    if (inputs.Format == ExportFormat::EdgeList) names.push_back(Beside(out, "-nodes.txt"));
+    // An output over an input would replace what it is made of.
     for (const std::string& name : names) {
-        lock.File(name);
-        // An output over an input would replace what it is made of.
         std::error_code ignored;
-        for (const std::string* input : {&inputs.File, inputs.AttFile ? &*inputs.AttFile : nullptr})
+        for (const std::string* input :
+             {&inputs.File, inputs.AttFile ? &*inputs.AttFile : nullptr,
+              labelTable ? &std::as_const(*labelTable) : nullptr})
             if (input && std::filesystem::equivalent(ResolveIn(inputs.Folder, name), ResolveIn(inputs.Folder, *input), ignored))
                 throw VellamyError("The output " + name + " is the input " + *input + ": choose another with -o", name);
     }
-    lock.Acquire();
     switch (inputs.Format) {
         case ExportFormat::GraphML:
             WriteFile(inputs, out, result, [&](TextWriter& file) { WriteGraphML(file, network); });
@@ -88,8 +105,7 @@ void RunTask(const ExportInputs& inputs, std::uint64_t, Progress& progress, Task
             break;
         case ExportFormat::EdgeList:
             WriteFile(inputs, out, result, [&](TextWriter& file) { WriteEdgeList(file, network); });
-            if (inputs.AttFile)
-                WriteFile(inputs, names[1], result, [&](TextWriter& file) { WriteNodeTable(file, network); });
+            WriteFile(inputs, names[1], result, [&](TextWriter& file) { WriteNodeTable(file, network); });
             break;
     }
     progress.Set(1.0);

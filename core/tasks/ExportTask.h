@@ -1,12 +1,12 @@
 #pragma once
 // `vellamy export`: a network file, or the network of a CNet file at a time, in the format of
-// another network tool (see export/NetworkExport.h).
+// another network tool (see formats/NetworkExport.h).
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
-#include "export/NetworkExport.h"
+#include "formats/NetworkExport.h"
 #include "tasks/TaskResult.h"
 
 namespace vellamy {

@@ -4,10 +4,12 @@
 // maximum likelihood of fit/McmleFit.h, into "SFit.txt".
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fit/McmleFit.h"
+#include "stats/TermList.h"
 #include "tasks/RunLog.h"
 #include "tasks/TaskResult.h"
 
@@ -43,6 +45,9 @@ struct FitOutcome {
 // by the columns of "SFit.txt" (estimates, standard errors, Monte Carlo errors, iterations), the
 // mean and standard deviation over the networks whose fit converged.
 FitOutcome FitNetworks(const FitInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
+// The same with the terms given (inputs.Terms unread; empty: every column of the stop sizes).
+FitOutcome FitNetworks(const FitInputs& inputs, const std::optional<std::vector<TermId>>& terms, std::uint64_t seed,
+                       Progress& progress, TaskResult& result);
 void RunTask(const FitInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
 inline TaskResult RunFit(const FitInputs& inputs, std::uint64_t seed, Progress& progress) {
     TaskResult result;

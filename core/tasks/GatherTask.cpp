@@ -8,7 +8,6 @@
 #include "infect/PartialSummary.h"
 #include "io/Errors.h"
 #include "io/TextWriter.h"
-#include "io/OutputLock.h"
 #include "io/WorkingFolder.h"
 #include "progress/Progress.h"
 
@@ -97,8 +96,6 @@ void RunTask(const GatherInputs& inputs, std::uint64_t, Progress& progress, Task
                                std::to_string(batch.NetCount) + ": missing after " + parts.back().Name,
                            parts.back().Name);
 
-    OutputLock lock(inputs.Folder, "gather");
-    lock.File(kSummaryFileName).Acquire();
     std::vector<NetworkAverages> averages;
     TextWriter summary(ResolveIn(inputs.Folder, kSummaryFileName), kSummaryFileName);
     for (const Part& part : parts)

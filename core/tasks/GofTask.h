@@ -1,6 +1,6 @@
 #pragma once
 // `vellamy gof`: the goodness of fit of a network's maximum-likelihood estimate from "SFit.txt"
-// (gof/GoodnessOfFit.h), into "SGof.txt".
+// (gof/GoodnessOfFit.h), into "SGof.txt" (gof/GofFile.h).
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -14,12 +14,16 @@ namespace vellamy {
 
 class Progress;
 
+inline constexpr const char* kDefaultAttFile = "iduy2-attnull.txt";
+
 struct GofInputs {
     std::filesystem::path Folder;
-    std::string Net;           // the observed network; empty: "SNet" + Network + ".txt"
+    // The observed network and its attribute file; empty: those the fit file records for the
+    // network (in a file that records none, "SNet" + Network + ".txt" and kDefaultAttFile).
+    std::string Net;
     std::int32_t Network = 1;  // its line in the fit file
     std::string FitFile = "SFit.txt";
-    std::string AttFile = "iduy2-attnull.txt";  // the fit's attribute file; the terms are the fit file's
+    std::string AttFile;  // the terms are the fit file's
     std::int32_t Networks = 100;                  // simulated
     std::int32_t Jobs = 1;
 };

@@ -5,8 +5,11 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "io/Errors.h"
+#include "io/TextReader.h"
 #include "io/TextWriter.h"
 #include "io/WorkingFolder.h"
 #include "net/NetworkFile.h"
@@ -17,17 +20,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadWholeFile(const std::string& path, const std::string& name) {
-    struct Closer {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    errno = 0;
-    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-    if (!file) throw FileError(FileErrorCode(errno), name);
+// Only a regular file: a pipe would block the open and a device such as /dev/zero never ends.
+// A stop is honoured between blocks.
+std::string ReadWholeFile(const std::string& path, const std::string& name, const Progress& progress) {
+    InputFile file = OpenInputFile(path, name);
     std::string text;
     char buffer[1 << 16];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        text.append(buffer, n);
+        progress.CheckStop();
+    }
     if (std::ferror(file.get())) throw FileError(FileErrorCode(errno ? errno : EIO), name);
     return text;
 }
@@ -62,7 +65,7 @@ bool NaturalLess(const std::string& a, const std::string& b) {
 }
 
 // The partitions beside a Pajek file: stem + "-" + name + ".clu", in natural order of name.
-std::vector<PajekPartition> FindPartitions(const ImportInputs& inputs) {
+std::vector<PajekPartition> FindPartitions(const ImportInputs& inputs, const Progress& progress) {
     const fs::path file(ResolveIn(inputs.Folder, inputs.File));
     const std::string prefix = file.stem().string() + "-";
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
@@ -80,7 +83,7 @@ std::vector<PajekPartition> FindPartitions(const ImportInputs& inputs) {
     std::sort(partitions.begin(), partitions.end(),
               [](const PajekPartition& a, const PajekPartition& b) { return NaturalLess(a.Name, b.Name); });
     for (PajekPartition& partition : partitions)
-        partition.Text = ReadWholeFile(ResolveIn(inputs.Folder, partition.FileName), partition.FileName);
+        partition.Text = ReadWholeFile(ResolveIn(inputs.Folder, partition.FileName), partition.FileName, progress);
     return partitions;
 }
 
@@ -97,28 +100,32 @@ void RunTask(const ImportInputs& inputs, std::uint64_t, Progress& progress, Task
     const auto start = std::chrono::steady_clock::now();
     progress.CheckStop();
     const std::string path = ResolveIn(inputs.Folder, inputs.File);
-    const std::string text = ReadWholeFile(path, inputs.File);
+    const std::string text = ReadWholeFile(path, inputs.File, progress);
     std::vector<std::string> inputNames{inputs.File};
+    const StopCheck stop = [&progress] { progress.CheckStop(); };
     ImportedNetwork imported;
     switch (inputs.Format) {
         case ImportFormat::EdgeList: {
             std::string table = inputs.NodeTable;
             if (table.empty() && fs::exists(ResolveIn(inputs.Folder, Beside(inputs.File, "-nodes.txt"))))
                 table = Beside(inputs.File, "-nodes.txt");
-            if (table.empty()) {
-                imported = ReadEdgeListText(text, inputs.File);
+            const std::string tableText =
+                table.empty() ? std::string() : ReadWholeFile(ResolveIn(inputs.Folder, table), table, progress);
+            // The labels an earlier import of this list wrote beside it add nothing: rewriting
+            // them is no loss.
+            if (table.empty() || IsLabelTable(tableText)) {
+                imported = ReadEdgeListText(text, inputs.File, stop);
             } else {
-                imported = ReadEdgeListText(text, inputs.File, ReadWholeFile(ResolveIn(inputs.Folder, table), table),
-                                            table);
+                imported = ReadEdgeListText(text, inputs.File, tableText, table, stop);
                 inputNames.push_back(table);
             }
             break;
         }
-        case ImportFormat::GraphML: imported = ReadGraphMLText(text, inputs.File); break;
+        case ImportFormat::GraphML: imported = ReadGraphMLText(text, inputs.File, stop); break;
         case ImportFormat::Pajek: {
-            const auto partitions = FindPartitions(inputs);
+            const auto partitions = FindPartitions(inputs, progress);
             for (const auto& partition : partitions) inputNames.push_back(partition.FileName);
-            imported = ReadPajekText(text, inputs.File, partitions);
+            imported = ReadPajekText(text, inputs.File, partitions, stop);
             break;
         }
     }
@@ -126,15 +133,28 @@ void RunTask(const ImportInputs& inputs, std::uint64_t, Progress& progress, Task
 
     const ExportNetwork& network = imported.Network;
     const std::string out = inputs.Out.empty() ? DefaultImportName(inputs) : inputs.Out;
-    std::vector<std::string> outNames{out};
-    if (network.AttributeCount() > 0) outNames.push_back(Beside(out, "-att.txt"));
-    if (!imported.Labels.empty()) outNames.push_back(Beside(out, "-nodes.txt"));
-    for (const auto& written : outNames)
-        for (const auto& read : inputNames)
-            if (SameFile(ResolveIn(inputs.Folder, written), ResolveIn(inputs.Folder, read)))
-                throw InputError("The import would overwrite its input " + read + ": name the network another way with -o",
-                                 written);
-
+    const auto outputsOf = [&](const std::string& name) {
+        std::vector<std::string> names{name};
+        if (network.AttributeCount() > 0) names.push_back(Beside(name, "-att.txt"));
+        if (!imported.Labels.empty()) names.push_back(Beside(name, "-nodes.txt"));
+        return names;
+    };
+    const auto clash = [&](const std::string& name) -> std::optional<std::pair<std::string, std::string>> {
+        for (const auto& written : outputsOf(name))
+            for (const auto& read : inputNames)
+                if (SameFile(ResolveIn(inputs.Folder, written), ResolveIn(inputs.Folder, read)))
+                    return std::pair{written, read};
+        return std::nullopt;
+    };
+    if (const auto overwrite = clash(out)) {
+        // The advice names a network whose files are none of the inputs.
+        const std::string stem = Beside(out, "");
+        std::string other = stem + "-net.txt";
+        for (int k = 2; clash(other); ++k) other = stem + "-net" + std::to_string(k) + ".txt";
+        throw InputError("The import would overwrite its input " + overwrite->second +
+                             ": name the network another way with -o, such as -o " + other,
+                         overwrite->first);
+    }
     result.Warnings = imported.Warnings;
     {
         Adjacency ties(network.NodeCount);

@@ -1,12 +1,12 @@
 #pragma once
-// `vellamy import`: a network from another tool (see export/NetworkImport.h) as a network file,
+// `vellamy import`: a network from another tool (see formats/NetworkImport.h) as a network file,
 // with its attribute file and, when its nodes were renumbered, the table of their labels.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
-#include "export/NetworkImport.h"
+#include "formats/NetworkImport.h"
 #include "tasks/RunLog.h"
 #include "tasks/TaskResult.h"
 

@@ -1,9 +1,14 @@
 #include "tasks/InfectTask.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "infect/DistanceFiles.h"
@@ -13,12 +18,13 @@
 #include "io/TextReader.h"
 #include "io/TextWriter.h"
 #include "io/WorkingFolder.h"
-#include "io/OutputLock.h"
 #include "parallel/InOrder.h"
 #include "parallel/SpareWorkers.h"
 #include "progress/Progress.h"
 #include "random/Random.h"
 #include "results/BatchSeries.h"
+#include "tasks/OneRunFiles.h"
+#include "tasks/RunLog.h"
 #include "tasks/WrittenFiles.h"
 
 namespace vellamy {
@@ -205,6 +211,38 @@ RunOutcome OutcomeOf(const InfectionNet& net) {
             net.InfectedCount, net.MeanDistance, net.DistanceVariance};
 }
 
+// The sequence and chain files of this run's networks that it did not write: an earlier run's
+// with more runs or other sequence choices. They stay (files are never removed), but not
+// without a word, or they would read as this run's.
+void WarnEarlierSequenceFiles(const std::filesystem::path& folder, const UnitRange& networks, TaskResult& result) {
+    const std::vector<std::string> wrote = result.FileNames();
+    const std::set<std::string> written(wrote.begin(), wrote.end());
+    std::vector<std::tuple<std::int64_t, std::int64_t, std::string>> earlier;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
+        const std::string name = entry.path().filename().string();
+        for (const char* stem : {kChainFileStem, kSequenceFileStem}) {
+            if (!name.starts_with(stem)) continue;
+            std::int64_t k = 0, m = 0;
+            const char* at = name.c_str() + std::strlen(stem);
+            const char* end = name.c_str() + name.size();
+            const auto [afterK, kError] = std::from_chars(at, end, k);
+            if (kError != std::errc() || afterK == end || *afterK != '-') break;
+            const auto [afterM, mError] = std::from_chars(afterK + 1, end, m);
+            if (mError != std::errc() || std::string_view(afterM, static_cast<std::size_t>(end - afterM)) != ".txt")
+                break;
+            if (k >= networks.First && k <= networks.Last && !written.count(name)) earlier.emplace_back(k, m, name);
+            break;
+        }
+    }
+    if (earlier.empty()) return;
+    std::sort(earlier.begin(), earlier.end());
+    std::vector<std::string> names;
+    for (const auto& file : earlier) names.push_back(std::get<2>(file));
+    result.Warnings.push_back(LogFiles(names) +
+                              " of an earlier run stay beside this run's files: this run did not write them");
+}
+
 }  // namespace
 
 void RunTask(const InfectInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
@@ -216,6 +254,9 @@ void RunTask(const InfectInputs& inputs, std::uint64_t seed, Progress& progress,
     const std::int32_t K = batch.NetCount, M = batch.InfReplicates;
     const RunOrder order{ChosenUnits(inputs.Units, K, inputs.ParamFile, 2), M};
     const UnitRange& networks = order.Networks;
+    const auto networkName = [&](std::int64_t k) { return BatchFileName(inputs.Stem, k); };
+    if (auto mixed = MixedRuns(folder, networkName, static_cast<std::int32_t>(networks.Last)))
+        result.Warnings.push_back(std::move(*mixed));
     RequireReadable(ResolveIn(folder, "InfNodeConverter.txt"), "InfNodeConverter.txt");
     const UnitRange runs = order.Runs();
 
@@ -234,12 +275,6 @@ void RunTask(const InfectInputs& inputs, std::uint64_t seed, Progress& progress,
 
     const bool partial = inputs.Units.has_value();
     const std::string summaryName = partial ? PartialSummaryName(networks.First, networks.Last) : kSummaryFileName;
-    OutputLock lock(folder, "infect");
-    lock.Family(kDistanceFileStem, ".txt", networks.First, networks.Last)
-        .Family(kSequenceFileStem, "-*.txt", networks.First, networks.Last)
-        .Family(kChainFileStem, "-*.txt", networks.First, networks.Last)
-        .File(summaryName)
-        .Acquire();
     TextWriter summary(ResolveIn(folder, summaryName), summaryName);
     if (partial) WritePartialHeader(summary, inputs, batch, networks, seed);
     BatchFiles written(folder, summary, summaryName, partial, M);
@@ -273,6 +308,7 @@ void RunTask(const InfectInputs& inputs, std::uint64_t seed, Progress& progress,
         throw;
     }
     written.ListWritten(result);
+    WarnEarlierSequenceFiles(folder, networks, result);
     result.Batch = written.TakeSeries();
     progress.Set(1.0);
     result.Seconds = SecondsSince(start);

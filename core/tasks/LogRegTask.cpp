@@ -11,14 +11,13 @@
 #include "io/Errors.h"
 #include "io/WorkingFolder.h"
 #include "io/Errors.h"
-#include "io/OutputLock.h"
 #include "logreg/LogRegFile.h"
 #include "logreg/LogRegSize.h"
 #include "net/TStaticSocioNet.h"
 #include "progress/Progress.h"
 #include "sim/SimulationFiles.h"
 #include "sim/TSSimNet.h"
-#include "tasks/PresentFiles.h"
+#include "tasks/OneRunFiles.h"
 #include "tasks/WrittenFiles.h"
 
 namespace vellamy {
@@ -69,10 +68,17 @@ std::string FormatBytes(std::uint64_t bytes) {
     return text;
 }
 
-// The networks of the batch: the count given, else the network files present from 1 on.
-std::int32_t NetworkCount(const LogRegInputs& inputs) {
-    return inputs.Count ? *inputs.Count
-                        : PresentFiles(inputs.Folder, [](std::int64_t k) { return NetworkFileName(k); });
+// The networks of the batch: the count given, else the network files of one run from 1 on.
+std::int32_t NetworkCount(const LogRegInputs& inputs, std::vector<std::string>* warnings = nullptr) {
+    if (inputs.Count) {
+        if (warnings)
+            if (auto mixed = MixedRuns(inputs.Folder, [](std::int64_t k) { return NetworkFileName(k); }, *inputs.Count))
+                warnings->push_back(std::move(*mixed));
+        return *inputs.Count;
+    }
+    OneRunFiles files = FilesOfOneRun(inputs.Folder, [](std::int64_t k) { return NetworkFileName(k); });
+    if (warnings) warnings->insert(warnings->end(), files.Warnings.begin(), files.Warnings.end());
+    return files.Count;
 }
 
 std::optional<std::uint64_t> PlannedLogRegBytes(const LogRegInputs& inputs, Progress& progress) {
@@ -109,15 +115,13 @@ std::optional<TaskQuestion> AskBefore(const LogRegInputs& inputs) {
 void RunTask(const LogRegInputs& inputs, std::uint64_t, Progress& progress, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
     CheckJobs(inputs.Jobs, "The number of workers");
-    const std::int32_t count = NetworkCount(inputs);
+    const std::int32_t count = NetworkCount(inputs, &result.Warnings);
     if (count <= 0 && !inputs.Units) {
         if (!inputs.Count) throw InputError("There is no network file to write a LogReg file for", NetworkFileName(1));
         result.Seconds = SecondsSince(start);
         return;
     }
     const UnitRange units = ChosenUnits(inputs.Units, count);
-    OutputLock lock(inputs.Folder, "logreg");
-    lock.Family(kLogRegFileStem, ".txt", units.First, units.Last).Acquire();
     const LogRegStops stops = StopsOf(inputs);
     auto filesOf = [&](std::int64_t k) { return FilesOf(inputs, k); };
     {

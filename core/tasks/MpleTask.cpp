@@ -10,7 +10,6 @@
 #include "io/Errors.h"
 #include "io/TextReader.h"
 #include "io/TextWriter.h"
-#include "io/OutputLock.h"
 #include "io/WorkingFolder.h"
 #include "logreg/LogRegFile.h"
 #include "net/TStaticSocioNet.h"
@@ -22,21 +21,27 @@
 #include "stats/AttributeTerms.h"
 #include "stats/StructuralTerms.h"
 #include "stats/TermList.h"
-#include "tasks/PresentFiles.h"
+#include "tasks/OneRunFiles.h"
 
 namespace vellamy {
 namespace {
 
 constexpr double kCheckShare = 0.01;  // of the progress: that every input file is there
 
-}  // namespace
-
-void RunTask(const MpleInputs& inputs, std::uint64_t, Progress& progress, TaskResult& result) {
+// The fit of the terms given, or with none given of inputs.Terms.
+void FitBatch(const MpleInputs& inputs, const std::vector<TermId>* given, Progress& progress, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
     FitTable& outcome = result.Fit.emplace();
     CheckJobs(inputs.Jobs, "The number of workers");
     auto inputName = [&](std::int64_t k) { return inputs.FromNetworks ? NetworkFileName(k) : LogRegFileName(k); };
-    const std::int32_t count = inputs.Count ? *inputs.Count : PresentFiles(inputs.Folder, inputName);
+    std::int32_t count = inputs.Count ? *inputs.Count : 0;
+    if (inputs.Count)
+        if (auto mixed = MixedRuns(inputs.Folder, inputName, count)) result.Warnings.push_back(std::move(*mixed));
+    if (!inputs.Count) {
+        OneRunFiles files = FilesOfOneRun(inputs.Folder, inputName);
+        count = files.Count;
+        result.Warnings.insert(result.Warnings.end(), files.Warnings.begin(), files.Warnings.end());
+    }
     if (count <= 0) {
         if (!inputs.Count) throw InputError("There is no file to fit", inputName(1));
         result.Seconds = SecondsSince(start);
@@ -54,14 +59,17 @@ void RunTask(const MpleInputs& inputs, std::uint64_t, Progress& progress, TaskRe
                              std::to_string(kMaxNodeCount));
     const std::string attPath = ResolveIn(inputs.Folder, inputs.AttFile);
     const std::int32_t attributeCount = ReadAttributeCount(attPath, inputs.AttFile);
+    const std::vector<TermId> terms =
+        given ? *given : ParseChosenTerms(inputs.Terms, attributeCount, inputs.AttFile);
+    CheckChosenTerms(terms, attributeCount, inputs.AttFile);
     // The columns fitted: the terms asked, else every column of the stop sizes. From networks the
     // rows are made with the stop sizes that hold the terms; from LogReg files the files' columns
     // (by the stop sizes) must hold them.
-    const std::vector<TermId> terms = ParseChosenTerms(inputs.Terms, attributeCount, inputs.AttFile);
     const bool chosen = !terms.empty();
     const LogRegStops rowStops = chosen && inputs.FromNetworks ? StopsForTerms(terms) : stops;
-    const std::vector<std::string> rowNames = LogRegLayout(rowStops, attributeCount).CountColumnNames();
-    if (chosen && !inputs.FromNetworks) PickColumns(rowNames, ColumnNamesOf(terms), LogRegFileName(units.First));
+    const std::vector<TermId> rowTerms = LogRegLayout(rowStops, attributeCount).CountColumnTerms();
+    const std::vector<TermId> columns = chosen ? ColumnTermsOf(terms) : rowTerms;
+    if (chosen && !inputs.FromNetworks) PickColumns(rowTerms, columns, LogRegFileName(units.First));
     {
         ProgressShare checking(progress, kCheckShare);
         for (std::int64_t k = units.First; k <= units.Last; ++k) {
@@ -77,12 +85,10 @@ void RunTask(const MpleInputs& inputs, std::uint64_t, Progress& progress, TaskRe
         }
     }
     const LogRegLayout layout(rowStops, attributeCount);
-    const std::vector<std::string> names = chosen ? ColumnNamesOf(terms) : rowNames;
+    const std::vector<std::string> names = TermNames(columns);
     outcome.Names = {"edge"};
     outcome.Names.insert(outcome.Names.end(), names.begin(), names.end());
 
-    OutputLock lock(inputs.Folder, "mple");
-    lock.File(kMpleFileName).Acquire();
     TextWriter out(ResolveIn(inputs.Folder, kMpleFileName), kMpleFileName);
     WriteMpleHeader(out, names);
     out.Commit();
@@ -111,7 +117,7 @@ void RunTask(const MpleInputs& inputs, std::uint64_t, Progress& progress, TaskRe
                                      name);
                 NetworkRows rows(net, rowStops);
                 if (chosen) {
-                    SelectedColumns picked(rows, rowNames, names, name);
+                    SelectedColumns picked(rows, rowTerms, columns, name);
                     fit = FitPseudoLikelihood(picked, names, share);
                 } else {
                     fit = FitPseudoLikelihood(rows, names, share);
@@ -119,7 +125,7 @@ void RunTask(const MpleInputs& inputs, std::uint64_t, Progress& progress, TaskRe
             } else {
                 LogRegFileRows rows(path, name, stops, attributeCount);
                 if (chosen) {
-                    SelectedColumns picked(rows, rowNames, names, name);
+                    SelectedColumns picked(rows, rowTerms, columns, name);
                     fit = FitPseudoLikelihood(picked, names, share);
                 } else {
                     fit = FitPseudoLikelihood(rows, names, share);
@@ -135,45 +141,66 @@ void RunTask(const MpleInputs& inputs, std::uint64_t, Progress& progress, TaskRe
     result.Wrote(FileKind::Fit, kMpleFileName);
     outcome.Summary = SummariseFits(fits);
     outcome.Networks = units.Count();
-    outcome.Terms = inputs.Terms;
+    outcome.Terms = TermListText(terms);
     outcome.Batch = SummariseBatch(fits, units.First);
     progress.Set(1);
     result.Seconds = SecondsSince(start);
 }
 
-std::string ModelTermList(const std::string& paramPath, const std::string& paramName, const std::string& attPath,
-                          const std::string& attName, bool doubleToggle) {
+}  // namespace
+
+void RunTask(const MpleInputs& inputs, std::uint64_t, Progress& progress, TaskResult& result) {
+    FitBatch(inputs, nullptr, progress, result);
+}
+
+void RunTask(const MpleInputs& inputs, const std::vector<TermId>& terms, std::uint64_t, Progress& progress,
+             TaskResult& result) {
+    FitBatch(inputs, &terms, progress, result);
+}
+
+std::vector<TermId> ModelTermList(const std::string& paramPath, const std::string& paramName,
+                                  const std::string& attPath, const std::string& attName, bool doubleToggle) {
     TSSimNet run;
     run.ParamFilePath = paramPath, run.ParamFileName = paramName;
     run.AttFilePath = attPath, run.AttFileName = attName;
     run.DoubleToggle = doubleToggle;
     run.ReadSimParams();
-    std::string list;
-    for (const TermId& term : NonZeroTerms(run.Model)) {
-        if (!list.empty()) list += ',';
-        list += TermName(term);
-    }
-    return list.empty() ? std::string("edge") : list;
+    std::vector<TermId> terms = NonZeroTerms(run.Model);
+    return terms.empty() ? std::vector<TermId>{TermId{}} : terms;
 }
 
 void RunTask(const FitTaskInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
     const auto& folder = inputs.Fit.Folder;
     MpleInputs fitInputs = inputs.Fit;
     std::string note;
+    std::optional<std::vector<TermId>> modelTerms;
     if (inputs.TermsFromModel) {
         try {
-            fitInputs.Terms = ModelTermList(ResolveIn(folder, inputs.ParamFile), inputs.ParamFile,
-                                            ResolveIn(folder, inputs.ParamAttFile), inputs.ParamAttFile,
-                                            inputs.DoubleToggle);
+            modelTerms = ModelTermList(ResolveIn(folder, inputs.ParamFile), inputs.ParamFile,
+                                       ResolveIn(folder, inputs.ParamAttFile), inputs.ParamAttFile, inputs.DoubleToggle);
         } catch (const VellamyError& error) {
             note = "The terms of the parameter file could not be read (" + error.DisplayText() +
                    "): every column of the stop sizes is fitted";
         }
     }
-    if (inputs.MaximumLikelihood)
-        RunTask(MaximumLikelihoodInputs(fitInputs), seed, progress, result);
-    else
+    if (inputs.MaximumLikelihood && fitInputs.FromNetworks) {
+        const auto networkName = [](std::int64_t k) { return NetworkFileName(k); };
+        if (!fitInputs.Count) {
+            OneRunFiles files = FilesOfOneRun(folder, networkName);
+            fitInputs.Count = files.Count;
+            result.Warnings.insert(result.Warnings.end(), files.Warnings.begin(), files.Warnings.end());
+        } else if (auto mixed = MixedRuns(folder, networkName, *fitInputs.Count)) {
+            result.Warnings.push_back(std::move(*mixed));
+        }
+    }
+    // The model's terms go to the fit as they are; otherwise the typed list is parsed there.
+    if (inputs.MaximumLikelihood) {
+        FitNetworks(MaximumLikelihoodInputs(fitInputs), modelTerms, seed, progress, result);
+    } else if (modelTerms) {
+        RunTask(fitInputs, *modelTerms, seed, progress, result);
+    } else {
         RunTask(fitInputs, seed, progress, result);
+    }
     FitTable& fit = *result.Fit;
     fit.Rows = CompareWithParameters(fit, ResolveIn(folder, inputs.ParamFile), inputs.ParamFile,
                                      ResolveIn(folder, inputs.ParamAttFile), inputs.ParamAttFile, inputs.DoubleToggle,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fit/MpleFile.h"
+#include "stats/TermList.h"
 #include "tasks/TaskResult.h"
 
 namespace vellamy {
@@ -42,6 +43,9 @@ inline constexpr std::int32_t kMaxRecountFitNodes = 500;
 // Every input file is checked to exist first. Count 0 or less writes nothing. It draws nothing:
 // the seed is not used and the result has none.
 void RunTask(const MpleInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
+// The same with the terms given (inputs.Terms unread): empty for every column of the stop sizes.
+void RunTask(const MpleInputs& inputs, const std::vector<TermId>& terms, std::uint64_t seed, Progress& progress,
+             TaskResult& result);
 inline TaskResult RunMple(const MpleInputs& inputs, Progress& progress) {
     TaskResult result;
     RunTask(inputs, 0, progress, result);
@@ -64,9 +68,9 @@ struct FitTaskInputs {
     // that cannot be read leaves Fit.Terms, with its message in the table's note.
     bool TermsFromModel = false;
 };
-// The terms of a simulation parameter file whose parameter is not 0, as a --terms list.
-std::string ModelTermList(const std::string& paramPath, const std::string& paramName, const std::string& attPath,
-                          const std::string& attName, bool doubleToggle);
+// The terms of a simulation parameter file whose parameter is not 0 (the edge when none is).
+std::vector<TermId> ModelTermList(const std::string& paramPath, const std::string& paramName,
+                                  const std::string& attPath, const std::string& attName, bool doubleToggle);
 // RunTask of inputs.Fit (or of its maximum-likelihood fit), its table's rows filled by
 // CompareWithParameters.
 void RunTask(const FitTaskInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);

@@ -8,9 +8,21 @@
 #include <ctime>
 #include <map>
 
+#include "cnet/CNetFile.h"
+#include "fit/FitFile.h"
+#include "fit/MpleFile.h"
+#include "gof/GofFile.h"
+#include "infect/DistanceFiles.h"
+#include "infect/PartialSummary.h"
+#include "infect/SequenceFiles.h"
 #include "io/Errors.h"
 #include "io/NumberFormat.h"
+#include "io/OutputLock.h"
 #include "io/SyncFiles.h"
+#include "logreg/LogRegFile.h"
+#include "results/ChainDiagnostics.h"
+#include "sim/SimulationFiles.h"
+#include "sim/TermTracker.h"
 #include "tasks/CNetTask.h"
 #include "tasks/CountStatsTask.h"
 #include "tasks/ExportTask.h"
@@ -46,9 +58,55 @@ std::string Stops(std::int32_t star, std::int32_t path, std::int32_t poly) {
            LogOption("poly-stop", Integer(poly));
 }
 
-RunLogEntry Entry(std::string task, bool draws, std::string inputs) {
+RunLogEntry Entry(std::string task, bool draws, std::string inputs, std::vector<RunOutput> outputs) {
     if (!inputs.empty() && inputs.front() == ' ') inputs.erase(0, 1);
-    return {std::move(task), draws, std::nullopt, std::move(inputs)};
+    return {std::move(task), draws, std::nullopt, std::move(inputs), std::move(outputs)};
+}
+
+// The numbered families the tasks write, by their stems and suffixes.
+struct Family {
+    const char* Stem;
+    const char* Suffix;
+};
+constexpr Family kFamilies[] = {
+    {kNetworkFileStem, ".txt"}, {kLogRegFileStem, ".txt"},      {kCNetFileStem, ".txt"},
+    {kDistanceFileStem, ".txt"}, {kSequenceFileStem, "-*.txt"}, {kChainFileStem, "-*.txt"},
+};
+
+RunOutput Numbered(const char* stem, const char* suffix, std::int64_t first, std::int64_t last) {
+    return {stem, suffix, true, first, last};
+}
+
+// A family's files for the chosen units, else all its numbers (the batch's size is in a file
+// the task reads later, and a unit past it is refused).
+RunOutput Numbered(const char* stem, const char* suffix, const std::optional<UnitRange>& units) {
+    return units ? Numbered(stem, suffix, units->First, units->Last) : Numbered(stem, suffix, 1, kMaxFamilyNumber);
+}
+
+// The length of the number at `from`: digits without a leading zero (0 alone is one), within
+// a family's numbers; 0 when there is none.
+std::size_t NumberAt(const std::string& name, std::size_t from, std::int64_t& number) {
+    std::size_t end = from;
+    while (end < name.size() && name[end] >= '0' && name[end] <= '9') ++end;
+    if (end == from || end - from > 10 || (name[from] == '0' && end - from > 1)) return 0;
+    number = std::stoll(name.substr(from, end - from));
+    return number <= kMaxFamilyNumber ? end - from : 0;
+}
+
+// Whether `rest` is `suffix` with its "*" a number.
+bool FitsSuffix(const std::string& rest, const std::string& suffix) {
+    const std::size_t star = suffix.find('*');
+    if (star == std::string::npos) return rest == suffix;
+    if (rest.compare(0, star, suffix, 0, star) != 0) return false;
+    std::int64_t ignored = 0;
+    const std::size_t digits = NumberAt(rest, star, ignored);
+    return digits > 0 && rest.substr(star + digits) == suffix.substr(star + 1);
+}
+
+// A name beside `name`: its folder, its stem and `suffix` (as import and export name theirs).
+std::string Beside(const std::string& name, const std::string& suffix) {
+    const std::filesystem::path path(name);
+    return (path.parent_path() / (path.stem().string() + suffix)).string();
 }
 
 // The name with each run of digits replaced by '#', and its numbers.
@@ -66,6 +124,19 @@ std::string Skeleton(const std::string& name) {
 
 }  // namespace
 
+RunOutput SingleOutput(const std::string& name) {
+    const std::string plain = std::filesystem::path(name).lexically_normal().string();
+    for (const Family& family : kFamilies) {
+        const std::string stem = family.Stem;
+        std::int64_t number = 0;
+        if (plain.compare(0, stem.size(), stem) != 0) continue;
+        const std::size_t digits = NumberAt(plain, stem.size(), number);
+        if (digits > 0 && FitsSuffix(plain.substr(stem.size() + digits), family.Suffix))
+            return Numbered(family.Stem, family.Suffix, number, number);
+    }
+    return {plain};
+}
+
 std::string LogOption(const std::string& name, const std::string& value) {
     std::string text = OneLine(value);
     if (text.empty() || text.find(' ') != std::string::npos) text = "\"" + text + "\"";
@@ -73,15 +144,20 @@ std::string LogOption(const std::string& name, const std::string& value) {
 }
 
 RunLogEntry DescribeRun(const SimulateInputs& in) {
-    return Entry("simulate", true,
-                 LogOption("param", in.ParamFile) + LogOption("att", in.AttFile) +
-                     LogOption("toggle", in.Toggle == ToggleType::Double     ? "double"
-                                         : in.Toggle == ToggleType::TieNoTie ? "tnt"
-                                                                             : "single") +
-                     LogOption("save", in.SaveNets ? "nets" : "stats") + Stops(in.StarStop, in.PathStop, in.PolyStop) +
-                     LogOption("chains", Integer(in.Chains)) +
-                     (in.StartNet.empty() ? std::string() : LogOption("start-net", in.StartNet)) +
-                     LogOption("jobs", Integer(in.Jobs)));
+    RunLogEntry entry = Entry("simulate", true,
+                       LogOption("param", in.ParamFile) + LogOption("att", in.AttFile) +
+                           LogOption("toggle", in.Toggle == ToggleType::Double     ? "double"
+                                               : in.Toggle == ToggleType::TieNoTie ? "tnt"
+                                                                                   : "single") +
+                           LogOption("save", in.SaveNets ? "nets" : "stats") +
+                           Stops(in.StarStop, in.PathStop, in.PolyStop) +
+                           LogOption("chains", Integer(in.Chains)) +
+                           (in.StartNet.empty() ? std::string() : LogOption("start-net", in.StartNet)) +
+                           LogOption("jobs", Integer(in.Jobs)),
+                       {SingleOutput(kStatsFileName), SingleOutput(kDiagnosticsFileName),
+                        SingleOutput(kTermsFileName)});
+    if (in.SaveNets) entry.Outputs.push_back(Numbered(kNetworkFileStem, ".txt", std::nullopt));
+    return entry;
 }
 
 RunLogEntry DescribeRun(const LogRegInputs& in) {
@@ -89,7 +165,9 @@ RunLogEntry DescribeRun(const LogRegInputs& in) {
                  LogOption("count", in.Count ? Integer(*in.Count) : "present") + LogOption("att", in.AttFile) +
                      Stops(in.StarStop, in.PathStop, in.PolyStop) +
                      LogOption("nested-star-stop", Integer(in.NestedStarStop)) + Units(in.Units) +
-                     LogOption("jobs", Integer(in.Jobs)));
+                     LogOption("jobs", Integer(in.Jobs)),
+                 {in.Units || !in.Count ? Numbered(kLogRegFileStem, ".txt", in.Units)
+                                        : Numbered(kLogRegFileStem, ".txt", 1, std::max(*in.Count, 1))});
 }
 
 RunLogEntry DescribeRun(const MpleInputs& in) {
@@ -99,7 +177,8 @@ RunLogEntry DescribeRun(const MpleInputs& in) {
                      LogOption("nested-star-stop", Integer(in.NestedStarStop)) +
                      LogOption("from", in.FromNetworks ? "networks" : "logreg") +
                      (in.Terms.empty() ? std::string() : LogOption("terms", in.Terms)) +
-                     LogOption("jobs", Integer(in.Jobs)));
+                     LogOption("jobs", Integer(in.Jobs)),
+                 {SingleOutput(kMpleFileName)});
 }
 
 RunLogEntry DescribeRun(const FitTaskInputs& in) {
@@ -114,25 +193,30 @@ RunLogEntry DescribeRun(const FitInputs& in) {
                      LogOption("att", in.AttFile) + Stops(in.StarStop, in.PathStop, in.PolyStop) +
                      (in.Terms.empty() ? std::string() : LogOption("terms", in.Terms)) +
                      LogOption("max-iterations", Integer(in.MaxIterations)) +
-                     LogOption("sample-size", Integer(in.SampleSize)) + LogOption("jobs", Integer(in.Jobs)));
+                     LogOption("sample-size", Integer(in.SampleSize)) + LogOption("jobs", Integer(in.Jobs)),
+                 {SingleOutput(kFitFileName)});
 }
 
 RunLogEntry DescribeRun(const GofInputs& in) {
     return Entry("gof", true,
                  (in.Net.empty() ? std::string() : LogOption("net", in.Net)) +
                      LogOption("network", Integer(in.Network)) + LogOption("fit", in.FitFile) +
-                     LogOption("att", in.AttFile) + LogOption("networks", Integer(in.Networks)) +
-                     LogOption("jobs", Integer(in.Jobs)));
+                     (in.AttFile.empty() ? std::string() : LogOption("att", in.AttFile)) +
+                     LogOption("networks", Integer(in.Networks)) +
+                     LogOption("jobs", Integer(in.Jobs)),
+                 {SingleOutput(kGofFileName)});
 }
 
 RunLogEntry DescribeRun(const ImportInputs& in) {
     const char* format = in.Format == ImportFormat::GraphML ? "graphml"
                          : in.Format == ImportFormat::Pajek ? "pajek"
                                                             : "edgelist";
+    const std::string out = in.Out.empty() ? DefaultImportName(in) : in.Out;
     return Entry("import", false,
                  LogOption("file", in.File) + LogOption("from", format) +
                      (in.Out.empty() ? std::string() : LogOption("out", in.Out)) +
-                     (in.NodeTable.empty() ? std::string() : LogOption("node-table", in.NodeTable)));
+                     (in.NodeTable.empty() ? std::string() : LogOption("node-table", in.NodeTable)),
+                 {SingleOutput(out), SingleOutput(Beside(out, "-att.txt")), SingleOutput(Beside(out, "-nodes.txt"))});
 }
 
 RunLogEntry DescribeRun(const CNetInputs& in) {
@@ -140,7 +224,8 @@ RunLogEntry DescribeRun(const CNetInputs& in) {
                  LogOption("param", in.ParamFile) + LogOption("att", in.AttFile) +
                      LogOption("start", in.ConsecutiveNets ? "consec" : "single") +
                      (in.ConsecutiveNets ? LogOption("stem", in.Stem) : LogOption("single-file", in.SingleFile)) +
-                     Units(in.Units) + LogOption("jobs", Integer(in.Jobs)));
+                     Units(in.Units) + LogOption("jobs", Integer(in.Jobs)),
+                 {Numbered(kCNetFileStem, ".txt", in.Units)});
 }
 
 RunLogEntry DescribeRun(const InfectInputs& in) {
@@ -150,28 +235,39 @@ RunLogEntry DescribeRun(const InfectInputs& in) {
     return Entry("infect", true,
                  LogOption("param", in.ParamFile) + LogOption("stem", in.Stem) +
                      LogOption("format", SequenceFormatName(in.Format)) +
-                     LogOption("sequences", sequences) + Units(in.Units) + LogOption("jobs", Integer(in.Jobs)));
+                     LogOption("sequences", sequences) + Units(in.Units) + LogOption("jobs", Integer(in.Jobs)),
+                 {Numbered(kDistanceFileStem, ".txt", in.Units), Numbered(kSequenceFileStem, "-*.txt", in.Units),
+                  Numbered(kChainFileStem, "-*.txt", in.Units),
+                  SingleOutput(in.Units ? PartialSummaryName(in.Units->First, in.Units->Last) : kSummaryFileName)});
 }
 
 RunLogEntry DescribeRun(const GatherInputs& in) {
     std::string files;
     for (const std::string& file : in.Files) files += (files.empty() ? "" : " ") + file;
-    return Entry("gather", false, in.Files.empty() ? std::string() : LogOption("files", files));
+    return Entry("gather", false, in.Files.empty() ? std::string() : LogOption("files", files),
+                 {SingleOutput(kSummaryFileName)});
 }
 
 RunLogEntry DescribeRun(const CountStatsInputs& in) {
-    return Entry("count", false, LogOption("file", in.FileName) + Stops(in.StarStop, in.PathStop, in.PolyStop));
+    return Entry("count", false, LogOption("file", in.FileName) + Stops(in.StarStop, in.PathStop, in.PolyStop), {});
 }
 
 RunLogEntry DescribeRun(const ExportInputs& in) {
     const char* format = in.Format == ExportFormat::GraphML ? "graphml" : in.Format == ExportFormat::Pajek ? "pajek" : "edgelist";
     std::string at;
     if (in.At) at = LogOption("at", FormatReal(*in.At).substr(1));
-    return Entry("export", false,
-                 LogOption("file", in.File) + LogOption("to", format) +
-                     (in.Out.empty() ? std::string() : LogOption("out", in.Out)) + at +
-                     (in.AttFile ? LogOption("att", *in.AttFile) : std::string()) +
-                     (in.Nodes > 0 ? LogOption("nodes", Integer(in.Nodes)) : std::string()));
+    const std::string out = in.Out.empty() ? DefaultExportName(in) : in.Out;
+    RunLogEntry entry = Entry("export", false,
+                       LogOption("file", in.File) + LogOption("to", format) +
+                           (in.Out.empty() ? std::string() : LogOption("out", in.Out)) + at +
+                           (in.AttFile ? LogOption("att", *in.AttFile) : std::string()) +
+                           (in.Nodes > 0 ? LogOption("nodes", Integer(in.Nodes)) : std::string()),
+                       {SingleOutput(out)});
+    // A partition per attribute, as many as the network has.
+    if (in.Format == ExportFormat::Pajek)
+        entry.Outputs.push_back({Beside(out, "-att"), ".clu", true, 1, kMaxFamilyNumber});
+    if (in.Format == ExportFormat::EdgeList) entry.Outputs.push_back(SingleOutput(Beside(out, "-nodes.txt")));
+    return entry;
 }
 
 std::string LogFiles(const std::vector<std::string>& files) {
@@ -231,6 +327,19 @@ std::optional<std::string> AppendRunLog(const std::filesystem::path& folder, con
     return std::nullopt;
 }
 
+std::unique_ptr<OutputLock> LockOutputs(const std::filesystem::path& folder, const RunLogEntry& entry) {
+    if (entry.Outputs.empty()) return nullptr;
+    auto lock = std::make_unique<OutputLock>(folder, entry.Task);
+    for (const RunOutput& output : entry.Outputs) {
+        if (output.Numbered)
+            lock->Family(output.Stem, output.Suffix, output.First, output.Last);
+        else
+            lock->File(output.Stem);
+    }
+    lock->Acquire();
+    return lock;
+}
+
 void RunLogged(const std::filesystem::path& folder, const RunLogEntry& entry,
                const std::function<void(TaskResult&)>& run, TaskResult& result) {
     const auto start = std::chrono::steady_clock::now();
@@ -245,6 +354,8 @@ void RunLogged(const std::filesystem::path& folder, const RunLogEntry& entry,
     };
     auto ended = [&] { result.Seconds = SecondsSince(start); };
     try {
+        // Held to the end of the run, released however it ends.
+        const auto lock = LockOutputs(folder, entry);
         run(result);
     } catch (const TaskStopped&) {
         ended();

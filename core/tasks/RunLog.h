@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 
 namespace vellamy {
 
+class OutputLock;
 struct SimulateInputs;
 struct LogRegInputs;
 struct CNetInputs;
@@ -35,15 +37,26 @@ struct ImportInputs;
 
 inline constexpr const char* kRunLogName = "vellamy-runs.log";
 
+// An output a run may write: a file of its own, or the files Stem + k + Suffix of a numbered
+// family for k in First..Last (a "*" in Suffix stands for a number, as in io/OutputLock.h).
+struct RunOutput {
+    std::string Stem;
+    std::string Suffix{};
+    bool Numbered = false;
+    std::int64_t First = 0, Last = 0;
+};
+
 // What the log says of a run before it ends.
 struct RunLogEntry {
     std::string Task;                   // the command line's name of the task: "simulate", "infect", ...
     bool Draws = false;                 // the task draws from a seed
     std::optional<std::uint64_t> Seed;  // the seed it starts from, once known
     std::string Inputs;                 // name=value pairs, blank-separated
+    std::vector<RunOutput> Outputs{};   // every file it may write, locked for it while it runs
 };
 
-// The entries of the tasks, described alike from both front ends.
+// The entries of the tasks, described alike from both front ends, each with the outputs its
+// task may write: a family's numbers as the inputs give them (its units), else all of them.
 RunLogEntry DescribeRun(const SimulateInputs& inputs);
 RunLogEntry DescribeRun(const LogRegInputs& inputs);
 RunLogEntry DescribeRun(const CNetInputs& inputs);
@@ -72,9 +85,19 @@ std::string RunLogLine(const RunLogEntry& entry, const std::vector<std::string>&
 // text when it cannot, else nothing.
 std::optional<std::string> AppendRunLog(const std::filesystem::path& folder, const std::string& line);
 
-// Runs `run` on `result` and logs its end, done, stopped or failed, with the files `result`
-// names by then (the exception goes on to the caller, `result` keeping what the run filled in
-// and its time). A log that cannot be written is one of the result's warnings.
+// A single output `name`: a name of a numbered family ("SNet3.txt", "IOut2-5.txt") is that
+// number of the family, so that it collides with a task that writes the family.
+RunOutput SingleOutput(const std::string& name);
+
+// Locks the entry's outputs in `folder` for its task (io/OutputLock.h): refused, naming the file
+// and the task that writes it, while another task writes one of them; nothing for an entry
+// without outputs.
+std::unique_ptr<OutputLock> LockOutputs(const std::filesystem::path& folder, const RunLogEntry& entry);
+
+// Runs `run` on `result`, the entry's outputs locked, and logs its end, done, stopped or failed,
+// with the files `result` names by then (the exception goes on to the caller, `result` keeping
+// what the run filled in and its time). A log that cannot be written is one of the result's
+// warnings.
 void RunLogged(const std::filesystem::path& folder, const RunLogEntry& entry,
                const std::function<void(TaskResult&)>& run, TaskResult& result);
 

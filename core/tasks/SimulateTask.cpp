@@ -5,13 +5,15 @@
 #include <mutex>
 #include <set>
 
-#include "io/WorkingFolder.h"
 #include "io/OutputLock.h"
+#include "io/WorkingFolder.h"
 #include "progress/Progress.h"
 #include "results/ChainDiagnostics.h"
 #include "results/StatsSeries.h"
 #include "results/TermsSeries.h"
 #include "sim/TSSimNet.h"
+#include "tasks/OneRunFiles.h"
+#include "tasks/RunLog.h"
 
 namespace vellamy {
 
@@ -27,6 +29,37 @@ std::optional<std::string> BurnInWarning(const TSSimNet& run) {
     const std::string what = byTies ? "10 x max(start ties, N) = " : "10 x N(N-1)/2 = ";
     return "The burn-in of " + std::to_string(std::max(run.BurnInSteps, 0)) + " steps is shorter than " + what +
            std::to_string(least) + " proposals: the chain may not have settled by its first sample";
+}
+
+std::optional<TaskQuestion> AskBefore(const SimulateInputs& inputs) {
+    if (!inputs.SaveNets) return std::nullopt;
+    TSSimNet run;
+    run.ParamFileName = inputs.ParamFile;
+    run.ParamFilePath = ResolveIn(inputs.Folder, inputs.ParamFile);
+    run.AttFileName = inputs.AttFile;
+    run.AttFilePath = ResolveIn(inputs.Folder, inputs.AttFile);
+    try {
+        run.ReadSimParams();
+    } catch (const VellamyError&) {
+        return std::nullopt;
+    }
+    // Files another run is writing now are its own (the run log lists them at its end): this run
+    // will be refused them.
+    try {
+        OutputLock probe(inputs.Folder, "simulate");
+        probe.Family(kNetworkFileStem, ".txt", 1, kMaxFamilyNumber).Acquire();
+    } catch (const VellamyError&) {
+        return std::nullopt;
+    }
+    const std::vector<std::string> others =
+        FilesNoRunWrote(inputs.Folder, [](std::int64_t k) { return NetworkFileName(k); }, run.SampleCount, "simulate");
+    if (others.empty()) return std::nullopt;
+    TaskQuestion question;
+    question.Facts.push_back(LogFiles(others) + (others.size() == 1 ? " was" : " were") +
+                             " not written by a simulation of " + kRunLogName + ": the run saves its networks over " +
+                             (others.size() == 1 ? "it" : "them"));
+    question.Question = others.size() == 1 ? "Replace it?" : "Replace them?";
+    return question;
 }
 
 void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
@@ -59,10 +92,6 @@ void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progres
         std::lock_guard lock(savedLock);
         saved.insert(k);
     };
-    OutputLock lock(inputs.Folder, "simulate");
-    lock.File(run.StatsFileName).File(kDiagnosticsFileName).File(kTermsFileName);
-    if (run.SaveNets) lock.Family(kNetworkFileStem, ".txt", 1, kMaxFamilyNumber);
-    lock.Acquire();
     // This run's lines are those after the file's present end.
     const std::uint64_t appendedFrom = AppendOffset(run.StatsFilePath);
     // "STerms.txt" is a whole file: a run that did not complete leaves the earlier one.

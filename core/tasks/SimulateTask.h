@@ -39,6 +39,12 @@ struct SimulateInputs {
 // settings as read from its parameter file.
 void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result);
 std::optional<std::string> BurnInWarning(const TSSimNet& run);
+
+// With networks saved: whether to replace network files "SNet" + k + ".txt" of the run's range
+// that no simulation of the run log wrote (an observed network copied there), or any, without
+// a run log. Nothing to ask when there are none, or the parameter file does not read (the run
+// says why).
+std::optional<TaskQuestion> AskBefore(const SimulateInputs& inputs);
 inline TaskResult RunSimulate(const SimulateInputs& inputs, std::uint64_t seed, Progress& progress) {
     TaskResult result;
     RunTask(inputs, seed, progress, result);

@@ -15,7 +15,7 @@
 #include "fit/MpleFile.h"
 #include "results/BatchSeries.h"
 #include "results/ChainDiagnostics.h"
-#include "results/GofTable.h"
+#include "gof/GofFile.h"
 #include "results/StatsSeries.h"
 
 namespace vellamy {

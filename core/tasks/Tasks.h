@@ -1,10 +1,11 @@
 #pragma once
 // The one way every front end starts a task. A task is its inputs struct (`SimulateInputs`, ...):
 // `RunTask(inputs, seed, progress, result)` runs it, `DescribeRun(inputs)` gives its run log
-// entry (its name, whether it draws, its options by the command line's names) and
-// `AskBefore(inputs)` what it asks before it writes, if anything.
+// entry (its name, whether it draws, its options by the command line's names, the outputs it
+// may write) and `AskBefore(inputs)` what it asks before it writes, if anything.
 //
-// Adding a task: its inputs struct and RunTask in a header here, DescribeRun in RunLog, then a
+// Adding a task: its inputs struct and RunTask in a header here, DescribeRun in RunLog (with
+// every output the task may write: RunLoggedTask locks them, no task locks its own), then a
 // command (cli/commands) that fills the inputs and calls RunCliTask, and a window task
 // (app/MainWindow.cpp) that reads them from the window's fields.
 #include <cstdint>
@@ -44,8 +45,9 @@ std::optional<TaskQuestion> AskBefore(const Inputs&) {
     return std::nullopt;
 }
 
-// RunTask with the run's line in the working folder's run log: the result is filled in
-// however the run ends (the exception goes on), and a log that cannot be written is a warning.
+// RunTask with its outputs locked and the run's line in the working folder's run log: the result
+// is filled in however the run ends (the exception goes on), and a log that cannot be written is
+// a warning.
 template <class Inputs>
 void RunLoggedTask(const Inputs& inputs, std::uint64_t seed, Progress& progress, TaskResult& result) {
     RunLogEntry entry = DescribeRun(inputs);

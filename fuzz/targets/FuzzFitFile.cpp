@@ -13,10 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LineReader in = LineReader::FromText(fuzz::Text(data + 1, size - 1), "SFit.txt");
         std::vector<std::string> warnings;
         const FitFileLine fit = ReadFitFileLine(in, 1 + data[0] % 4, warnings);
-        std::string list;
-        for (const std::string& term : fit.Names) list += (list.empty() ? "" : ",") + term;
-        const std::vector<TermId> terms = ParseChosenTerms(list, 1, "att.txt");
-        const McmleModel model(StopsForTerms(terms), 1, ColumnNamesOf(terms));
+        CheckChosenTerms(fit.Terms, 1, "att.txt");
+        const McmleModel model(fit.Terms);
         if (model.Names().size() != fit.Estimates.size()) __builtin_trap();
     });
     return 0;

@@ -226,7 +226,9 @@ TEST(FitButton, GoodnessOfFitFollowsAMaximumLikelihoodFitAndShowsItsTable) {
     ASSERT_TRUE(ended.count() == 1 || ended.wait(testing::kTimeoutMs));
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->Folder, std::filesystem::path(folder.path().toStdString()));
-    EXPECT_EQ(seen->AttFile, "latt.txt");
+    // The network and its attribute file are those SFit.txt records for it.
+    EXPECT_TRUE(seen->AttFile.empty()) << seen->AttFile;
+    EXPECT_TRUE(seen->Net.empty()) << seen->Net;
     EXPECT_EQ(seen->Jobs, 3);
     EXPECT_EQ(seen->FitFile, "SFit.txt");
     EXPECT_EQ(seen->Network, 2);

@@ -244,6 +244,62 @@ TEST_F(CommandLine, MpleFitsTheNetworksFromEitherSource) {
     EXPECT_EQ(ReadFile(folder / "SMple.txt"), fitted);
 }
 
+// An observed network copied to "SNet1.txt" is no simulation's: the run says it saves over it
+// (the window asks first); a start network the run would save over is refused.
+TEST_F(CommandLine, ASimulationSaysWhichNetworksItReplacesAndKeepsItsStartNetwork) {
+    const fs::path folder = Examples("observed");
+    const std::string observed = CrLf({"NONODE 12", "1 2", "2 3", ""});
+    std::ofstream(folder / "SNet1.txt", std::ios::binary) << observed;
+    const std::vector<std::string> simulate{"simulate", "--param", "SSmall.evn", "--save", "nets"};
+    const std::string replaces =
+        "vellamy: SNet1.txt was not written by a simulation of vellamy-runs.log: the run saves its networks over it\n";
+    EXPECT_EQ(Done(folder, simulate, "1").err.rfind(replaces, 0), 0u);
+    EXPECT_EQ(Done(folder, simulate, "2").err.find(replaces), std::string::npos) << "its own networks now";
+    std::ofstream(folder / "SObserved.txt", std::ios::binary) << observed;
+    std::vector<std::string> fromStart = simulate;
+    fromStart.insert(fromStart.end(), {"--start-net", "SNet2.txt"});
+    const Outcome refused = In(folder, fromStart);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(AfterSeed(refused.err), "vellamy: SNet2.txt: The start network is one of the networks the run saves "
+                                      "(SNet1.txt..SNet3.txt): copy it to another name first\n");
+    fromStart.back() = "SObserved.txt";
+    Done(folder, fromStart, "3");
+}
+
+// A shorter run leaves the longer one's files after its own: a batch without a count takes
+// only those of the run that wrote file 1, as the run log says, and names the others; an
+// infection batch names the sequence files of an earlier run it did not write. None is removed.
+TEST_F(CommandLine, NoTaskMixesTheFilesOfTwoRuns) {
+    const fs::path folder = Examples("two-runs");
+    const std::vector<std::string> sizes{"--star-stop", "2", "--poly-stop", "3"};
+    Done(folder, {"simulate", "--param", "SSmall.evn", "--save", "nets", "--star-stop", "2", "--poly-stop", "3"}, "11");
+    std::string shorter = kSmallModel;
+    shorter.replace(shorter.find("SAMPL 3"), 7, "SAMPL 2");
+    std::ofstream(folder / "SShort.evn", std::ios::binary) << shorter;
+    Done(folder, {"simulate", "--param", "SShort.evn", "--save", "nets", "--star-stop", "2", "--poly-stop", "3"}, "12");
+    const std::string leftOut = "vellamy: warning: SNet3.txt left out: the run that wrote SNet1.txt (simulate, seed 12, line ";
+    std::vector<std::string> mple{"mple", "--from", "networks"}, logReg{"logreg"};
+    mple.insert(mple.end(), sizes.begin(), sizes.end());
+    logReg.insert(logReg.end(), sizes.begin(), sizes.end());
+    const Outcome fit = Done(folder, mple);
+    EXPECT_EQ(fit.out.rfind("2 networks: ", 0), 0u) << fit.out;
+    EXPECT_NE(fit.err.find(leftOut), std::string::npos) << fit.err;
+    const Outcome files = Done(folder, logReg);
+    EXPECT_NE(files.err.find(leftOut), std::string::npos) << files.err;
+    EXPECT_TRUE(fs::exists(folder / "SLogReg2.txt"));
+    EXPECT_FALSE(fs::exists(folder / "SLogReg3.txt"));
+    EXPECT_TRUE(fs::exists(folder / "SNet3.txt")) << "files are never removed";
+
+    Done(folder, {"cnet", "--start", "single"}, "3");
+    EXPECT_EQ(Done(folder, {"infect"}, "3").err.find("earlier run"), std::string::npos);
+    const Outcome infect = Done(folder, {"infect", "--sequences", "none"}, "3");
+    EXPECT_NE(infect.err.find("IOut1-1.txt"), std::string::npos) << infect.err;
+    EXPECT_NE(infect.err.find(" of an earlier run stay beside this run's files: this run did not write them"),
+              std::string::npos)
+        << infect.err;
+    EXPECT_TRUE(fs::exists(folder / "IOut1-1.txt"));
+}
+
 // Tie/no-tie toggles from a start network, every model term traced, and a fit of those terms
 // that ends with its summary.
 TEST_F(CommandLine, TieNoTieFromAStartNetworkThenAFitOfTheModelsTerms) {
@@ -757,7 +813,7 @@ int WaitFor(pid_t child) {
     return -1000;
 }
 
-// Each task of the pipeline killed (as kill -9) after its k-th byte, for k over the length of
+// Each task of the pipeline (fit and gof too) killed (as kill -9) after its k-th byte, for k over the length of
 // all it writes: every file is the earlier one, the new one or absent as before, never a
 // part, and the statistics file is the earlier one plus whole new lines. A run after the kill
 // completes as if none had happened, and leaves no temporary behind.
@@ -768,6 +824,9 @@ TEST_F(CommandLine, AKillAtAnyByteLeavesEveryFileWholeOrAsItWas) {
         {"mple", "--count", "3", "--from", "logreg", "--star-stop", "2"},
         {"--seed", "3", "cnet", "--start", "single", "--param", "CSmall.evn"},
         {"--seed", "3", "infect", "--param", "ISmall.evn"},
+        {"--seed", "3", "fit", "--count", "3", "--terms", "edge,triangle", "--sample-size", "64", "--max-iterations",
+         "3"},
+        {"--seed", "3", "gof", "--network", "1", "--networks", "20"},
     };
     const fs::path base = Examples("kill-base");
     std::ofstream(base / "CSmall.evn", std::ios::binary)
@@ -864,6 +923,74 @@ TEST_F(CommandLine, ASecondWriterIsRefusedAndSigtermOrSighupStopsARun) {
     }
 }
 
+// Fit, gof and import lock their outputs as every task does: while one runs, a second writer
+// of its file is refused, naming the file and the task. An import named as a file of the
+// network family ("SNet3.txt") collides with a simulation that saves the family.
+TEST_F(CommandLine, TwoFitsTwoGofsAndAnImportOverASimulationsNetworkRefuseTheSecondWriter) {
+    struct LockCase {
+        const char* name;
+        std::vector<std::string> first;  // a long run, stopped at the end
+        std::string busy;                // the first run holds its locks once a file of this name's start exists
+        std::vector<std::string> second;
+        std::string file;  // the one the refusal names
+        std::string task;  // the first run's
+    };
+    const LockCase cases[] = {
+        {"two fits",
+         {"fit", "--net", "SNet.txt", "--terms", "edge,triangle", "--sample-size", "1000000", "--jobs", "1"},
+         ".SFit.txt.part-",
+         {"fit", "--net", "SNet.txt", "--terms", "edge"},
+         "SFit.txt",
+         "fit"},
+        {"two gofs",
+         {"gof", "--net", "SNet.txt", "--networks", "100000", "--jobs", "1"},
+         ".SGof.txt.part-",
+         {"gof", "--net", "SNet.txt", "--networks", "20"},
+         "SGof.txt",
+         "gof"},
+        {"an import over a simulation's network",
+         {"simulate", "--save", "nets", "--jobs", "1"},
+         "SNet1.txt",
+         {"import", "ties.edges", "--from", "edgelist", "-o", "SNet3.txt"},
+         "SNet3.txt",
+         "simulate"},
+    };
+    for (const LockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = Examples(std::string("second-") + c.first[0]);
+        std::ofstream(folder / "SParams.evn", std::ios::binary)
+            << CrLf({"NODES 40", "BURN  100", "STEPS 20000", "SAMPL 1000000", "ATTRS 0", "EDGE:      -1.0",
+                     "STARS:     -0.1", "PATHS:     ", "POLYS:     0.2"});
+        std::ofstream(folder / "ties.edges", std::ios::binary) << "1 2\r\n2 3\r\n";
+        // The estimate the goodness of fit starts from.
+        Done(folder, {"fit", "--net", "SNet.txt", "--terms", "edge", "--sample-size", "64", "--max-iterations", "2"},
+             "1");
+        const pid_t child = Start(folder, c.first, scratch_);
+        ASSERT_GT(child, 0);
+        auto busy = [&] {
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.path().filename().string().starts_with(c.busy)) return true;
+            return false;
+        };
+        for (int waited = 0; waited < 600 && !busy(); ++waited) usleep(100'000);
+        ASSERT_TRUE(busy()) << ReadFile(scratch_ / "stderr");
+        auto text = [&] { return fs::exists(folder / c.file) ? ReadFile(folder / c.file) : std::string("absent"); };
+        const std::string before = text();
+        const fs::path other = Empty(std::string("other-") + c.first[0]);
+        const Outcome second = Vellamy(folder, c.second, other);
+        EXPECT_EQ(second.status, 1);
+        EXPECT_EQ(AfterSeed(second.err), "vellamy: " + c.file + " is being written by another vellamy task (" + c.task +
+                                             ", pid " + std::to_string(child) + ")\n");
+        if (c.task != "simulate") {
+            EXPECT_EQ(text(), before) << "the refused run wrote";
+        }
+        kill(child, SIGTERM);
+        EXPECT_EQ(WaitFor(child), 143);
+        // Free again once the first is gone.
+        EXPECT_EQ(Vellamy(folder, c.second, other).status, 0) << ReadFile(other / "stderr");
+    }
+}
+
 // Outputs never follow a symbolic link: a whole file's link is replaced, an appended file's
 // refused, the run log's left alone (a warning); the links' targets stay as they were. Inputs
 // must be regular files: a pipe or a device is refused at once, not waited on or read forever.
@@ -896,6 +1023,11 @@ TEST_F(CommandLine, NoOutputThroughALinkAndNoInputThatIsNotARegularFile) {
     run = Vellamy(folder, {"count", "/dev/zero"}, scratch_);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "vellamy: /dev/zero: The file is not a regular file\n");
+    const pid_t import = Start(folder, {"import", "SParams.evn", "--from", "edgelist", "-o", "piped.txt"}, scratch_);
+    EXPECT_EQ(WaitFor(import), 1) << "a pipe was waited on";
+    EXPECT_EQ(ReadFile(scratch_ / "stderr"), "vellamy: SParams.evn: The file is not a regular file\n");
+    run = Vellamy(folder, {"import", "/dev/zero", "--from", "graphml", "-o", "zero.txt"}, scratch_);
+    EXPECT_EQ(run.err, "vellamy: /dev/zero: The file is not a regular file\n");
 }
 
 // Refusals instead of misreads, through the program: each with its message.
@@ -909,6 +1041,12 @@ TEST_F(CommandLine, MisreadsAreRefused) {
         << CrLf({"NODES 12", "BURN  700", "STEPS 50", "SAMPL 3", "ATTRS 0", "EDGE:      1e400", "STARS:     ",
                  "PATHS:     ", "POLYS:     "});
     std::ofstream(folder / "SNetCut.txt", std::ios::binary) << "NONO\r\n1 2\r\n";
+    std::ofstream(folder / "Headless.txt", std::ios::binary) << "1 2\r\n2 3\r\n";
+    std::ofstream(folder / "Garbage.txt", std::ios::binary) << "\xff\xfe\x01junk\x7f\x90!";
+    std::ofstream(folder / "SFitLike.txt", std::ios::binary)
+        << CrLf({"network edge se:edge mcse:edge iterations outcome", "1 -1 0.1 0.1 3 converged"});
+    std::ofstream(folder / "SOne.txt", std::ios::binary) << CrLf({"NONODE 1", ""});
+    fs::create_directory(folder / "SFitFolder");
     for (const Case& c : std::vector<Case>{
              {{"simulate", "--param", "SInf.evn"},
               "vellamy: SInf.evn, line 6: The parameter is beyond the largest real (about 1.8e308)\n"},
@@ -918,12 +1056,30 @@ TEST_F(CommandLine, MisreadsAreRefused) {
              {{"mple", "--count", "1", "--star-stop", "1000000000"},
               "vellamy: The stop size 1000000000 is above the largest node count 1000000\n"},
              {{"diag", "--from", "99999"}, "vellamy: SStats.evn: The file holds no statistics line from line 99999 on\n"},
+             {{"plot", "stats", "SStats.evn", "-o", "SStats.evn"},
+              "vellamy: SStats.evn: The output SStats.evn is the input SStats.evn: choose another with -o\n"},
+             {{"cnet", "--single-file", "Headless.txt"},
+              "vellamy: Headless.txt, line 1: The first line is shorter than its label \"NONODE\" of 6 characters\n"},
+             {{"cnet", "--single-file", "Garbage.txt"},
+              "vellamy: Garbage.txt, line 1: The file is not a network file (its first line is "
+              "'\xff\xfe\x01junk\x7f\x90!', not \"NONODE\" and the node count)\n"},
+             {{"fit", "--net", "SFitLike.txt"},
+              "vellamy: SFitLike.txt, line 1: The file is not a network file (its first line is 'network edge se:edge "
+              "mcse:edge iterations outcome', not \"NONODE\" and the node count)\n"},
+             {{"gof", "--net", "SNet.txt", "--fit", "SFitFolder"}, "vellamy: SFitFolder: The name is a folder, not a file\n"},
          }) {
+        const std::string before = ReadFile(folder / "SStats.evn");
         const Outcome run = Vellamy(folder, c.args, scratch_);
         EXPECT_EQ(run.status, 1) << c.args[0];
+        // The error first: the warnings (a short burn-in of the model refused) only qualify it.
         const std::string err = AfterSeed(run.err);
-        EXPECT_EQ(err.substr(err.find("vellamy: warning: ") == 0 ? err.find('\n') + 1 : 0), c.error);
+        EXPECT_EQ(err.substr(0, c.error.size()), c.error) << err;
+        EXPECT_EQ(ReadFile(folder / "SStats.evn"), before) << "an input replaced";
     }
+    const Outcome one = Vellamy(folder, {"fit", "--net", "SOne.txt"}, scratch_);
+    EXPECT_NE(one.err.find("SOne.txt: The maximum-likelihood estimate does not exist: a network of one node has no dyad"),
+              std::string::npos)
+        << one.err;
     // A start file given is the start file used; with --start consec it is a contradiction.
     EXPECT_EQ(Vellamy(folder, {"cnet", "--start", "consec", "--single-file", "SNet.txt"}, scratch_).status, 2);
     const Outcome single = Vellamy(folder, {"--seed", "1", "cnet", "--single-file", "Missing.txt"}, scratch_);

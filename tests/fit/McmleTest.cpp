@@ -11,6 +11,7 @@
 #include "fit/McmleFit.h"
 #include "fit/McmleModel.h"
 #include "fit/McmleSample.h"
+#include "logreg/LogRegFile.h"
 #include "progress/Progress.h"
 #include "support/ExactErgm.h"
 
@@ -36,27 +37,29 @@ std::uint32_t MaskOf(const DyadList& dyads, const std::vector<std::pair<int, int
     return mask;
 }
 
-LogRegStops Stops(int star, int path, int poly) {
+// The edge and every LogReg column of the stop sizes.
+std::vector<TermId> McmleLayoutTerms(int star, int path, int poly, bool attribute) {
     LogRegStops stops;
     stops.Star = star, stops.Path = path, stops.Poly = poly;
-    return stops;
+    std::vector<TermId> terms{TermId{}};
+    for (const TermId& term : LogRegLayout(stops, attribute ? 1 : 0).CountColumnTerms()) terms.push_back(term);
+    return terms;
 }
 
 struct ModelCase {
     const char* Name;
-    LogRegStops Stops;
+    std::vector<TermId> Terms;
     bool Attribute;
-    std::optional<std::vector<std::string>> Columns{};  // chosen by name; none: every column
 };
 
 const std::vector<ModelCase> kModels = {
-    {"EdgeStarTriangle", Stops(2, 0, 3), false},
-    {"StarsPathTriangleAttribute", Stops(3, 3, 3), true},
-    {"Recount", Stops(0, 4, 4), false},
-    // Some columns, not in their file order: the others are computed and left out.
-    {"ChosenColumns", Stops(3, 3, 3), true, std::vector<std::string>{"att1:two-star-with-centre-1", "triangle", "star3"}},
-    // The edge alone, though the attribute row has ten columns.
-    {"EdgeAlone", Stops(0, 0, 0), true, std::vector<std::string>{}},
+    {"EdgeStarTriangle", McmleLayoutTerms(2, 0, 3, false), false},
+    {"StarsPathTriangleAttribute", McmleLayoutTerms(3, 3, 3, true), true},
+    {"Recount", McmleLayoutTerms(0, 4, 4, false), false},
+    // Some terms, not in their file order, the edge not first.
+    {"ChosenColumns", ParseTermList("att1:two-star-with-centre-1,triangle,edge,star3"), true},
+    // The edge alone, though the attribute row has ten terms.
+    {"EdgeAlone", ParseTermList("edge"), true},
 };
 const std::vector<int> kAttribute = {1, 0, 1, 1, 0, 0};
 
@@ -66,10 +69,9 @@ class McmleModelCount : public ::testing::TestWithParam<ModelCase> {};
 // that parameter 1 and the others 0.
 TEST_P(McmleModelCount, EqualsTheBruteForceStatisticOfEachParameter) {
     const DyadList dyads(6);
-    const McmleModel model(GetParam().Stops, GetParam().Attribute ? 1 : 0, GetParam().Columns);
-    if (GetParam().Columns) {
-        EXPECT_EQ(model.Size(), static_cast<std::int32_t>(GetParam().Columns->size()) + 1);
-    }
+    const McmleModel model(GetParam().Terms);
+    EXPECT_EQ(model.Size(), static_cast<std::int32_t>(GetParam().Terms.size()));
+    EXPECT_EQ(model.Names().front(), "edge");
     const std::vector<int> attribute = GetParam().Attribute ? kAttribute : std::vector<int>{};
     testing::AttributeRows rows = NetFromMask(dyads, 0, attribute).Attributes;
     for (std::uint32_t mask : {0u, 1u, 0x7fffu, 0x1234u, 0x5a5au, 0x0f0fu, 0x2c71u}) {
@@ -79,7 +81,7 @@ TEST_P(McmleModelCount, EqualsTheBruteForceStatisticOfEachParameter) {
         for (std::int32_t k = 0; k < model.Size(); ++k) {
             std::vector<double> unit(static_cast<std::size_t>(model.Size()), 0.0);
             unit[static_cast<std::size_t>(k)] = 1;
-            const double brute = testing::ModelWeight(dyads, mask, model.Terms(unit, 6), rows);
+            const double brute = testing::ModelWeight(dyads, mask, model.SamplerModel(unit, 6, GetParam().Attribute ? 1 : 0), rows);
             EXPECT_EQ(counts[static_cast<std::size_t>(k)], std::llround(brute))
                 << model.Names()[static_cast<std::size_t>(k)] << " of mask " << mask;
         }
@@ -149,7 +151,7 @@ TEST(McmleSampleTest, ChainMeansAreTheExactExpectations) {
     for (const ModelCase& c : {kModels[0], kModels[1], kModels[3]}) {
         const std::vector<int> attribute =
             c.Attribute ? std::vector<int>(kAttribute.begin(), kAttribute.begin() + 5) : std::vector<int>{};
-        const McmleModel model(c.Stops, c.Attribute ? 1 : 0, c.Columns);
+        const McmleModel model(c.Terms);
         const ExactModel exact(dyads, model, attribute);
         std::vector<double> theta(static_cast<std::size_t>(model.Size()), 0.05);
         theta[0] = -0.4;
@@ -176,7 +178,7 @@ TEST(McmleSampleTest, ChainMeansAreTheExactExpectations) {
 
 TEST(McmleSampleTest, SameOnAnyNumberOfWorkers) {
     const DyadList dyads(6);
-    const McmleModel model(Stops(2, 0, 3), 0);
+    const McmleModel model(McmleLayoutTerms(2, 0, 3, false));
     const TStaticSocioNet observed = NetFromMask(dyads, 0x2c71u);
     const auto statistics = model.Count(observed);
     McmleSampling sampling;
@@ -196,9 +198,9 @@ TEST(McmleFitTest, AgreesWithTheExactEstimateWithinItsMonteCarloError) {
     };
     // 6 nodes, 8 ties, 2 triangles; and 5 ties for edges and 2-stars.
     const std::uint32_t triangles = MaskOf(dyads, {{1, 2}, {1, 3}, {2, 3}, {3, 4}, {4, 5}, {3, 5}, {5, 6}, {2, 6}});
-    for (const Case& c : {Case{kModels[0], triangles}, Case{ModelCase{"EdgeStar", Stops(2, 0, 0), false}, 0x1234u}}) {
+    for (const Case& c : {Case{kModels[0], triangles}, Case{ModelCase{"EdgeStar", McmleLayoutTerms(2, 0, 0, false), false}, 0x1234u}}) {
         SCOPED_TRACE(c.Model.Name);
-        const McmleModel model(c.Model.Stops, 0);
+        const McmleModel model(c.Model.Terms);
         const ExactModel exact(dyads, model, {});
         const TStaticSocioNet observed = NetFromMask(dyads, c.Mask);
         const auto statistics = model.Count(observed);
@@ -226,7 +228,7 @@ TEST(McmleFitTest, AgreesWithTheExactEstimateWithinItsMonteCarloError) {
 
 TEST(McmleFitTest, SaysWhenTheEstimateCannotExist) {
     const DyadList dyads(5);
-    const McmleModel model(Stops(2, 0, 3), 0);
+    const McmleModel model(McmleLayoutTerms(2, 0, 3, false));
     Progress progress;
     // A path of 4 ties: no triangle.
     const McmleFit path = FitMaximumLikelihood(NetFromMask(dyads, 0b1000'0100'0001u), model, {0, 0, 0}, 1, {}, progress);
@@ -247,6 +249,8 @@ TEST(McmleHullTest, InsideOutsideAndTheStepLength) {
     // the margin of 0.05 takes off its share.
     EXPECT_NEAR(HullStepLength(square, Eigen::Vector2d(2.5, 0.5), 0.05), 0.25 / 1.05, 2e-4);
     EXPECT_EQ(HullStepLength(square, Eigen::Vector2d(0.9, 0.5), 0.05), 1.0);
+    // (0.98, 0.5) lies inside, but not with the margin: 0.5 + 1.05 * 0.48 passes x = 1.
+    EXPECT_NEAR(HullStepLength(square, Eigen::Vector2d(0.98, 0.5), 0.05), 0.5 / 0.504, 2e-4);
 }
 
 TEST(McmleHullTest, ChiSquareQuantiles) {

@@ -23,9 +23,10 @@ TEST(SelectedColumns, FitsExactlyTheChosenColumns) {
     const LogRegStops stops{4, 0, 0, 0};
     LogRegFileRows file(folder.File("SLogReg1.txt"), "SLogReg1.txt", stops, 0);
     const auto terms = ParseTermList("edge, star2, star4");
-    const auto names = ColumnNamesOf(terms);
+    const auto columns = ColumnTermsOf(terms);
+    const auto names = TermNames(columns);
     EXPECT_EQ(names, (std::vector<std::string>{"star2", "star4"}));
-    SelectedColumns rows(file, LogRegLayout(stops, 0).CountColumnNames(), names, "SLogReg1.txt");
+    SelectedColumns rows(file, LogRegLayout(stops, 0).CountColumnTerms(), columns, "SLogReg1.txt");
     Progress progress;
     const NetworkFit fit = FitPseudoLikelihood(rows, names, progress);
     ASSERT_TRUE(fit.Converged);
@@ -34,7 +35,8 @@ TEST(SelectedColumns, FitsExactlyTheChosenColumns) {
     EXPECT_NEAR(fit.Deviance, testing::kKnownFitDeviance, 1e-9 * testing::kKnownFitDeviance);
 
     try {
-        SelectedColumns missing(file, LogRegLayout(stops, 0).CountColumnNames(), {"triangle"}, "SLogReg1.txt");
+        const std::vector<TermId> triangle = ParseTermList("triangle");
+        SelectedColumns missing(file, LogRegLayout(stops, 0).CountColumnTerms(), triangle, "SLogReg1.txt");
         FAIL() << "a term that is no column";
     } catch (const InputError& error) {
         EXPECT_EQ(error.Message(), "The term triangle is no column of the file (its columns: star2, star3, star4)");

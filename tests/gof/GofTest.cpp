@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
+#include "fit/FitFile.h"
 #include "gof/GofDistributions.h"
 #include "gof/GoodnessOfFit.h"
 #include "io/Errors.h"
+#include "io/LineReader.h"
 #include "io/TextWriter.h"
-#include "results/GofTable.h"
+#include "gof/GofFile.h"
 #include "net/NetworkFile.h"
 #include "progress/Progress.h"
 #include "random/Random.h"
@@ -112,16 +115,11 @@ TStaticSocioNet Drawn(std::int32_t n, const std::vector<double>& theta, std::uin
     return net;
 }
 
-LogRegStops TriangleStops() {
-    LogRegStops stops;
-    stops.Poly = 3;
-    return stops;
-}
 
 TEST(GoodnessOfFitTest, ANetworkFromTheModelLiesInItsDegreeBandsAndWorkersChangeNothing) {
     const std::vector<double> theta{-2.2, 0.2};
     const TStaticSocioNet observed = Drawn(60, theta, 11);
-    const McmleModel model(TriangleStops(), 0);
+    const McmleModel model(ParseTermList("edge,triangle"));
     GofSettings settings;
     settings.Jobs = 1;
     Progress progress;
@@ -147,28 +145,88 @@ TEST(GoodnessOfFitTest, ANetworkFromTheModelLiesInItsDegreeBandsAndWorkersChange
     EXPECT_EQ(GoodnessOfFit(observed, model, theta, 5, settings, progress).Sources, 10);
 }
 
+// Each chain settles for 16 intervals before its first network. From the empty network on 4
+// nodes at edge 0, where each of the 64 networks is as likely (3 ties on average), at one step an
+// interval and one network a chain, every network is drawn 17 steps from the start; a burn-in of
+// one interval would leave it at most 2 ties.
+TEST(GoodnessOfFitTest, ChainsSettleForSixteenIntervalsBeforeTheirFirstNetwork) {
+    TStaticSocioNet empty;
+    empty.SizeFor(4, 0);
+    const McmleModel edgeOnly(ParseTermList("edge"));
+    GofSettings settings;
+    settings.Networks = settings.Chains = 400;
+    settings.Interval = 1;
+    Progress progress;
+    const GofResult result = GoodnessOfFit(empty, edgeOnly, {0.0}, 3, settings, progress);
+    EXPECT_EQ(result.Steps, 400 * 17);
+    const GofRow& edges = result.Rows.back();
+    ASSERT_EQ(edges.Value, "edge");
+    // Four standard errors of the mean of 400 (variance 6/4) at the stationary law.
+    EXPECT_NEAR(edges.Mean, 3, 4 * std::sqrt(1.5 / 400));
+}
+
+// The files a network was fitted to, from the comment line after its row; none in a file that
+// records none (the task then takes SNet<k>.txt and the default attribute file).
+TEST(FitFileReaderTest, ReadsTheFilesANetworkWasFittedTo) {
+    const std::string header = "vellamy-1 edge triangle se:edge se:triangle mcse:edge mcse:triangle iterations outcome\r\n";
+    const std::string row1 = "1 -2 0.5 0.1 0.1 0.01 0.01 3 converged\r\n", row2 = "2 -1 0.2 0.1 0.1 0.01 0.01 4 converged\r\n";
+    struct Case {
+        std::string Text;
+        std::int32_t Network;
+        std::optional<FittedFiles> Files;
+    };
+    const Case cases[] = {
+        {header + row1 + "# network 1 fitted to: nets/a, b.txt, attributes att 1.txt\r\n" + row2, 1,
+         FittedFiles{"nets/a, b.txt", "att 1.txt"}},
+        {header + row1 + "# network 1: a warning\r\n# network 1 fitted to: SNet1.txt, attributes a.txt\r\n", 1,
+         FittedFiles{"SNet1.txt", "a.txt"}},
+        {header + row1 + row2 + "# network 2 fitted to: SNet2.txt, attributes a.txt\r\n", 1, std::nullopt},
+        {header + row1 + "# network 1: a warning\r\n" + row2, 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        LineReader in = LineReader::FromText(c.Text, "SFit.txt");
+        std::vector<std::string> warnings;
+        const FitFileLine fit = ReadFitFileLine(in, c.Network, warnings);
+        EXPECT_EQ(TermListText(fit.Terms), "edge,triangle");
+        ASSERT_EQ(fit.Files.has_value(), c.Files.has_value()) << c.Text;
+        if (c.Files) {
+            EXPECT_EQ(fit.Files->Network, c.Files->Network);
+            EXPECT_EQ(fit.Files->Attributes, c.Files->Attributes);
+        }
+    }
+    LineReader noTerm = LineReader::FromText("vellamy-1 edge ties se:edge se:ties mcse:edge mcse:ties iterations outcome\r\n" + row1, "SFit.txt");
+    std::vector<std::string> warnings;
+    try {
+        ReadFitFileLine(noTerm, 1, warnings);
+        ADD_FAILURE() << "a header term that is no term";
+    } catch (const InputError& error) {
+        EXPECT_EQ(error.Line(), 1);
+    }
+}
+
 TEST(GofTaskTest, ChecksTheFitFileAndWritesSGof) {
     testing::TempFolder folder;
     folder.Write("none.txt", "Attrs:0\r\n");
     {
-        TextWriter out(folder.File("SNet1.txt"), "SNet1.txt");
+        TextWriter out(folder.File("observed.txt"), "observed.txt");
         WriteNetworkFile(out, Drawn(30, {-1.5, 0.1}, 3).Adjacency);
         out.Close();
     }
     Progress progress;
     FitInputs fit;
     fit.Folder = folder.Path();
-    fit.Count = 1, fit.AttFile = "none.txt", fit.Terms = "edge,triangle";  // the gof takes them from SFit.txt
+    fit.Net = "observed.txt", fit.AttFile = "none.txt", fit.Terms = "edge,triangle";
     RunFit(fit, 1, progress);
+    // The terms, the network and its attribute file are those SFit.txt records.
     GofInputs gof;
     gof.Folder = folder.Path();
-    gof.AttFile = "none.txt", gof.Networks = 20;
+    gof.Networks = 20;
     TaskResult result;
     CheckGoodnessOfFit(gof, 2, progress, result);
     EXPECT_EQ(result.FileNames(FileKind::GoodnessOfFit), std::vector<std::string>{"SGof.txt"});
     const std::string text = folder.Read("SGof.txt");
     EXPECT_EQ(text.rfind("statistic value observed mean q2.5 q97.5 p-value\r\n# vellamy-", 0), 0u) << text;
-    EXPECT_NE(text.find("\r\n# SNet1.txt: 20 networks simulated"),
+    EXPECT_NE(text.find("\r\n# observed.txt: 20 networks simulated"),
               std::string::npos);
     EXPECT_NE(text.find("\r\ndistance unreachable "), std::string::npos);
     EXPECT_NE(text.find("\r\nmodel edge "), std::string::npos);
@@ -178,8 +236,25 @@ TEST(GofTaskTest, ChecksTheFitFileAndWritesSGof) {
     EXPECT_EQ(result.Gof->Notes, file.Notes);
     ASSERT_EQ(result.Gof->Rows.size(), file.Rows.size());
     EXPECT_EQ(result.Gof->Rows.back().Value, file.Rows.back().Value);
-    // A network without a line, and a file that is no fit, are refused with the file and line.
-    for (const auto& [file, network, line] : {std::tuple{"SFit.txt", 2, 0}, std::tuple{"SMple.txt", 1, 1}}) {
+    // A file named explicitly wins over the recorded one.
+    for (const auto& [net, att, refused] : {std::tuple{"SNet9.txt", "", "SNet9.txt"}, std::tuple{"", "other.txt", "other.txt"}}) {
+        GofInputs named = gof;
+        named.Net = net, named.AttFile = att;
+        try {
+            CheckGoodnessOfFit(named, 2, progress, result);
+            ADD_FAILURE() << refused;
+        } catch (const VellamyError& error) {
+            EXPECT_EQ(error.FileName(), refused);
+        }
+    }
+    // A network without a line, a file that is no fit, and an estimate beyond the largest real
+    // (which would simulate complete networks) are refused with the file and line.
+    const std::string fitText = folder.Read("SFit.txt");
+    const std::size_t fitAt = fitText.find("\r\n1 ") + 2;
+    const int fitLine = 1 + static_cast<int>(std::count(fitText.begin(), fitText.begin() + static_cast<std::ptrdiff_t>(fitAt), '\n'));
+    folder.Write("SInfinite.txt", fitText.substr(0, fitAt) + "1 1e400" + fitText.substr(fitText.find(' ', fitAt + 2)));
+    for (const auto& [file, network, line] :
+         {std::tuple{"SFit.txt", 2, 0}, std::tuple{"SMple.txt", 1, 1}, std::tuple{"SInfinite.txt", 1, fitLine}}) {
         if (std::string(file) == "SMple.txt") folder.Write(file, "vellamy-1 edge triangle\r\n1 -2 0.5\r\n");
         gof.FitFile = file, gof.Network = network;
         try {

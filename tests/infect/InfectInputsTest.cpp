@@ -9,7 +9,7 @@ namespace {
 using testing::CrLf;
 using testing::InfectSettings;
 
-class InfectInputs : public ::testing::Test {
+class InfectionInputFiles : public ::testing::Test {
 protected:
     InfectionNet Read(const InfectSettings& s = {}, const std::string& cnet = "0\r\n 0.0\r\n") {
         InfectionNet net = testing::WriteInputs(folder_, s, cnet);
@@ -39,7 +39,7 @@ protected:
     testing::TempFolder folder_;
 };
 
-TEST_F(InfectInputs, ReadsTheThreeFilesAndDerivesJumpProbabilities) {
+TEST_F(InfectionInputFiles, ReadsTheThreeFilesAndDerivesJumpProbabilities) {
     InfectionNet net = testing::WriteInputs(folder_, {}, "");
     folder_.Write("IParams.evn", CrLf({"NODES 12 9", "NETS  3", "REPS  4", "TIME  250", "RATE  0.75 extra",
                                        "HOST  40", "INDEX 7"}));
@@ -68,7 +68,7 @@ TEST_F(InfectInputs, ReadsTheThreeFilesAndDerivesJumpProbabilities) {
     EXPECT_EQ(net.SiteRates[500], 500.5);
 }
 
-TEST_F(InfectInputs, RefusesSettingsUnderWhichARunCouldNotEnd) {
+TEST_F(InfectionInputFiles, RefusesSettingsUnderWhichARunCouldNotEnd) {
     struct Case {
         std::string file, from, to, message;
         int line;
@@ -133,7 +133,7 @@ TEST_F(InfectInputs, RefusesSettingsUnderWhichARunCouldNotEnd) {
 }
 
 // The values at the edges of the refusals above are read.
-TEST_F(InfectInputs, EdgeValuesAreRead) {
+TEST_F(InfectionInputFiles, EdgeValuesAreRead) {
     struct Case {
         std::string file, from, to;
     };
@@ -157,7 +157,7 @@ TEST_F(InfectInputs, EdgeValuesAreRead) {
     }
 }
 
-TEST_F(InfectInputs, LoadsFullPrecisionAndTwoDecimalTimesAndKeepsTheLastRecordOfADyad) {
+TEST_F(InfectionInputFiles, LoadsFullPrecisionAndTwoDecimalTimesAndKeepsTheLastRecordOfADyad) {
     InfectionNet net = Read({.Nodes = 4});
     folder_.Write("CNet1.txt", CrLf({"2", " 0.00000000000000E+0000", " 3.33333333333333E-0001",
                                      " 1.25000000000000E+0001", "1 2  3.33333333333333E-0001  1.25000000000000E+0001",
@@ -185,7 +185,7 @@ TEST_F(InfectInputs, LoadsFullPrecisionAndTwoDecimalTimesAndKeepsTheLastRecordOf
     EXPECT_TRUE(net.Net().Ties.empty());
 }
 
-TEST_F(InfectInputs, RefusesCNetFilesThatWouldIndexOutsideTheNetwork) {
+TEST_F(InfectionInputFiles, RefusesCNetFilesThatWouldIndexOutsideTheNetwork) {
     struct Case {
         std::string text, message;
         int line;
@@ -219,7 +219,7 @@ TEST_F(InfectInputs, RefusesCNetFilesThatWouldIndexOutsideTheNetwork) {
 }
 
 // Every cut of a valid file either loads or fails with an error naming the file.
-TEST_F(InfectInputs, ACNetFileCutAnywhereLoadsOrFailsCleanly) {
+TEST_F(InfectionInputFiles, ACNetFileCutAnywhereLoadsOrFailsCleanly) {
     InfectionNet net = Read({.Nodes = 3});
     const std::string text = testing::RandomCNetText(3, 2, 1.0, 3);
     for (std::size_t cut = 0; cut <= text.size(); ++cut) {

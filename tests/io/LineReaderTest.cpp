@@ -28,6 +28,12 @@ TEST(LineReader, EveryLineEndCountsOnce) {
     EXPECT_TRUE(Lines("").empty());
 }
 
+// A UTF-8 byte-order mark before the first line is no part of it; later it is text as any.
+TEST(LineReader, AByteOrderMarkIsNoPartOfTheFirstLine) {
+    EXPECT_EQ(Lines("\xEF\xBB\xBFsample edge\r\n\xEF\xBB\xBF\r\n"),
+              (std::vector<std::string>{"sample edge", "\xEF\xBB\xBF"}));
+}
+
 // A last line without its line end is what a cut write left: refused with the file and line.
 TEST(LineReader, ATornLastLineIsRefused) {
     for (const char* text : {"a\r\nb", "a\r\n ", "x"}) {

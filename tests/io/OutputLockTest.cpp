@@ -60,6 +60,7 @@ TEST(OutputLock, ReleasedAtTheEndAndLeftoversOfGoneWritersRemoved) {
     folder.Write(".SNet3.txt.part-4711", "NONODE");
     folder.Write(".SNet3.txt.part-4712x", "not ours");
     folder.Write(".CNet3.txt.part-4711", "another task's output");
+    folder.Write(".SNet03.txt.part-4711", "a file of its own, not network 3");
     folder.Write(".vellamy-task.gone.4711", "task simulate\npid 4711\n");
     OutputLock lock(folder.Path(), "simulate");
     lock.File("SStats.evn").Family("SNet", ".txt", 1, kMaxFamilyNumber);
@@ -67,10 +68,16 @@ TEST(OutputLock, ReleasedAtTheEndAndLeftoversOfGoneWritersRemoved) {
     EXPECT_FALSE(folder.Exists(".SNet3.txt.part-4711"));
     EXPECT_TRUE(folder.Exists(".SNet3.txt.part-4712x"));
     EXPECT_TRUE(folder.Exists(".CNet3.txt.part-4711"));
+    EXPECT_TRUE(folder.Exists(".SNet03.txt.part-4711"));
     EXPECT_FALSE(folder.Exists(".vellamy-task.gone.4711"));
     EXPECT_TRUE(lock.Covers("SNet12.txt"));
     EXPECT_FALSE(lock.Covers("SNet.txt"));
     EXPECT_FALSE(lock.Covers("SNetx1.txt"));
+    EXPECT_FALSE(lock.Covers("SNet03.txt"));
+    OutputLock runs(folder.Path(), "infect");
+    runs.Family("IOut", "-*.txt", 1, 5);
+    EXPECT_TRUE(runs.Covers("IOut2-10.txt"));
+    EXPECT_FALSE(runs.Covers("IOut2-010.txt"));
 }
 
 }  // namespace

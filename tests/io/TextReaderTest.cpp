@@ -19,6 +19,17 @@ TEST(TextReader, LabelsAreSkippedByCount) {
     EXPECT_EQ(r.ReadInteger(), 7);
 }
 
+// A UTF-8 byte-order mark, as a Windows editor saves it, is no part of the first label: the
+// number after it stays where its width puts it.
+TEST(TextReader, AByteOrderMarkIsSkipped) {
+    testing::TempFolder folder;
+    folder.Write("bom.evn", "\xEF\xBB\xBFNODES:12\r\n");
+    for (TextReader r : {Reader("\xEF\xBB\xBFNODES:12\r\n"), TextReader(folder.File("bom.evn"), "bom.evn")}) {
+        EXPECT_TRUE(r.SkipLabel(6));
+        EXPECT_EQ(r.ReadInteger(), 12);
+    }
+}
+
 TEST(TextReader, NumbersSkipEveryCharacterUpToCode32) {
     auto r = Reader(" \t\r\n 5\x01-2.5e1 +3");
     EXPECT_EQ(r.ReadInteger(), 5);
@@ -113,7 +124,12 @@ TEST(TextReader, OpenErrors) {
         EXPECT_EQ(error.DisplayText(), "File not found: looked for in " + folder.Path().string() + "\nmissing.evn")
             << "names the folder it looked in";
     }
-    EXPECT_THROW(TextReader(folder.Path().string(), "folder"), FileError);
+    try {
+        TextReader reader(folder.Path().string(), "SFit.txt");
+        ADD_FAILURE();
+    } catch (const FileError& error) {
+        EXPECT_EQ(error.OneLineText(), "SFit.txt: The name is a folder, not a file");
+    }
     EXPECT_THROW(TextReader("", ""), FileError);
     folder.Write("ok.evn", "N:    5\r\n");
     TextReader reader(folder.File("ok.evn"), "ok.evn");
@@ -130,6 +146,7 @@ TEST(FileError, MessagesByCode) {
              {100, "Read beyond end of file"},
              {101, "Disk full"},
              {106, "Invalid numeric input"},
+             {122, "The name is a folder, not a file"},
              {32, "I/O error 32"}})
         EXPECT_EQ(FileError::MessageFor(code), text);
 }

@@ -128,13 +128,40 @@ TEST(NetworkFile, EveryCutOfAValidFileReadsOrFailsCleanly) {
 
 TEST(NetworkFile, SkippingLineOneUsesTheGivenNodeCount) {
     testing::TempFolder folder;
-    folder.Write("start.txt", CrLf({"whatever 99", "1 2", "2 3", ""}));
+    folder.Write("start.txt", CrLf({"NONODE 99", "1 2", "2 3", ""}));
     Adjacency ties;
     ReadNetworkFileTies(folder.File("start.txt"), "start.txt", 3, ties);
     EXPECT_EQ(ties.NodeCount(), 3);
     EXPECT_EQ(ties.TieCount(), 2);
     EXPECT_THROW(ReadNetworkFileTies(folder.File("start.txt"), "start.txt", 2, ties), InputError);
     EXPECT_THROW(ReadNetworkFile(folder.File("missing.txt"), "missing.txt", ties), FileError);
+    // A first line that is no header is refused by both readers alike, not skipped as one: a
+    // tie line, another kind of file, garbage.
+    const std::pair<std::string, std::string> notHeaders[] = {
+        {CrLf({"1 2", "2 3", ""}), "The first line is shorter than its label \"NONODE\" of 6 characters"},
+        {CrLf({"network edge triangle se:edge", "1 -2 0.5"}),
+         "The file is not a network file (its first line is 'network edge triangle se:edge', not \"NONODE\" and the "
+         "node count)"},
+        {CrLf({"NONODE", "3", "1 2"}),
+         "The file is not a network file (its first line is 'NONODE', not \"NONODE\" and the node count)"},
+        {"\x01\x7f\xff garbage", "The file is not a network file (its first line is '\x01\x7f\xff garbage', not "
+                                 "\"NONODE\" and the node count)"},
+    };
+    for (const auto& [text, message] : notHeaders) {
+        folder.Write("start.txt", text);
+        for (bool headerCount : {false, true}) {
+            try {
+                if (headerCount)
+                    ReadNetworkFile(folder.File("start.txt"), "start.txt", ties);
+                else
+                    ReadNetworkFileTies(folder.File("start.txt"), "start.txt", 3, ties);
+                ADD_FAILURE() << text;
+            } catch (const InputError& error) {
+                EXPECT_EQ(error.Message(), message);
+                EXPECT_EQ(error.Line(), 1);
+            }
+        }
+    }
     // An empty start network is no network without ties: both readers refuse it alike.
     for (const char* text : {"", "  \r\n"}) {
         folder.Write("start.txt", text);

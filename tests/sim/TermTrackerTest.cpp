@@ -99,7 +99,7 @@ TEST(TermList, CountsWeighToTheBruteForceWeight) {
             if (mask & (1u << t)) net.Adjacency.AddTie(d.dyads[t].first, d.dyads[t].second);
         const auto counts = CountTerms(net, terms);
         double weight = 0;
-        for (std::size_t t = 0; t < terms.size(); ++t) weight += TermParameter(model, terms[t]) * counts[t];
+        for (std::size_t t = 0; t < terms.size(); ++t) weight += TermParameter(model, terms[t]) * AsReal(terms[t], counts[t]);
         ASSERT_NEAR(weight, testing::ModelWeight(d, mask, model, valued.Attributes), 1e-9) << "mask " << mask;
     }
 }
@@ -110,10 +110,13 @@ TEST(TermList, NamesReadBackAndListsAreChecked) {
         const auto term = ParseTermName(name);
         ASSERT_TRUE(term.has_value()) << name;
         EXPECT_EQ(TermName(*term), name);
+        EXPECT_EQ(ParseTermName(TermName(*term)), term) << name;
     }
     for (const char* name : {"", "edges", "star1", "star02", "path3", "poly3", "att0:mixed-dyad", "att1:mixed", "att1"})
         EXPECT_FALSE(ParseTermName(name).has_value()) << name;
-    EXPECT_EQ(ParseTermList(" edge, triangle ,att1:mixed-dyad").size(), 3u);
+    const std::vector<TermId> list = ParseTermList(" edge, triangle ,att1:mixed-dyad");
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(ParseTermList(TermListText(list)), list);
     for (const char* list : {"edge,,triangle", "edge,triangle,edge", "edge,ties"}) EXPECT_THROW(ParseTermList(list), VellamyError) << list;
 }
 
@@ -155,7 +158,7 @@ TEST(TermTracker, ARunWritesOneLinePerSampleOfTheSavedNetworks) {
             net.Attributes = run.Attributes;
             ReadNetworkFile(folder.File("SNet" + std::to_string(k) + ".txt"), "SNet", net.Adjacency);
             std::string expected = std::to_string(k);
-            for (std::int64_t value : CountTerms(net, terms)) expected.append(" ").append(std::to_string(value));
+            for (const TermValue& value : CountTerms(net, terms)) expected.append(" ").append(std::to_string(value.Count));
             EXPECT_EQ(lines[static_cast<std::size_t>(k)], expected);
         }
     }

@@ -106,9 +106,12 @@ TEST(FitTask, BatchIsTheSameOnAnyNumberOfWorkersAndNamesWhatItCannotFit) {
     TaskResult result;
     const FitOutcome one = FitNetworks(inputs, 42, progress, result);
     const std::string file = folder.Read("SFit.txt");
-    inputs.Jobs = 4;
-    RunFit(inputs, 42, progress);
-    EXPECT_EQ(folder.Read("SFit.txt"), file);
+    // Fewer workers than networks, and more (the spare ones run chains).
+    for (std::int32_t jobs : {2, 8}) {
+        inputs.Jobs = jobs;
+        RunFit(inputs, 42, progress);
+        EXPECT_EQ(folder.Read("SFit.txt"), file) << jobs << " workers";
+    }
     EXPECT_EQ(result.Seed, 42u);
     EXPECT_EQ(result.FileNames(FileKind::Fit), std::vector<std::string>{"SFit.txt"});
     ASSERT_TRUE(result.Fit);
@@ -123,8 +126,13 @@ TEST(FitTask, BatchIsTheSameOnAnyNumberOfWorkersAndNamesWhatItCannotFit) {
     const std::string nan = "                    Nan";
     std::string line2 = "\r\n2";
     for (int k = 0; k < 9; ++k) line2 += " " + nan;
-    EXPECT_NE(file.find(line2 + " 0 not fitted\r\n# network 2: The maximum-likelihood estimate does not exist: the "
-                                "network has no triangle, "),
+    // After each row, the files it was fitted to; then why it has no estimate.
+    EXPECT_NE(file.find(line2 + " 0 not fitted\r\n# network 2 fitted to: SNet2.txt, attributes none.txt\r\n"
+                                "# network 2: The maximum-likelihood estimate does not exist: the network has no "
+                                "triangle, "),
+              std::string::npos)
+        << file;
+    EXPECT_NE(file.find(" converged\r\n# network 3 fitted to: SNet3.txt, attributes none.txt\r\nmean "),
               std::string::npos)
         << file;
     ASSERT_EQ(result.Warnings.size(), 1u);

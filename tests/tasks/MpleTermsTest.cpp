@@ -71,15 +71,16 @@ TEST(MpleTerms, TheExampleModelsTermsLeaveOutOnlyNetworksWithoutAFit) {
         simulate.Folder = folder.Path();
         simulate.Jobs = 2;
         RunSimulate(simulate, seed, progress);
-        const std::string terms = ModelTermList(folder.File("SParams.evn"), "SParams.evn",
-                                                folder.File("iduy2-attnull.txt"), "iduy2-attnull.txt", false);
-        EXPECT_EQ(terms, "edge,star2,triangle,att1:mixed-dyad,att1:dyad-of-two-1s");
+        const std::vector<TermId> terms = ModelTermList(folder.File("SParams.evn"), "SParams.evn",
+                                                        folder.File("iduy2-attnull.txt"), "iduy2-attnull.txt", false);
+        EXPECT_EQ(TermListText(terms), "edge,star2,triangle,att1:mixed-dyad,att1:dyad-of-two-1s");
         MpleInputs fit;
         fit.Folder = folder.Path();
         fit.FromNetworks = true;
-        fit.Terms = terms;
         fit.Jobs = 2;
-        const FitTable table = *RunMple(fit, progress).Fit;
+        TaskResult result;
+        RunTask(fit, terms, 0, progress, result);
+        const FitTable table = *result.Fit;
         EXPECT_EQ(table.Batch.Networks, 200) << "the networks present";
         std::vector<std::int64_t> withoutTriangles;
         for (std::int64_t k = 1; k <= 200; ++k) {

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include "io/Errors.h"
+#include "io/OutputLock.h"
 #include "support/TempFolder.h"
-#include "tasks/InfectTask.h"
+#include "tasks/Tasks.h"
 
 namespace vellamy {
 namespace {
@@ -101,6 +104,97 @@ TEST(RunLog, RunLoggedRecordsEveryEndAndRethrows) {
     ASSERT_EQ(result.Warnings.size(), 1u);
     EXPECT_TRUE(result.Warnings[0].starts_with("The run log vellamy-runs.log could not be written: "))
         << result.Warnings[0];
+}
+
+// A single output named as a file of a family the tasks write is that number of the family;
+// any other name (another number's spelling, another folder, past the numbers) is a file of its own.
+TEST(RunLog, ASingleOutputNamedAsAFamilysFileIsThatNumber) {
+    const struct {
+        const char* name;
+        std::string stem, suffix;  // suffix empty: a file of its own, named stem
+        std::int64_t number;
+    } cases[] = {
+        {"SNet3.txt", "SNet", ".txt", 3},
+        {"./SNet3.txt", "SNet", ".txt", 3},
+        {"SNet0.txt", "SNet", ".txt", 0},
+        {"CNet4294967295.txt", "CNet", ".txt", kMaxFamilyNumber},
+        {"SLogReg12.txt", "SLogReg", ".txt", 12},
+        {"PWDist7.txt", "PWDist", ".txt", 7},
+        {"IOut2-15.txt", "IOut", "-*.txt", 2},
+        {"IOutExt2-15.txt", "IOutExt", "-*.txt", 2},
+        {"SNet03.txt", "SNet03.txt", "", 0},
+        {"SNet.txt", "SNet.txt", "", 0},
+        {"SNet3.txt.bak", "SNet3.txt.bak", "", 0},
+        {"sub/SNet3.txt", "sub/SNet3.txt", "", 0},
+        {"CNet4294967296.txt", "CNet4294967296.txt", "", 0},
+        {"IOut2-.txt", "IOut2-.txt", "", 0},
+        {"IOut2-05.txt", "IOut2-05.txt", "", 0},
+    };
+    for (const auto& c : cases) {
+        const RunOutput output = SingleOutput(c.name);
+        EXPECT_EQ(output.Stem, c.stem) << c.name;
+        EXPECT_EQ(output.Numbered, !c.suffix.empty()) << c.name;
+        if (!output.Numbered) continue;
+        EXPECT_EQ(output.Suffix, c.suffix) << c.name;
+        EXPECT_EQ(output.First, c.number) << c.name;
+        EXPECT_EQ(output.Last, c.number) << c.name;
+    }
+}
+
+// The runner locks what each task declares before the task starts: a second writer of any
+// declared output is refused naming the file and the first task, and never runs; tasks whose
+// outputs are disjoint run side by side.
+TEST(RunLog, TheRunnerLocksEveryOutputATaskDeclares) {
+    testing::TempFolder folder;
+    const auto in = folder.Path();
+    auto logReg = [&](std::int64_t first, std::int64_t last) {
+        LogRegInputs inputs{.Folder = in};
+        inputs.Units = UnitRange{first, last};
+        return DescribeRun(inputs);
+    };
+    auto import = [&](std::string out) {
+        return DescribeRun(ImportInputs{.Folder = in, .File = "net.graphml", .Out = std::move(out)});
+    };
+    auto fit = [&](std::string net) {
+        FitInputs inputs;
+        inputs.Folder = in, inputs.Net = std::move(net);
+        return DescribeRun(inputs);
+    };
+    auto gof = [&](std::int32_t network) {
+        GofInputs inputs;
+        inputs.Folder = in, inputs.Network = network;
+        return DescribeRun(inputs);
+    };
+    const RunLogEntry simulate = DescribeRun(SimulateInputs{.Folder = in});
+    const struct {
+        const char* name;
+        RunLogEntry first, second;
+        std::string refused;  // the file the refusal names; empty: the second runs
+    } cases[] = {
+        {"two fits", fit(""), fit("SNet.txt"), "SFit.txt"},
+        {"two gofs", gof(1), gof(2), "SGof.txt"},
+        {"an import over a saved network", simulate, import("SNet3.txt"), "SNet3.txt"},
+        {"a simulation over an imported network", import("SNet3.txt"), simulate, "SNet3.txt"},
+        {"an import beside a simulation's networks", simulate, import("SNet03.txt"), ""},
+        {"an import's attribute file", import("a.txt"), import("a-att.txt"), "a-att.txt"},
+        {"a fit by maximum and one by pseudo-likelihood", fit(""), DescribeRun(MpleInputs{.Folder = in}), ""},
+        {"LogReg files of other units", logReg(1, 4), logReg(5, 9), ""},
+        {"LogReg files of overlapping units", logReg(1, 4), logReg(4, 9), "SLogReg4.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto held = LockOutputs(in, c.first);
+        bool ran = false;
+        TaskResult result;
+        try {
+            RunLogged(in, c.second, [&](TaskResult&) { ran = true; }, result);
+            EXPECT_TRUE(c.refused.empty()) << "not refused";
+        } catch (const VellamyError& error) {
+            EXPECT_EQ(error.DisplayText(), c.refused + " is being written by another vellamy task (" + c.first.Task +
+                                               ", pid " + std::to_string(::getpid()) + ")");
+        }
+        EXPECT_EQ(ran, c.refused.empty());
+    }
 }
 
 // Writers appending at once never split or overwrite each other's lines.

@@ -1,4 +1,4 @@
-#include "export/NetworkExport.h"
+#include "formats/NetworkExport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,8 +114,23 @@ void WritePajekPartition(TextWriter& file, const ExportNetwork& network, std::in
     for (NodeId v = 1; v <= network.NodeCount; ++v) file.Integer(network.Attributes[attribute][v]).EndLine();
 }
 
+namespace {
+
+// A label as the edge-list reader takes it back: quoted when it holds a separator or would
+// read as a comment.
+std::string EdgeListToken(const ExportNetwork& network, NodeId v) {
+    if (network.Labels.empty()) return std::to_string(v);
+    const std::string& label = network.Labels[static_cast<std::size_t>(v) - 1];
+    const bool quote = label.empty() || label.find_first_of(" \t,") != std::string::npos || label.front() == '#' ||
+                       label.front() == '%';
+    return quote ? "\"" + label + "\"" : label;
+}
+
+}  // namespace
+
 void WriteEdgeList(TextWriter& file, const ExportNetwork& network) {
-    for (const auto& [i, j] : network.Ties) file.Integer(i).Text(" ").Integer(j).EndLine();
+    for (const auto& [i, j] : network.Ties)
+        file.Text(EdgeListToken(network, i)).Text(" ").Text(EdgeListToken(network, j)).EndLine();
 }
 
 void WriteNodeTable(TextWriter& file, const ExportNetwork& network) {
@@ -124,7 +139,7 @@ void WriteNodeTable(TextWriter& file, const ExportNetwork& network) {
     for (std::int32_t a = 1; a <= A; ++a) file.Text(" att").Integer(a);
     file.EndLine();
     for (NodeId v = 1; v <= network.NodeCount; ++v) {
-        file.Integer(v);
+        file.Text(EdgeListToken(network, v));
         for (std::int32_t a = 1; a <= A; ++a) file.Text(" ").Integer(network.Attributes[a][v]);
         file.EndLine();
     }

@@ -1,6 +1,6 @@
 // Networks for other tools: the written files read back by each format's rules, and a CNet
 // file's network at a time.
-#include "export/NetworkExport.h"
+#include "formats/NetworkExport.h"
 
 #include <gtest/gtest.h>
 

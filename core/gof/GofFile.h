@@ -1,6 +1,6 @@
 #pragma once
-// "SGof.txt" read back: the rows of the goodness of fit and the notes on how it was made, for the
-// charts of the results window and `vellamy plot gof`.
+// "SGof.txt": the goodness of fit written, and read back (its rows and the notes on how it was
+// made) for the charts of the results window and `vellamy plot gof`.
 #include <string>
 #include <vector>
 
@@ -8,6 +8,20 @@
 
 namespace vellamy {
 
+class TextWriter;
+
+// What a goodness of fit says of itself: `about` (what was simulated from what) and how the
+// distances were found.
+std::vector<std::string> GofNotes(const GofResult& result, const std::string& about);
+
+// "SGof.txt": the header "statistic value observed mean q2.5 q97.5 p-value" (the column names
+// alone, so that R's read.table and pandas take it as it stands), "# vellamy-" + version, each of
+// GofNotes as "# " + note, then a row a line (the observed an integer, the others in the default real form).
+inline const std::string kGofFileName = "SGof.txt";
+inline constexpr const char* kGofHeader = "statistic value observed mean q2.5 q97.5 p-value";
+void WriteGofFile(TextWriter& out, const GofResult& result, const std::string& about);
+
+// The file read back.
 struct GofTable {
     std::string Version;             // of the program that wrote it: its "# vellamy-" line
     std::vector<std::string> Notes;  // the other "# " lines, without the "# ", in order

@@ -3,7 +3,9 @@
 //   GraphML: XML, undirected, node ids "1".."N", one int data key "att" + a per attribute;
 //   Pajek: "*Vertices N" with a quoted label per node, then "*Edges" and "i j" per tie; each
 //     attribute as a Pajek partition ("*Vertices N", one value a line) in a file of its own;
-//   edge list: "i j" per tie; the attributes in a node table ("node att1 ..", one line a node).
+//   edge list: "i j" per tie (the labels, when the network has them); its node table ("node
+//     att1 ..", a line a node: its label or number and values) holds every node, also those
+//     without ties.
 // Ties are written once, i < j, in dyad order. igraph, networkx and statnet read all three.
 #include <cstdint>
 #include <string>
@@ -23,6 +25,7 @@ struct ExportNetwork {
     NodeId NodeCount = 0;
     std::vector<std::pair<NodeId, NodeId>> Ties;               // i < j, in dyad order
     std::vector<std::vector<std::uint8_t>> Attributes;         // [a][v], a = 1..A, v = 1..N; [0] unused
+    std::vector<std::string> Labels;                           // node v's at [v - 1]; empty: the numbers
     std::int32_t AttributeCount() const { return Attributes.empty() ? 0 : static_cast<std::int32_t>(Attributes.size()) - 1; }
 };
 

@@ -1,4 +1,4 @@
-#include "results/GofTable.h"
+#include "gof/GofFile.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,6 +9,8 @@
 #include "io/Errors.h"
 #include "io/LineReader.h"
 #include "io/NumberFormat.h"
+#include "io/ProgramVersion.h"
+#include "io/TextWriter.h"
 
 namespace vellamy {
 namespace {
@@ -135,6 +137,26 @@ GofTable ParseLines(LineReader& reader) {
 }
 
 }  // namespace
+
+std::vector<std::string> GofNotes(const GofResult& result, const std::string& about) {
+    std::string distances = "distances: from ";
+    if (result.Sources > 0)
+        distances.append(std::to_string(result.Sources)).append(" source nodes drawn from the seed, each (source, node) pair once");
+    else
+        distances.append("every node, each pair of nodes once");
+    return {about, distances};
+}
+
+void WriteGofFile(TextWriter& out, const GofResult& result, const std::string& about) {
+    out.Text(kGofHeader).EndLine();
+    out.Text("# vellamy-").Text(ProgramVersion()).EndLine();
+    for (const std::string& note : GofNotes(result, about)) out.Text("# ").Text(note).EndLine();
+    for (const GofRow& row : result.Rows) {
+        out.Text(row.Statistic).Text(" ").Text(row.Value).Text(" ").Integer(row.Observed);
+        for (double value : {row.Mean, row.Low, row.High, row.PValue}) out.Text(" ").Real(value);
+        out.EndLine();
+    }
+}
 
 GofTable ParseGofText(const std::string& text, const std::string& displayName) {
     LineReader reader = LineReader::FromText(text, displayName);

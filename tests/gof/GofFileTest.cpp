@@ -1,6 +1,6 @@
 // "SGof.txt" read back: what WriteGofFile writes comes back row for row, and a file the reader
 // cannot trust is refused naming the file and the line.
-#include "results/GofTable.h"
+#include "gof/GofFile.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ GofResult SmallResult() {
     return result;
 }
 
-TEST(GofTable, GivesBackWhatTheWriterWrote) {
+TEST(GofFile, GivesBackWhatTheWriterWrote) {
     testing::TempFolder folder;
     for (const std::int32_t sources : {0, 1000}) {
         SCOPED_TRACE(sources);
@@ -64,7 +64,7 @@ TEST(GofTable, GivesBackWhatTheWriterWrote) {
     EXPECT_TRUE(ParseGofText(CrLf({kGofHeader}), "g.txt").Rows.empty());
 }
 
-TEST(GofTable, RefusesWhatItCannotTrustNamingTheFileAndTheLine) {
+TEST(GofFile, RefusesWhatItCannotTrustNamingTheFileAndTheLine) {
     const std::string header = kGofHeader;
     const std::string good = "degree 0 2 1.5 1 2 1";
     struct Case {
