@@ -1,5 +1,6 @@
 #include "fit/DesignRows.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -232,15 +233,31 @@ std::int64_t LogRegNodeCount(const std::string& path, const std::string& name) {
     return nodes;
 }
 
+NetworkRows::NetworkRows(const TStaticSocioNet& net, const LogRegStops& stops, std::vector<TermId> networkTerms)
+    : net_(net), row_(stops, net), networkTerms_(std::move(networkTerms)) {
+    if (networkTerms_.empty()) return;
+    const bool dyads = std::any_of(networkTerms_.begin(), networkTerms_.end(), NeedsDyadPartners);
+    partners_ = SharedPartnerCache(net, dyads ? PartnerScope::Dyads : PartnerScope::Ties);
+    values_.resize(static_cast<std::size_t>(ColumnCount()));
+}
+
 void NetworkRows::ForEachRow(const Visit& visit, Progress& progress, bool report) {
     const std::int32_t n = net_.NodeCount;
     const std::uint64_t dyads = n > 1 ? static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(n - 1) / 2 : 0;
     ProgressCounter counter(progress, 0, 1, dyads, 4096);
     std::int64_t rows = 0;
+    const std::size_t logRegColumns = static_cast<std::size_t>(row_.Layout().CountColumns());
     for (std::int32_t i = 1; i < n; ++i) {
         for (std::int32_t j = i + 1; j <= n; ++j) {
             row_.Compute(net_, i, j);
-            visit(row_.Counts().data(), net_.Adjacency.Cell(i, j) != 0);
+            if (networkTerms_.empty()) {
+                visit(row_.Counts().data(), net_.Adjacency.Cell(i, j) != 0);
+            } else {
+                std::copy(row_.Counts().begin(), row_.Counts().end(), values_.begin());
+                for (std::size_t t = 0; t < networkTerms_.size(); ++t)
+                    values_[logRegColumns + t] = AddTieChange(networkTerms_[t], net_, partners_, i, j);
+                visit(values_.data(), net_.Adjacency.Cell(i, j) != 0);
+            }
             if (report)
                 counter.Tick();
             else if ((++rows & 0x3ff) == 0)

@@ -10,6 +10,8 @@
 
 #include "logreg/LogRegFile.h"
 #include "net/TStaticSocioNet.h"
+#include "stats/SharedPartnerCache.h"
+#include "stats/TermList.h"
 
 namespace vellamy {
 
@@ -48,16 +50,22 @@ private:
 std::int64_t LogRegNodeCount(const std::string& path, const std::string& name);
 
 // The dyads of a loaded network, in the order of the LogReg file, the columns from
-// LogRegDyadRow.
+// LogRegDyadRow; then, when given, a column for each term counted from networks
+// (HasNetworkChange: degree:2, esp:1, nodematch:att1 ...), its change of adding the dyad's tie.
 class NetworkRows : public DesignRows {
 public:
-    NetworkRows(const TStaticSocioNet& net, const LogRegStops& stops) : net_(net), row_(stops, net) {}
-    std::int32_t ColumnCount() const override { return row_.Layout().CountColumns(); }
+    NetworkRows(const TStaticSocioNet& net, const LogRegStops& stops, std::vector<TermId> networkTerms = {});
+    std::int32_t ColumnCount() const override {
+        return row_.Layout().CountColumns() + static_cast<std::int32_t>(networkTerms_.size());
+    }
     void ForEachRow(const Visit& visit, Progress& progress, bool report) override;
 
 private:
     const TStaticSocioNet& net_;
     LogRegDyadRow row_;
+    std::vector<TermId> networkTerms_;
+    SharedPartnerCache partners_;
+    std::vector<std::int64_t> values_;
 };
 
 }  // namespace vellamy

@@ -21,11 +21,20 @@ void CheckChosenTerms(std::span<const TermId> terms, std::int32_t attributeCount
         if (term.Size > kMaxNodeCount)
             throw InputError("The term " + TermName(term) + " is larger than the largest node count " +
                              std::to_string(kMaxNodeCount));
-        if (term.Family == TermId::Kind::Attribute && term.Row > attributeCount)
+        if (term.Row > attributeCount)
             throw InputError("The term " + TermName(term) + " needs attribute row " + std::to_string(term.Row) +
                                  "; the attribute file has " + std::to_string(attributeCount),
                              attFile);
     }
+}
+
+void CheckSampledTerms(std::span<const TermId> terms, const std::string& fileName) {
+    for (const TermId& term : terms)
+        if (!SamplerWeighs(term))
+            throw InputError("The sampler does not weigh " + TermName(term) +
+                                 " yet, so it cannot be fitted by maximum likelihood or simulated: count it with "
+                                 "vellamy count --terms, or fit it by pseudo-likelihood with vellamy mple --from networks",
+                             fileName);
 }
 
 LogRegStops StopsForTerms(std::span<const TermId> terms) {

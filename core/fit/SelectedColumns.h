@@ -17,6 +17,10 @@ std::vector<TermId> ParseChosenTerms(const std::string& list, std::int32_t attri
 // The same checks of terms already parsed.
 void CheckChosenTerms(std::span<const TermId> terms, std::int32_t attributeCount, const std::string& attFile);
 
+// Refuses, naming `fileName` when given, a term the sampler does not weigh (the terms by
+// ergm's names): the maximum-likelihood fit and the goodness of fit sample the model.
+void CheckSampledTerms(std::span<const TermId> terms, const std::string& fileName = {});
+
 // The smallest stop sizes whose LogReg columns hold every structural term asked.
 LogRegStops StopsForTerms(std::span<const TermId> terms);
 

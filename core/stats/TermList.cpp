@@ -10,10 +10,14 @@
 #include "io/NumberFormat.h"
 #include "net/TStaticSocioNet.h"
 #include "stats/AttributeClasses.h"
+#include "stats/AttributeMixTerms.h"
 #include "stats/AttributeTerms.h"
 #include "stats/ChangeKernel.h"
+#include "stats/DegreeTerms.h"
 #include "stats/FullCount.h"
+#include "stats/GeometricWeights.h"
 #include "stats/MyMath.h"
+#include "stats/SharedPartnerTerms.h"
 
 namespace vellamy {
 namespace {
@@ -87,8 +91,24 @@ public:
         }
         counts_ = CountStatistics(net, stops);
         rows_.resize(static_cast<std::size_t>(net.AttributeCount) + 1);
+        mixes_.resize(static_cast<std::size_t>(net.AttributeCount) + 1);
     }
     const NetworkCounts& Counts() const { return counts_; }
+    const TStaticSocioNet& Net() const { return net_; }
+    const std::vector<std::int64_t>& Degrees() {
+        if (!degrees_) degrees_ = CountDegrees(net_);
+        return *degrees_;
+    }
+    const SharedPartnerHistograms& SharedPartners() {
+        if (!partners_) partners_ = CountSharedPartners(net_);
+        return *partners_;
+    }
+    std::int64_t MixValue(std::int32_t row, AttributeMix mix) {
+        VELLAMY_CHECK(row >= 1 && row <= net_.AttributeCount, "an attribute term of a row the network lacks");
+        auto& values = mixes_[static_cast<std::size_t>(row)];
+        if (!values) values = CountAttributeMix(net_, row);
+        return (*values)[static_cast<std::size_t>(mix)];
+    }
     std::int64_t AttributeValue(std::int32_t row, std::int32_t term) {
         VELLAMY_CHECK(row >= 1 && row <= net_.AttributeCount, "an attribute term of a row the network lacks");
         auto& values = rows_[static_cast<std::size_t>(row)];
@@ -100,6 +120,9 @@ private:
     const TStaticSocioNet& net_;
     NetworkCounts counts_;
     std::vector<std::optional<std::array<std::int64_t, kAttributeTermCount>>> rows_;
+    std::optional<std::vector<std::int64_t>> degrees_;
+    std::optional<SharedPartnerHistograms> partners_;
+    std::vector<std::optional<std::array<std::int64_t, 4>>> mixes_;
 };
 
 std::int64_t AtSize(const std::vector<std::int64_t>& values, std::int32_t size) {
@@ -135,6 +158,12 @@ struct TermKind {
     void (*SwitchOn)(ModelTerms&, const TermId&, double);
     TermValue (*Change)(const TermId&, const ChangeKernel&, std::int64_t edgeChange, bool doubleToggle);
     TermValue (*Count)(const TermId&, CountedNetwork&);
+    // Whether a parsed argument lies in the kind's range; null: any.
+    bool (*Valid)(const TermId&) = nullptr;
+    // The change of adding the dyad's tie, read off the network and its shared-partner counts
+    // (the terms counted from networks; null for the kernel's terms and the real-valued ones).
+    std::int64_t (*AddChange)(const TermId&, const TStaticSocioNet&, const SharedPartnerCache&, NodeId, NodeId) =
+        nullptr;
 };
 
 // The size after a family's prefix: "star3" is 3; path3 and poly3 are refused (the size-3
@@ -156,6 +185,73 @@ const std::vector<std::int64_t>& StructuralChanges(const ChangeKernel& k, TermId
 
 TermValue StructuralChange(const TermId& term, const ChangeKernel& kernel, std::int64_t, bool doubleToggle) {
     return {AtSize(StructuralChanges(kernel, term.Family, doubleToggle), term.Size)};
+}
+
+
+// The terms by ergm's names are counted and fitted from networks; the sampler's steps do not
+// compute their changes, so no sampler switches them on and no step's kernel holds them.
+double NoParameter(const ModelTerms&, const TermId&) { return 0; }
+void NotSampled(ModelTerms&, const TermId& term, double) {
+    VELLAMY_CHECK(false, "the sampler was asked to weigh " + TermName(term));
+}
+TermValue NotInKernel(const TermId& term, const ChangeKernel&, std::int64_t, bool) {
+    VELLAMY_CHECK(false, "a step's change of " + TermName(term));
+    return {};
+}
+
+double RealArgument(const TermId& term) {
+    const auto* value = std::get_if<double>(&term.Argument);
+    return value ? *value : 0.0;
+}
+std::int32_t IntegerArgument(const TermId& term) {
+    const auto* value = std::get_if<std::int32_t>(&term.Argument);
+    return value ? *value : -1;
+}
+bool DecayValid(const TermId& term) { return GeometricDecayInRange(RealArgument(term)); }
+bool LambdaValid(const TermId& term) { return AlternatingWeightInRange(RealArgument(term)); }
+bool CountValid(const TermId& term) { return PartnerCountInRange(IntegerArgument(term)); }
+
+TermValue RealValue(double value) { return TermValue{0, value}; }
+std::int64_t HistogramAt(const std::vector<std::int64_t>& histogram, std::int32_t k) {
+    return SharedPartnerHistograms::At(histogram, k);
+}
+
+// "nodematch:att1", "nodefactor:att1": the row after "att".
+std::optional<TermId> RowTerm(std::string_view name, std::string_view prefix, TermId::Kind kind) {
+    if (!name.starts_with(prefix)) return std::nullopt;
+    const auto row = Number(name.substr(prefix.size()));
+    if (!row) return std::nullopt;
+    TermId term{kind};
+    term.Row = *row;
+    return term;
+}
+constexpr const char* kNodemixCells[] = {"", "1-1", "0-1"};
+
+// A toggle's change as the change of adding the tie: negated where the tie is there.
+std::int64_t Added(const TStaticSocioNet& net, NodeId i, NodeId j, std::int64_t toggleChange) {
+    return net.Adjacency.Tie(i, j) ? -toggleChange : toggleChange;
+}
+AttributeMix MixOf(const TermId& t) {
+    switch (t.Family) {
+        case TermId::Kind::Nodematch: return AttributeMix::Match;
+        case TermId::Kind::Nodefactor: return AttributeMix::Factor;
+        default: return t.Term == 1 ? AttributeMix::BothOnes : AttributeMix::Mixed;
+    }
+}
+std::int64_t MixAddChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache&, NodeId i, NodeId j) {
+    return Added(net, i, j, AttributeMixChange(net, MixOf(t), t.Row, i, j));
+}
+std::int64_t DegreeAddChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache&, NodeId i, NodeId j) {
+    const std::int32_t k = t.Family == TermId::Kind::Isolates ? 0 : IntegerArgument(t);
+    return Added(net, i, j, DegreeChange(net, k, i, j));
+}
+std::int64_t EspAddChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache& partners, NodeId i,
+                          NodeId j) {
+    return Added(net, i, j, EspChange(net, partners, IntegerArgument(t), i, j));
+}
+std::int64_t DspAddChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache& partners, NodeId i,
+                          NodeId j) {
+    return Added(net, i, j, DspChange(net, partners, IntegerArgument(t), i, j));
 }
 
 constexpr TermKind kTermKinds[] = {
@@ -233,6 +329,85 @@ constexpr TermKind kTermKinds[] = {
          return TermValue{AttributeTermChange(kernel, t.Row, t.Term, doubleToggle)};
      },
      [](const TermId& t, CountedNetwork& net) { return TermValue{net.AttributeValue(t.Row, t.Term)}; }},
+    {TermId::Kind::Gwesp, true, ArgumentForm::Real, "gwesp", nullptr, nullptr, NoParameter, NotSampled, NotInKernel,
+     [](const TermId& t, CountedNetwork& net) {
+         const auto weights = GeometricWeights::FromDecay(RealArgument(t), net.Net().NodeCount);
+         return RealValue(weights.GeometricSum(net.SharedPartners().Edgewise));
+     },
+     DecayValid},
+    {TermId::Kind::Gwdsp, true, ArgumentForm::Real, "gwdsp", nullptr, nullptr, NoParameter, NotSampled, NotInKernel,
+     [](const TermId& t, CountedNetwork& net) {
+         const auto weights = GeometricWeights::FromDecay(RealArgument(t), net.Net().NodeCount);
+         return RealValue(weights.GeometricSum(net.SharedPartners().Dyadwise));
+     },
+     DecayValid},
+    {TermId::Kind::Gwdegree, true, ArgumentForm::Real, "gwdegree", nullptr, nullptr, NoParameter, NotSampled,
+     NotInKernel,
+     [](const TermId& t, CountedNetwork& net) {
+         const auto weights = GeometricWeights::FromDecay(RealArgument(t), net.Net().NodeCount);
+         return RealValue(GwdegreeValue(net.Degrees(), weights));
+     },
+     DecayValid},
+    {TermId::Kind::Altkstar, true, ArgumentForm::Real, "altkstar", nullptr, nullptr, NoParameter, NotSampled,
+     NotInKernel,
+     [](const TermId& t, CountedNetwork& net) {
+         const auto weights = GeometricWeights::FromAlternatingWeight(RealArgument(t), net.Net().NodeCount);
+         return RealValue(AltkstarValue(net.Degrees(), weights));
+     },
+     LambdaValid},
+    {TermId::Kind::Degree, false, ArgumentForm::Integer, "degree", nullptr, nullptr, NoParameter, NotSampled,
+     NotInKernel,
+     [](const TermId& t, CountedNetwork& net) { return TermValue{HistogramAt(net.Degrees(), IntegerArgument(t))}; },
+     CountValid, DegreeAddChange},
+    {TermId::Kind::Isolates, false, ArgumentForm::None, "", [](const TermId&) -> std::string { return "isolates"; },
+     [](std::string_view name) -> std::optional<TermId> {
+         if (name == "isolates") return TermId{TermId::Kind::Isolates};
+         return std::nullopt;
+     },
+     NoParameter, NotSampled, NotInKernel,
+     [](const TermId&, CountedNetwork& net) { return TermValue{HistogramAt(net.Degrees(), 0)}; }, nullptr,
+     DegreeAddChange},
+    {TermId::Kind::Esp, false, ArgumentForm::Integer, "esp", nullptr, nullptr, NoParameter, NotSampled, NotInKernel,
+     [](const TermId& t, CountedNetwork& net) {
+         return TermValue{HistogramAt(net.SharedPartners().Edgewise, IntegerArgument(t))};
+     },
+     CountValid, EspAddChange},
+    {TermId::Kind::Dsp, false, ArgumentForm::Integer, "dsp", nullptr, nullptr, NoParameter, NotSampled, NotInKernel,
+     [](const TermId& t, CountedNetwork& net) {
+         return TermValue{HistogramAt(net.SharedPartners().Dyadwise, IntegerArgument(t))};
+     },
+     CountValid, DspAddChange},
+    {TermId::Kind::Nodematch, false, ArgumentForm::None, "",
+     [](const TermId& t) { return "nodematch:att" + std::to_string(t.Row); },
+     [](std::string_view name) { return RowTerm(name, "nodematch:att", TermId::Kind::Nodematch); }, NoParameter,
+     NotSampled, NotInKernel,
+     [](const TermId& t, CountedNetwork& net) { return TermValue{net.MixValue(t.Row, AttributeMix::Match)}; }, nullptr,
+     MixAddChange},
+    {TermId::Kind::Nodefactor, false, ArgumentForm::None, "",
+     [](const TermId& t) { return "nodefactor:att" + std::to_string(t.Row); },
+     [](std::string_view name) { return RowTerm(name, "nodefactor:att", TermId::Kind::Nodefactor); }, NoParameter,
+     NotSampled, NotInKernel,
+     [](const TermId& t, CountedNetwork& net) { return TermValue{net.MixValue(t.Row, AttributeMix::Factor)}; }, nullptr,
+     MixAddChange},
+    {TermId::Kind::Nodemix, false, ArgumentForm::None, "",
+     [](const TermId& t) { return "nodemix:att" + std::to_string(t.Row) + ":" + kNodemixCells[t.Term]; },
+     [](std::string_view name) -> std::optional<TermId> {
+         const std::size_t cell = name.rfind(':');
+         if (cell == std::string_view::npos) return std::nullopt;
+         auto term = RowTerm(name.substr(0, cell), "nodemix:att", TermId::Kind::Nodemix);
+         if (!term) return std::nullopt;
+         for (std::int32_t c = 1; c <= 2; ++c)
+             if (name.substr(cell + 1) == kNodemixCells[c]) {
+                 term->Term = c;
+                 return term;
+             }
+         return std::nullopt;
+     },
+     NoParameter, NotSampled, NotInKernel,
+     [](const TermId& t, CountedNetwork& net) {
+         return TermValue{net.MixValue(t.Row, t.Term == 1 ? AttributeMix::BothOnes : AttributeMix::Mixed)};
+     },
+     nullptr, MixAddChange},
 };
 
 const TermKind& KindOf(const TermId& term) {
@@ -245,6 +420,18 @@ const TermKind& KindOf(const TermId& term) {
 }  // namespace
 
 bool HasRealValue(const TermId& term) { return KindOf(term).RealValue; }
+
+bool SamplerWeighs(const TermId& term) { return term.Family <= TermId::Kind::Attribute; }
+bool IsLogRegColumn(const TermId& term) { return term.Family <= TermId::Kind::Attribute; }
+bool HasNetworkChange(const TermId& term) { return KindOf(term).AddChange != nullptr; }
+bool NeedsDyadPartners(const TermId& term) { return term.Family == TermId::Kind::Dsp; }
+
+std::int64_t AddTieChange(const TermId& term, const TStaticSocioNet& net, const SharedPartnerCache& partners, NodeId i,
+                          NodeId j) {
+    const TermKind& kind = KindOf(term);
+    VELLAMY_CHECK(kind.AddChange, "a network change of a term without one: " + TermName(term));
+    return kind.AddChange(term, net, partners, i, j);
+}
 
 double AsReal(const TermId& term, const TermValue& value) {
     return HasRealValue(term) ? value.Real : static_cast<double>(value.Count);
@@ -291,6 +478,7 @@ std::optional<TermId> ParseTermName(std::string_view name) {
             if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
             term.Argument = value;
         }
+        if (kind.Valid && !kind.Valid(term)) return std::nullopt;
         return term;
     }
     return std::nullopt;
@@ -306,7 +494,10 @@ std::vector<TermId> ParseTermList(std::string_view list) {
             throw VellamyError(name.empty() ? std::string("The term list has an empty name")
                                             : "'" + std::string(name) +
                                                   "' is no term: terms are edge, star2.., 3-path, path4.., triangle, "
-                                                  "poly4.. and att1:mixed-dyad.. (as the header of SMple.txt)");
+                                                  "poly4.. and att1:mixed-dyad.. (as the header of SMple.txt), and "
+                                                  "gwesp:a, gwdsp:a, gwdegree:a (a decay above 0), altkstar:l (l from "
+                                                  "1), degree:k, esp:k, dsp:k (k from 0), isolates, nodematch:att1, "
+                                                  "nodefactor:att1, nodemix:att1:1-1, nodemix:att1:0-1");
         if (std::find(terms.begin(), terms.end(), *term) != terms.end())
             throw VellamyError("The term " + std::string(name) + " is listed twice");
         terms.push_back(*term);

@@ -21,17 +21,24 @@
 namespace vellamy {
 
 class ChangeKernel;
+class SharedPartnerCache;
 class TStaticSocioNet;
 
 // A term's argument: none, an integer (a degree, a partner count) or a real (a decay).
 using TermArgument = std::variant<std::monostate, std::int32_t, double>;
 
 struct TermId {
-    enum class Kind : std::uint8_t { Edge, Star, Path, Poly, Attribute };
+    // After the parameter files' kinds, the terms by ergm's names (stats/SharedPartnerTerms.h,
+    // DegreeTerms.h, AttributeMixTerms.h): gwesp:0.25, degree:2, isolates, nodematch:att1,
+    // nodemix:att1:1-1 ...
+    enum class Kind : std::uint8_t {
+        Edge, Star, Path, Poly, Attribute,
+        Gwesp, Gwdsp, Gwdegree, Altkstar, Degree, Isolates, Esp, Dsp, Nodematch, Nodefactor, Nodemix
+    };
     Kind Family = Kind::Edge;
     std::int32_t Size = 0;  // stars from 2, paths and polys from 3
-    std::int32_t Row = 0;   // attribute row from 1
-    std::int32_t Term = 0;  // attribute term 1..10 (stats/AttributeTerms.h)
+    std::int32_t Row = 0;   // attribute row from 1 (also of nodematch, nodefactor, nodemix)
+    std::int32_t Term = 0;  // attribute term 1..10 (stats/AttributeTerms.h); nodemix 1: 1-1, 2: 0-1
     TermArgument Argument{};
     friend bool operator==(const TermId&, const TermId&) = default;
 };
@@ -50,6 +57,20 @@ struct TermValue {
 
 // Whether the term's values are reals (written in the default real form) rather than counts.
 bool HasRealValue(const TermId& term);
+// Whether the sampler weighs the term (simulate, fit and gof can take it); the terms by ergm's
+// names are counted and fitted by pseudo-likelihood from networks, not yet sampled.
+bool SamplerWeighs(const TermId& term);
+// Whether the term is a column of the LogReg files (of some stop sizes).
+bool IsLogRegColumn(const TermId& term);
+// Whether the term's change is read off the network (AddTieChange) rather than the kernel: the
+// whole-number terms by ergm's names, the pseudo-likelihood's columns from networks.
+bool HasNetworkChange(const TermId& term);
+// Whether AddTieChange of the term needs every dyad's shared partners (else the ties' serve).
+bool NeedsDyadPartners(const TermId& term);
+// The change of adding {i, j}'s tie (the pseudo-likelihood's column), read off the network and
+// its shared-partner counts (stats/SharedPartnerCache.h); only for HasNetworkChange terms.
+std::int64_t AddTieChange(const TermId& term, const TStaticSocioNet& net, const SharedPartnerCache& partners,
+                          std::int32_t i, std::int32_t j);
 // The value as a real: a fit's sample difference, a mean.
 double AsReal(const TermId& term, const TermValue& value);
 // The value as a file writes it: an integer, or the default real form.

@@ -126,6 +126,7 @@ FitOutcome FitNetworks(const FitInputs& inputs, const std::optional<std::vector<
     const std::int32_t attributeCount = ReadAttributeCount(attPath, inputs.AttFile);
     const std::vector<TermId> terms = given ? *given : ParseChosenTerms(inputs.Terms, attributeCount, inputs.AttFile);
     CheckChosenTerms(terms, attributeCount, inputs.AttFile);
+    CheckSampledTerms(terms);
     if (!terms.empty()) stops = StopsForTerms(terms);
     const std::vector<TermId> allColumns = LogRegLayout(stops, attributeCount).CountColumnTerms();
     const McmleModel model(terms.empty() ? allColumns : terms);

@@ -32,6 +32,7 @@ GofResult CheckGoodnessOfFit(const GofInputs& inputs, std::uint64_t seed, Progre
     const std::string attPath = ResolveIn(inputs.Folder, attName);
     const std::int32_t attributeCount = ReadAttributeCount(attPath, attName);
     CheckChosenTerms(fit.Terms, attributeCount, attName);
+    CheckSampledTerms(fit.Terms, inputs.FitFile);
     const LogRegStops stops = StopsForTerms(fit.Terms);
     const McmleModel model(fit.Terms);
     const std::vector<double>& theta = fit.Estimates;

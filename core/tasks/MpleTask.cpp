@@ -66,8 +66,22 @@ void FitBatch(const MpleInputs& inputs, const std::vector<TermId>* given, Progre
     // rows are made with the stop sizes that hold the terms; from LogReg files the files' columns
     // (by the stop sizes) must hold them.
     const bool chosen = !terms.empty();
+    // The terms by ergm's names are no LogReg columns: counted from the networks, after them.
+    std::vector<TermId> networkTerms;
+    for (const TermId& term : terms) {
+        if (IsLogRegColumn(term)) continue;
+        if (!inputs.FromNetworks)
+            throw InputError("The term " + TermName(term) + " is no column of the LogReg files: fit it from the "
+                             "networks with --from networks",
+                             LogRegFileName(units.First));
+        if (!HasNetworkChange(term))
+            throw InputError("The pseudo-likelihood fit takes whole-number columns; " + TermName(term) +
+                             " has real values and is not fitted yet (vellamy count --terms gives its value)");
+        networkTerms.push_back(term);
+    }
     const LogRegStops rowStops = chosen && inputs.FromNetworks ? StopsForTerms(terms) : stops;
-    const std::vector<TermId> rowTerms = LogRegLayout(rowStops, attributeCount).CountColumnTerms();
+    std::vector<TermId> rowTerms = LogRegLayout(rowStops, attributeCount).CountColumnTerms();
+    rowTerms.insert(rowTerms.end(), networkTerms.begin(), networkTerms.end());
     const std::vector<TermId> columns = chosen ? ColumnTermsOf(terms) : rowTerms;
     if (chosen && !inputs.FromNetworks) PickColumns(rowTerms, columns, LogRegFileName(units.First));
     {
@@ -115,7 +129,7 @@ void FitBatch(const MpleInputs& inputs, const std::vector<TermId>* given, Progre
                                      " nodes is above " + std::to_string(kMaxRecountFitNodes) +
                                      " and would take hours: write its LogReg file and fit with --from logreg",
                                      name);
-                NetworkRows rows(net, rowStops);
+                NetworkRows rows(net, rowStops, networkTerms);
                 if (chosen) {
                     SelectedColumns picked(rows, rowTerms, columns, name);
                     fit = FitPseudoLikelihood(picked, names, share);
@@ -245,8 +259,8 @@ std::vector<FitRow> CompareWithParameters(const FitTable& outcome, const std::st
             case TermId::Kind::Path: return term.Size <= model.MaxPath;
             case TermId::Kind::Poly: return term.Size <= model.MaxPoly;
             case TermId::Kind::Attribute: return term.Row <= model.AttributeCount;
+            default: return false;  // no parameter file holds the terms by ergm's names
         }
-        return false;
     };
     // And every term of the model that weighs anything is fitted: the fit is of that model.
     const std::string differ = "The terms of " + paramName + " differ from the fitted columns: no parameters shown";

@@ -32,7 +32,7 @@ TEST(StatisticsLine, SeparatorsAndStopSizes) {
 class CountStatsTask : public ::testing::Test {
 protected:
     std::string Run(const std::string& file, std::int32_t star = 0, std::int32_t path = 0, std::int32_t poly = 0) {
-        CountStatsInputs inputs{folder.Path(), file, star, path, poly};
+        CountStatsInputs inputs{folder.Path(), file, star, path, poly, {}, {}};
         Progress progress;
         const TaskResult result = RunCountStats(inputs, progress);
         EXPECT_FALSE(result.Seed) << "a count draws nothing";
