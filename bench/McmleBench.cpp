@@ -1,12 +1,16 @@
 // The maximum-likelihood fit: the 1000-node reference network (edge, 2-star, triangle) fitted
 // whole from its file, in CPU time (statnet ergm 4.6.0 takes 4.1 s on the same machine), with
 // the sampler steps it used; and a network of 100 000 nodes, mean degree 4, drawn from seed 1
-// (a Bernoulli graph), fitted on every core, in wall time:
+// (a Bernoulli graph), fitted on every core, in wall time; the same at 10^6 nodes and 2 * 10^6
+// ties with VELLAMY_BENCH_LARGE=1 in the environment:
 //   bench_mcmle --benchmark_filter=Reference
-//   bench_mcmle --benchmark_filter=Large
+//   bench_mcmle --benchmark_filter=Large/100000
+//   VELLAMY_BENCH_LARGE=1 bench_mcmle --benchmark_filter=Large/1000000
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "io/TextWriter.h"
 #include "net/NetworkFile.h"
@@ -53,13 +57,13 @@ BENCHMARK(BM_FitReference)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Measu
 void BM_FitLarge(benchmark::State& state) {
     testing::TempFolder folder;
     folder.Write("none.txt", "Attrs:0\r\n");
-    constexpr NodeId kNodes = 100'000;
+    const auto nodes = static_cast<NodeId>(state.range(0));
     {
-        // 200 000 distinct ties drawn uniformly: mean degree 4.
+        // 2n distinct ties drawn uniformly: mean degree 4.
         RandomGenerator rng(1);
-        Adjacency ties(kNodes);
-        while (ties.TieCount() < 2 * static_cast<std::int64_t>(kNodes)) {
-            const auto [i, j] = TStaticSocioNet::RandomDyad(rng, kNodes);
+        Adjacency ties(nodes);
+        while (ties.TieCount() < 2 * static_cast<std::int64_t>(nodes)) {
+            const auto [i, j] = TStaticSocioNet::RandomDyad(rng, nodes);
             ties.AddTie(i, j);
         }
         TextWriter out(folder.File("large.txt"), "large.txt");
@@ -78,9 +82,18 @@ void BM_FitLarge(benchmark::State& state) {
         Report(state, FitNetworks(inputs, 1, progress, result));
     }
 }
-BENCHMARK(BM_FitLarge)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 }  // namespace vellamy
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    auto* large = benchmark::RegisterBenchmark("BM_FitLarge", vellamy::BM_FitLarge);
+    large->Arg(100'000)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+    const char* huge = std::getenv("VELLAMY_BENCH_LARGE");
+    if (huge && std::string(huge) == "1") large->Arg(1'000'000);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -13,13 +13,25 @@
 // Counters: ess_*_per_s of each chain, their ratios (tnt_over_single_*), each chain's time per
 // step and their ratio (step_ratio), and each chain's acceptance. N = 100 000 takes a few
 // minutes; it runs only with VELLAMY_BENCH_LARGE=1 in the environment.
+//
+// With VELLAMY_MIXING_START=DIR in the environment the program instead measures the tie/no-tie
+// chain alone from start networks kept in DIR ("start-N.txt", made on first use), so that two
+// builds of the program (scripts/compare-mixing.sh builds an earlier one from this file) run on
+// the same networks: BM_TieNoTieEss/N/samples/interval (ess_per_s: the smallest effective
+// sample size of ties, 2-stars and triangles per CPU second) and BM_TieNoTieNsPerStep/N. This
+// part uses only what the network object and the sampler offered before it, on purpose.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "io/TextWriter.h"
+#include "net/NetworkFile.h"
 #include "net/TStaticSocioNet.h"
 #include "random/Random.h"
 #include "results/ChainDiagnostics.h"
@@ -138,10 +150,122 @@ void BM_TieNoTieAgainstSingleToggle(benchmark::State& state) {
     state.counters["acceptance_single"] = single.Acceptance;
 }
 
+// The start network of size n in `folder`: read when there, else made and written. Made as a
+// uniform graph of 2n ties (seed 1) settled by 20 n tie/no-tie steps (seed 1).
+TStaticSocioNet StartNetwork(const std::string& folder, int n, const ModelTerms& model) {
+    const std::string path = folder + "/start-" + std::to_string(n) + ".txt";
+    TStaticSocioNet net;
+    net.SizeFor(n, 0);
+    if (std::filesystem::exists(path)) {
+        ReadNetworkFile(path, path, net.Adjacency);
+        return net;
+    }
+    RandomGenerator rng(1);
+    while (net.Adjacency.TieCount() < 2LL * n) {
+        const auto [i, j] = TStaticSocioNet::RandomDyad(rng, n);
+        net.Adjacency.AddTie(i, j);
+    }
+    MetropolisSampler burnIn(model);
+    burnIn.TieNoTieSteps(net, rng, 20LL * n);
+    const std::string part = path + ".part";
+    TextWriter out(part, part);
+    WriteNetworkFile(out, net.Adjacency);
+    out.Close();
+    std::filesystem::rename(part, path);
+    TStaticSocioNet fresh;  // as the other build sees it: read from the file
+    fresh.SizeFor(n, 0);
+    ReadNetworkFile(path, path, fresh.Adjacency);
+    return fresh;
+}
+
+std::string StartFolder() {
+    const char* folder = std::getenv("VELLAMY_MIXING_START");
+    return folder ? folder : "";
+}
+
+// The tie/no-tie chain from the start network: `samples` samples `interval` steps apart, the
+// ties, 2-stars and triangles kept from every accepted step's changes.
+void BM_TieNoTieEss(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const auto samples = static_cast<std::size_t>(state.range(1));
+    const std::int64_t interval = state.range(2);
+    const ModelTerms model = MixingModel(n);
+    const TStaticSocioNet start = StartNetwork(StartFolder(), n, model);
+    double seconds = 0, essTies = 0, essStars = 0, essTriangles = 0;
+    for (auto _ : state) {
+        TStaticSocioNet net = start;
+        MetropolisSampler sampler(model);
+        RandomGenerator rng(2);
+        std::int64_t triangles = CountThreePathsAndTriangles(net).second, stars = 0;
+        for (NodeId v = 1; v <= n; ++v) stars += static_cast<std::int64_t>(net.Degree(v)) * (net.Degree(v) - 1) / 2;
+        std::vector<double> tieSeries, starSeries, triangleSeries;
+        tieSeries.reserve(samples), starSeries.reserve(samples), triangleSeries.reserve(samples);
+        const double begin = CpuSeconds();
+        for (std::size_t k = 0; k < samples; ++k) {
+            sampler.TieNoTieSteps(net, rng, interval, [&](const MetropolisSampler& step) {
+                stars += step.Changes().StarChange[2];
+                triangles += *step.TriangleChange(false);
+            });
+            tieSeries.push_back(static_cast<double>(net.Adjacency.TieCount()));
+            starSeries.push_back(static_cast<double>(stars));
+            triangleSeries.push_back(static_cast<double>(triangles));
+        }
+        seconds = CpuSeconds() - begin;
+        essTies = EffectiveSampleSize(tieSeries);
+        essStars = EffectiveSampleSize(starSeries);
+        essTriangles = EffectiveSampleSize(triangleSeries);
+    }
+    const double ess = std::min({essTies, essStars, essTriangles});
+    state.counters["ess"] = ess;
+    state.counters["ess_per_s"] = ess / seconds;
+    state.counters["ns_per_step"] = 1e9 * seconds / (static_cast<double>(samples) * static_cast<double>(interval));
+    state.counters["mean_degree"] = 2.0 * static_cast<double>(start.Adjacency.TieCount()) / n;
+}
+
+// Steps alone from the start network, in CPU time.
+void BM_TieNoTieNsPerStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const ModelTerms model = MixingModel(n);
+    const TStaticSocioNet start = StartNetwork(StartFolder(), n, model);
+    constexpr std::int64_t kSteps = 3'000'000;
+    double seconds = 0;
+    std::int64_t triangles = 0;
+    for (auto _ : state) {
+        TStaticSocioNet net = start;
+        MetropolisSampler sampler(model);
+        RandomGenerator rng(3);
+        sampler.TieNoTieSteps(net, rng, 1000);  // the tie index made before the clock starts
+        const double begin = CpuSeconds();
+        sampler.TieNoTieSteps(net, rng, kSteps,
+                              [&](const MetropolisSampler& step) { triangles += *step.TriangleChange(false); });
+        seconds = CpuSeconds() - begin;
+    }
+    benchmark::DoNotOptimize(triangles);
+    state.counters["ns_per_step"] = 1e9 * seconds / static_cast<double>(kSteps);
+}
+
 }  // namespace
 }  // namespace vellamy
 
 int main(int argc, char** argv) {
+    if (!vellamy::StartFolder().empty()) {
+        // samples and their interval: 10^8 steps at most, a few seconds a chain
+        benchmark::RegisterBenchmark("BM_TieNoTieEss", vellamy::BM_TieNoTieEss)
+            ->Args({1000, 10000, 1000})
+            ->Args({10000, 5000, 10000})
+            ->Args({100000, 2000, 50000})
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark("BM_TieNoTieNsPerStep", vellamy::BM_TieNoTieNsPerStep)
+            ->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
+            ->Iterations(1)
+            ->Unit(benchmark::kSecond);
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
     auto* bench = benchmark::RegisterBenchmark("BM_TieNoTieAgainstSingleToggle", vellamy::BM_TieNoTieAgainstSingleToggle);
     bench->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
     const char* large = std::getenv("VELLAMY_BENCH_LARGE");

@@ -34,8 +34,7 @@ McmleSample DrawMcmleSample(const TStaticSocioNet& observed, const std::vector<s
         std::vector<std::int64_t> statistics = observedStatistics;
         std::vector<std::int64_t> change(statistics.size());
         const auto track = [&](const MetropolisSampler& step) {
-            const std::int64_t edge = net.Adjacency.Tie(step.DyadI, step.DyadJ) ? 1 : -1;
-            model.Changes(step.Changes(), edge, change.data());
+            model.Changes(step.Changes(), step.EdgeChange, change.data());
             for (std::size_t k = 0; k < change.size(); ++k) statistics[k] += change[k];
         };
         // Steps in blocks, so that a stop is seen within a few milliseconds.

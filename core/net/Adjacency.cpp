@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "io/Errors.h"
 #include "net/Lanes.h"
 
@@ -72,7 +76,24 @@ void EraseInLanes(std::int32_t* block, std::uint32_t at) {
     StoreLanes(block + 4, Select(Lanes{4, 5, 6, 7} < place, high, left1));
 }
 
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+std::align_val_t NodeArrayAlignment(std::size_t bytes) {
+    return std::align_val_t{bytes >= kHugePage ? kHugePage : std::size_t{64}};
+}
+
 }  // namespace
+
+namespace detail {
+void* AllocateNodeArray(std::size_t bytes) {
+    void* p = ::operator new(bytes, NodeArrayAlignment(bytes));
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (bytes >= kHugePage) madvise(p, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);  // a hint: failure is harmless
+#endif
+    return p;
+}
+void FreeNodeArray(void* p, std::size_t bytes) { ::operator delete(p, NodeArrayAlignment(bytes)); }
+}  // namespace detail
 
 std::uint64_t Adjacency::TieStamp::Next() {
     constexpr std::uint64_t kBlock = 1 << 20;
@@ -93,6 +114,9 @@ void Adjacency::Reset(NodeId nodeCount) {
     for (std::size_t v = 0; v < slots; ++v) start_[v] = static_cast<std::uint32_t>(v * kInitialCapacity);
     poolEnd_ = slots * kInitialCapacity;
     pool_.assign(poolEnd_ + kReadAhead, 0);
+    static_assert(kInitialCapacity == kChunk);
+    chunkOwner_.resize(slots);
+    for (std::size_t v = 0; v < slots; ++v) chunkOwner_[v] = static_cast<NodeId>(v);
     tieCount_ = 0;
     Changed();
     indexed_ = false;
@@ -144,7 +168,7 @@ bool Adjacency::Tie(NodeId a, NodeId b) const {
     return std::binary_search(list.begin(), list.end(), other);
 }
 
-std::uint32_t Adjacency::Allocate(std::uint8_t log) {
+std::uint32_t Adjacency::Allocate(std::uint8_t log, NodeId v) {
     const std::size_t size = (indexed_ ? std::size_t{2} : std::size_t{1}) << log;  // the entries, then any slots
     const std::size_t align = std::min<std::size_t>(size, kScanLimit);
     const std::size_t begin = (poolEnd_ + align - 1) / align * align;
@@ -152,6 +176,8 @@ std::uint32_t Adjacency::Allocate(std::uint8_t log) {
         throw VellamyError(kTooManyTiesMessage);
     poolEnd_ = begin + size;
     pool_.resize(poolEnd_ + kReadAhead);
+    chunkOwner_.resize(poolEnd_ / kChunk, 0);  // a gap before the block stays 0
+    std::fill_n(chunkOwner_.begin() + static_cast<std::ptrdiff_t>(begin / kChunk), (std::size_t{1} << log) / kChunk, v);
     return static_cast<std::uint32_t>(begin);
 }
 
@@ -159,7 +185,8 @@ void Adjacency::Grow(NodeId v) {
     const auto node = static_cast<std::size_t>(v);
     const std::uint32_t oldStart = start_[node];
     const std::uint8_t log = static_cast<std::uint8_t>(capacityLog_[node] + 1);
-    const std::uint32_t begin = Allocate(log);
+    const std::uint32_t begin = Allocate(log, v);
+    std::fill_n(chunkOwner_.begin() + oldStart / kChunk, (std::size_t{1} << (log - 1)) / kChunk, 0);  // left behind
     std::copy_n(pool_.begin() + oldStart, degree_[node], pool_.begin() + begin);
     if (indexed_) {  // the slots follow the entries
         const auto oldSlots = pool_.begin() + oldStart + (1u << (log - 1));
@@ -222,12 +249,13 @@ void Adjacency::EnableTieIndex() {
     if (indexed_) return;
     // Every block is laid out again with room for its slots.
     indexed_ = true;
-    const std::vector<NodeId, detail::LineAlignedAllocator<NodeId>> old = std::move(pool_);
+    const detail::NodeArray<NodeId> old = std::move(pool_);
     pool_.clear();
     pool_.reserve(2 * old.size());
     poolEnd_ = 0;
+    chunkOwner_.clear();
     for (std::size_t v = 0; v < start_.size(); ++v) {
-        const std::uint32_t begin = Allocate(capacityLog_[v]);
+        const std::uint32_t begin = Allocate(capacityLog_[v], static_cast<NodeId>(v));
         std::copy_n(old.begin() + start_[v], degree_[v], pool_.begin() + begin);
         start_[v] = begin;
     }

@@ -11,11 +11,14 @@
 // to the end of the pool at twice its size: the blocks left behind add up to less than the
 // blocks in use, so the pool stays within twice the largest size the blocks have had. The
 // ties come out in dyad order (i ascending, then j ascending, i < j).
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <span>
 #include <utility>
 #include <vector>
+
+#include "random/Random.h"
 
 namespace vellamy {
 
@@ -27,21 +30,27 @@ inline constexpr const char* kTooManyTiesMessage =
     "The network has more ties than a network can hold (about two billion)";
 
 namespace detail {
-// Cache-line-aligned storage for the neighbour pool.
+// Cache-line-aligned storage for the node arrays and the neighbour pool. An array of 2 MB and
+// more is aligned to 2 MB and offered to the kernel for huge pages: the steps read these arrays
+// at random, and on a large network a miss of the address translation for every read costs as
+// much as the read itself.
+void* AllocateNodeArray(std::size_t bytes);
+void FreeNodeArray(void* p, std::size_t bytes);
 template <class T>
 struct LineAlignedAllocator {
     using value_type = T;
-    static constexpr std::align_val_t kAlignment{64};
     LineAlignedAllocator() = default;
     template <class U>
     LineAlignedAllocator(const LineAlignedAllocator<U>&) {}
-    T* allocate(std::size_t count) { return static_cast<T*>(::operator new(count * sizeof(T), kAlignment)); }
-    void deallocate(T* p, std::size_t) { ::operator delete(p, kAlignment); }
+    T* allocate(std::size_t count) { return static_cast<T*>(AllocateNodeArray(count * sizeof(T))); }
+    void deallocate(T* p, std::size_t count) { FreeNodeArray(p, count * sizeof(T)); }
     template <class U>
     bool operator==(const LineAlignedAllocator<U>&) const {
         return true;
     }
 };
+template <class T>
+using NodeArray = std::vector<T, LineAlignedAllocator<T>>;
 }  // namespace detail
 
 class Adjacency {
@@ -121,6 +130,24 @@ public:
     // tie dropped all the same, when (a, b) is present or a == b.
     bool ReplaceHiddenTie(NodeId a, NodeId b);
 
+    // A tie drawn uniformly (i < j), without the tie index: a uniform entry of the neighbour
+    // pool, drawn again until it holds a neighbour. Each tie is two entries, so the tie is
+    // uniform; the pool is at most about four times the entries in use on a sparse network, so
+    // a few draws, and keeping the draw possible costs the changes of the ties nothing. Which
+    // tie a draw gives depends on the layout of the blocks, which the same changes from the
+    // same network give again. Needs TieCount() > 0.
+    std::pair<NodeId, NodeId> RandomTie(RandomGenerator& rng) const {
+        for (;;) {
+            const auto entry = static_cast<std::uint32_t>(rng.UniformInt(poolEnd_));
+            const NodeId owner = chunkOwner_[entry / kChunk];
+            // Entries past the owner's degree, and chunks of no block or of slots, hold none.
+            if (owner == 0 || entry - start_[static_cast<std::size_t>(owner)] >= static_cast<std::uint32_t>(Degree(owner)))
+                continue;
+            const NodeId other = pool_[entry];
+            return {std::min(owner, other), std::max(owner, other)};
+        }
+    }
+
     // The tie in slot s, 0 <= s < TieCount(): a uniform slot gives a uniform tie (i < j).
     std::pair<NodeId, NodeId> TieAt(std::int64_t slot) const { return tieList_[static_cast<std::size_t>(slot)]; }
     // Asks the caches for the tie in slot s, ahead of TieAt(s); any s.
@@ -130,6 +157,7 @@ public:
 
 private:
     static constexpr std::uint32_t kInitialCapacity = 8;  // no block is smaller
+    static constexpr std::uint32_t kChunk = kInitialCapacity;  // pool entries per chunkOwner_ entry
 
     std::uint32_t Capacity(NodeId v) const { return std::uint32_t{1} << capacityLog_[static_cast<std::size_t>(v)]; }
     // Where v is, or would go, in the block of `owner`.
@@ -137,8 +165,9 @@ private:
     bool Insert(NodeId owner, NodeId v, std::uint32_t slot);  // false when present
     bool Erase(NodeId owner, NodeId v, std::uint32_t* slot);  // false when absent
     void Grow(NodeId v);
-    // Appends a block of 2^log entries, aligned to its size up to one cache line.
-    std::uint32_t Allocate(std::uint8_t log);
+    // Appends a block of 2^log entries (and as many slots with the index on), aligned to its
+    // size up to one cache line, its entries' chunks owned by v.
+    std::uint32_t Allocate(std::uint8_t log, NodeId v);
     void IndexSlot(NodeId owner, NodeId v, std::uint32_t slot);
     void IndexRemoveSlot(std::uint32_t slot);
     void Changed() { stamp_.Value = TieStamp::Next(); }
@@ -160,19 +189,23 @@ private:
         }
     };
 
-    std::vector<NodeId> degree_;
-    std::vector<std::uint32_t> start_;
-    std::vector<std::uint8_t> capacityLog_;
+    detail::NodeArray<NodeId> degree_;
+    detail::NodeArray<std::uint32_t> start_;
+    detail::NodeArray<std::uint8_t> capacityLog_;
     // Blocks, then kReadAhead spare. A block of capacity c holds the sorted neighbours in its
     // first c entries and, once the tie index is on, their ties' slots in the next c: a short
     // list and its slots share one cache line. Without the index, two short lists share one.
-    std::vector<NodeId, detail::LineAlignedAllocator<NodeId>> pool_;
+    detail::NodeArray<NodeId> pool_;
     std::size_t poolEnd_ = 0;                                          // end of the last block
+    // The node whose entries each chunk of kChunk pool entries holds; 0 for a chunk of slots, of
+    // a block left behind or of no block. Blocks hold whole chunks: every capacity is a
+    // multiple of kChunk and so is every block start.
+    detail::NodeArray<NodeId> chunkOwner_;
     std::int64_t tieCount_ = 0;
     TieStamp stamp_;
 
     bool indexed_ = false;
-    std::vector<std::pair<NodeId, NodeId>> tieList_;
+    detail::NodeArray<std::pair<NodeId, NodeId>> tieList_;
     std::uint32_t hiddenSlot_ = 0;
 };
 

@@ -47,12 +47,12 @@ public:
     // Moves one tie to an empty dyad when accepted; with no tie or no empty dyad, nothing.
     void DoubleToggleStep(TStaticSocioNet& net, RandomGenerator& rng);
     // Tie/no-tie: when the network has ties, a fair coin (the top bit of one draw) chooses
-    // between a tie drawn uniformly from the tie index, proposed for removal, and a uniform
+    // between a tie drawn uniformly (Adjacency::RandomTie), proposed for removal, and a uniform
     // dyad, toggled; without ties always the dyad. The single toggle's change statistics, and
     // the exact proposal ratio in the acceptance, so the chain has the single toggle's law but
     // proposes a removal half the time: on a sparse network nearly every step is accepted,
-    // where a uniform dyad is nearly always empty and its addition refused. Turns the network's
-    // tie index on (kept current by every change of the ties).
+    // where a uniform dyad is nearly always empty and its addition refused. Needs no tie index,
+    // so its changes of the ties keep no slots.
     void TieNoTieStep(TStaticSocioNet& net, RandomGenerator& rng);
     // `count` tie/no-tie steps, calling after(sampler) after each accepted one (the toggled
     // dyad in DyadI, DyadJ, its changes in Changes(), as the network was before it).

@@ -77,12 +77,9 @@ double MetropolisSampler::TieNoTieLogRatio(bool adding, std::int64_t ties, std::
 }
 
 void MetropolisSampler::TieNoTieStep(TStaticSocioNet& net, RandomGenerator& rng) {
-    Adjacency& ties = net.Adjacency;
-    if (!ties.TieIndexEnabled()) ties.EnableTieIndex();
-    const std::int64_t tieCount = ties.TieCount();
-    if (tieCount > 0 && (rng.Next() >> 63) != 0) {
-        const auto slot = rng.UniformInt(static_cast<std::uint64_t>(tieCount));
-        std::tie(DyadI, DyadJ) = ties.TieAt(static_cast<std::int64_t>(slot));
+    const Adjacency& ties = net.Adjacency;
+    if (ties.TieCount() > 0 && (rng.Next() >> 63) != 0) {
+        std::tie(DyadI, DyadJ) = ties.RandomTie(rng);
     } else {
         std::tie(DyadI, DyadJ) = net.PickRandomDyad(rng);
     }

@@ -304,7 +304,7 @@ TEST_F(CommandLine, NoTaskMixesTheFilesOfTwoRuns) {
 // that ends with its summary.
 TEST_F(CommandLine, TieNoTieFromAStartNetworkThenAFitOfTheModelsTerms) {
     const fs::path folder = Examples("tnt");
-    Done(folder, {"simulate", "--param", "SSmall.evn", "--toggle", "tnt"}, "5");
+    Done(folder, {"simulate", "--param", "SSmall.evn", "--toggle", "tnt"}, "11");
     fs::copy_file(folder / "SNet3.txt", folder / "start.txt");
     Done(folder, {"simulate", "--param", "SSmall.evn", "--toggle", "tnt", "--start-net", "start.txt"}, "6");
     const std::string terms = ReadFile(folder / "STerms.txt");

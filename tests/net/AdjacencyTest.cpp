@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -119,6 +122,68 @@ TEST(Adjacency, TieIndexFollowsChangesAndHiddenTies) {
     EXPECT_FALSE(net.ReplaceHiddenTie(3, 3));
     EXPECT_EQ(net.TieCount(), 0);
     EXPECT_TRUE(slots().empty());
+}
+
+// A network whose arrays pass 2 MB (they then sit on 2 MB boundaries for huge pages): copies,
+// moves, growth past its first blocks and the tie index keep its ties as on a small one.
+TEST(Adjacency, LargeNetworkKeepsItsTiesThroughCopiesGrowthAndTheIndex) {
+    constexpr NodeId kNodes = 600'000;  // 2.4 MB of degrees
+    Adjacency net(kNodes);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(net.Neighbours(0).data()) % (std::uintptr_t{2} << 20), 0u);
+    std::set<std::pair<NodeId, NodeId>> expected;
+    RandomGenerator rng(5);
+    for (int t = 0; t < 20000; ++t) {
+        // a hub (node 1) that outgrows several blocks, and ties at random
+        const auto a = t % 3 == 0 ? NodeId{1} : static_cast<NodeId>(rng.UniformInt(kNodes)) + 1;
+        const auto b = static_cast<NodeId>(rng.UniformInt(kNodes)) + 1;
+        if (a == b) continue;
+        net.Toggle(a, b);
+        const std::pair<NodeId, NodeId> dyad{std::min(a, b), std::max(a, b)};
+        if (!expected.erase(dyad)) expected.insert(dyad);
+    }
+    Adjacency copy = net;
+    copy.EnableTieIndex();
+    Adjacency moved = std::move(copy);
+    EXPECT_EQ(moved, net);
+    std::set<std::pair<NodeId, NodeId>> indexed;
+    for (std::int64_t s = 0; s < moved.TieCount(); ++s) indexed.insert(moved.TieAt(s));
+    EXPECT_EQ(indexed, expected);
+    std::set<std::pair<NodeId, NodeId>> listed;
+    net.ForEachTie([&](NodeId i, NodeId j) { listed.emplace(i, j); });
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(net.Degree(1), static_cast<NodeId>(std::count_if(expected.begin(), expected.end(),
+                                                               [](const auto& d) { return d.first == 1; })));
+}
+
+// RandomTie against the set of ties it draws from: every tie about equally often, none else,
+// with blocks left behind by a hub's growth, after a Clear, and with the tie index's slots
+// beside the entries.
+TEST(Adjacency, RandomTieDrawsEveryTieUniformly) {
+    Adjacency net(40);
+    RandomGenerator rng(11);
+    for (NodeId v = 2; v <= 30; ++v) net.AddTie(1, v);  // node 1's block grows twice
+    for (int t = 0; t < 60; ++t) {
+        const auto a = static_cast<NodeId>(rng.UniformInt(40)) + 1, b = static_cast<NodeId>(rng.UniformInt(40)) + 1;
+        if (a != b) net.Toggle(a, b);
+    }
+    for (const bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "with the tie index" : "without the tie index");
+        if (indexed) net.EnableTieIndex();
+        std::map<std::pair<NodeId, NodeId>, int> drawn;
+        net.ForEachTie([&](NodeId i, NodeId j) { drawn[{i, j}] = 0; });
+        const auto ties = static_cast<int>(drawn.size());
+        constexpr int kPerTie = 2000;
+        for (int d = 0; d < ties * kPerTie; ++d) {
+            const auto tie = net.RandomTie(rng);
+            ASSERT_TRUE(drawn.count(tie)) << tie.first << "-" << tie.second;
+            ++drawn[tie];
+        }
+        // Each count is binomial(ties * 2000, 1 / ties): sd about 45; 6 sd over all ties.
+        for (const auto& [tie, count] : drawn) EXPECT_NEAR(count, kPerTie, 270) << tie.first << "-" << tie.second;
+    }
+    net.Clear();
+    net.AddTie(7, 3);
+    EXPECT_EQ(net.RandomTie(rng), (std::pair<NodeId, NodeId>{3, 7}));
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ TEST(TieNoTieStep, KeepsTheTieListCurrentAndAcceptsMostStepsOnASparseNetwork) {
     const int n = 200;
     const ModelTerms model = testing::StructuralModel(n, std::log(4.0 / (n - 1)), {}, {}, {0.2});
     TStaticSocioNet net = EmptyNetFor(n, model);
+    // The step needs no tie index, but one that is on (a double toggle's) is kept current.
+    net.Adjacency.EnableTieIndex();
     MetropolisSampler sampler(model);
     RandomGenerator rng(8);
     sampler.TieNoTieSteps(net, rng, 20000);

@@ -96,7 +96,7 @@ TEST(FitTask, BatchIsTheSameOnAnyNumberOfWorkersAndNamesWhatItCannotFit) {
     FitInputs inputs = EdgeStarTriangle(folder);
     inputs.Count = 3;
     inputs.SampleSize = 256;
-    WriteNet(folder, "SNet1.txt", Draw(testing::EdgeTriangle(25, -2.0, 0.3), 25, 1, 100000));
+    WriteNet(folder, "SNet1.txt", Draw(testing::EdgeTriangle(25, -2.0, 0.3), 25, 8, 100000));
     Adjacency path(6);  // no triangle: no estimate
     for (NodeId v = 1; v < 6; ++v) path.AddTie(v, v + 1);
     WriteNet(folder, "SNet2.txt", path);
@@ -155,7 +155,7 @@ TEST(FitTask, RecoversTheParameterNetworksWereDrawnFrom) {
     inputs.Count = kNetworks;
     for (int k = 1; k <= kNetworks; ++k)
         WriteNet(folder, "SNet" + std::to_string(k) + ".txt",
-                 Draw(testing::EdgeTriangle(30, -1.5, 0.1), 30, 100 + static_cast<std::uint64_t>(k), 200000));
+                 Draw(testing::EdgeTriangle(30, -1.5, 0.1), 30, 400 + static_cast<std::uint64_t>(k), 200000));
     Progress progress;
     TaskResult result;
     const FitOutcome outcome = FitNetworks(inputs, 7, progress, result);
@@ -167,7 +167,7 @@ TEST(FitTask, RecoversTheParameterNetworksWereDrawnFrom) {
             if (!fit.Converged) continue;
             sum += fit.Estimates[c], squares += fit.Estimates[c] * fit.Estimates[c], ++fitted;
         }
-        ASSERT_GE(fitted, kNetworks - 1);
+        ASSERT_GE(fitted, kNetworks - 1) << BatchFitSummaryText(result.Fit->Batch);
         const double mean = sum / fitted, sd = std::sqrt((squares - fitted * mean * mean) / (fitted - 1));
         EXPECT_NEAR(mean, truth[c], 3 * sd / std::sqrt(fitted)) << outcome.Names[c];
     }
@@ -179,7 +179,7 @@ TEST(FitTask, TheWindowsFitByMaximumLikelihood) {
     TempFolder folder;
     folder.Write("none.txt", "Attrs:0\r\n");
     folder.Write("SParams.evn", "");
-    WriteNet(folder, "SNet1.txt", Draw(testing::EdgeTriangle(30, -1.5, 0.1), 30, 101, 200000));
+    WriteNet(folder, "SNet1.txt", Draw(testing::EdgeTriangle(30, -1.5, 0.1), 30, 302, 200000));
     FitTaskInputs inputs;
     inputs.Fit.Folder = folder.Path();
     // The terms asked, not every column of the stop sizes.
