@@ -16,7 +16,7 @@ bool TakesAttributeRow(const TermId& term) {
     return term.Family == TermId::Kind::Attribute || term.Family >= TermId::Kind::Nodematch;
 }
 
-std::vector<std::string_view> Words(std::string_view line) {
+std::vector<std::string_view> ModelLineWords(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t at = 0;
     while (true) {
@@ -40,7 +40,7 @@ void TSSimNet::ReadModelFile() {
     std::string line;
     while (reader.Next(line)) {
         const int number = static_cast<int>(reader.Line());
-        const std::vector<std::string_view> words = Words(std::string_view(line).substr(0, line.find('#')));
+        const std::vector<std::string_view> words = ModelLineWords(std::string_view(line).substr(0, line.find('#')));
         if (words.empty()) continue;
         if (words.size() != 2)
             throw InputError("A model line holds a term and its coefficient, as \"gwesp:0.25 0.8\"", ModelFileName,
