@@ -40,6 +40,10 @@ const ControlGuide kGuide[] = {
      "parameter file has attributes)"},
     {"StartNetBox", "Start network",
      "Network file every chain starts from, with the parameter file's node count (empty: the empty network)"},
+    {"ModelFileBox", "Model file",
+     "File of \"term coefficient\" lines (edge -4.2, gwesp:0.25 0.8, nodematch:att1 0.5; # comments) in place of "
+     "the parameter file's model; nodes, burn-in, spacing and samples stay the parameter file's (empty: the "
+     "parameter file's model)"},
     {"ToggleType", "", "Single toggles add or remove one tie a step; double toggles move a tie and keep the tie "
                        "count (line 6 then holds the start ties: see SParamsDouble.evn); tie/no-tie toggles "
                        "propose removing a present tie half the time, for sparse networks"},

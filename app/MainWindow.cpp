@@ -217,19 +217,22 @@ void TForm1::BuildControls() {
 void TForm1::BuildSimulationGroup() {
     const SimulateInputs simulateDefaults;
     QFrame* sim = Group("SimulationGroup", this, 12, 9, 273, 216);
-    // The button as high as the LogReg group's, to make room for the start network's row.
-    SimulateButton = Button(sim, "SimulateButton", "Simulate", 67, 19, 163, 30);
-    Label(sim, "from parameter file", 20, 57);
-    SParamFileBox = Field(sim, "SParamFileBox", DefaultText(simulateDefaults.ParamFile), 128, 57, 149);
-    Label(sim, "and attribute file", 20, 84);
-    SAttFileBox = Field(sim, "SAttFileBox", DefaultText(simulateDefaults.AttFile), 128, 84, 149);
-    Label(sim, "Start network", 20, 111);
-    StartNetBox = Field(sim, "StartNetBox", DefaultText(simulateDefaults.StartNet), 128, 111, 149);
+    // The button as high as the LogReg group's, the rows closer than the other groups' to make room for
+    // the start network's and the model file's.
+    SimulateButton = Button(sim, "SimulateButton", "Simulate", 67, 10, 163, 30);
+    Label(sim, "from parameter file", 20, 46);
+    SParamFileBox = Field(sim, "SParamFileBox", DefaultText(simulateDefaults.ParamFile), 128, 46, 149);
+    Label(sim, "and attribute file", 20, 71);
+    SAttFileBox = Field(sim, "SAttFileBox", DefaultText(simulateDefaults.AttFile), 128, 71, 149);
+    Label(sim, "Start network", 20, 96);
+    StartNetBox = Field(sim, "StartNetBox", DefaultText(simulateDefaults.StartNet), 128, 96, 149);
+    Label(sim, "Model file", 20, 121);
+    ModelFileBox = Field(sim, "ModelFileBox", DefaultText(simulateDefaults.ModelFile), 128, 121, 149);
     ToggleType = Put(new RadioGroup("ToggleType", {"Single Toggle", "Double Toggle", "Tie/No-Tie Toggle"},
                                     static_cast<int>(simulateDefaults.Toggle), sim),
-                     "ToggleType", 20, 141, 125, 76);
+                     "ToggleType", 20, 146, 125, 70);
     Results = Put(new RadioGroup("Save", {"stats only", "nets and stats"}, simulateDefaults.SaveNets ? 1 : 0, sim),
-                  "Results", 152, 141, 125, 76);
+                  "Results", 152, 146, 125, 70);
 }
 
 void TForm1::BuildStatusField() {
@@ -522,6 +525,7 @@ SimulateInputs TForm1::ReadSimulateInputs() const {
                     : ToggleType->ItemIndex() == 2 ? vellamy::ToggleType::TieNoTie
                                                    : vellamy::ToggleType::Single;
     inputs.StartNet = Text(StartNetBox);
+    inputs.ModelFile = Text(ModelFileBox);
     inputs.SaveNets = Results->ItemIndex() == 1;
     ReadStopSizes(inputs);
     inputs.Jobs = ReadWorkers();

@@ -155,6 +155,7 @@ private:
     QLineEdit* SParamFileBox;
     QLineEdit* SAttFileBox;
     QLineEdit* StartNetBox;
+    QLineEdit* ModelFileBox;
     RadioGroup* ToggleType;
     RadioGroup* Results;
     // Stop sizes

@@ -23,6 +23,7 @@
 #include "stats/ErgmTermTable.h"
 #include "stats/HistogramTracker.h"
 #include "stats/SharedPartnerCache.h"
+#include "stats/TermList.h"
 
 namespace vellamy {
 namespace {
@@ -194,6 +195,22 @@ void GeometricTieNoTieStep(benchmark::State& state) {
     state.counters["mean_degree"] = chain.MeanDegree();
 }
 
+// The sampler's own step weighing edges + gwesp(0.25) + gwdegree(0.5) + nodematch through its
+// NetworkTerms (coefficients 0.5, the edge log(4/(N - 1))).
+void SamplerGeometricTieNoTieStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    MetropolisSampler sampler(testing::StructuralModel(n, std::log(4.0 / (n - 1)), {}, {}, {}, 1));
+    for (const char* name : {"gwesp:0.25", "gwdegree:0.5", "nodematch:att1"})
+        sampler.NetworkTerms.Add(*ParseTermName(name), 0.5, n);
+    RandomGenerator rng(2026);
+    TStaticSocioNet net = MeanDegreeFour(n, rng);
+    sampler.NetworkTerms.Start(net);
+    sampler.TieNoTieSteps(net, rng, 200LL * n);
+    for (auto _ : state) sampler.TieNoTieSteps(net, rng, 1000);
+    state.SetItemsProcessed(state.iterations() * 1000);
+    state.counters["mean_degree"] = 2.0 * static_cast<double>(net.Adjacency.TieCount()) / n;
+}
+
 void StructuralTieNoTieStep(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     MetropolisSampler sampler(testing::StructuralModel(n, std::log(4.0 / (n - 5)) + 0.16, {-0.02}, {}, {0.1}, 0));
@@ -213,6 +230,9 @@ const int kRegistered = [] {
     for (const std::string name : {"gwesp:0.25", "gwdsp:0.25", "gwdegree:0.5", "nodematch:att1"})
         benchmark::RegisterBenchmark(("MoveChange/" + name).c_str(), MoveChange, name)->Arg(1000)->Arg(10000);
     benchmark::RegisterBenchmark("TieNoTieStep/edge+gwesp+gwdegree+nodematch", GeometricTieNoTieStep)->Arg(1000)->Arg(10000);
+    benchmark::RegisterBenchmark("TieNoTieStep/sampler:edge+gwesp+gwdegree+nodematch", SamplerGeometricTieNoTieStep)
+        ->Arg(1000)
+        ->Arg(10000);
     benchmark::RegisterBenchmark("TieNoTieStep/edge+star2+triangle", StructuralTieNoTieStep)->Arg(1000)->Arg(10000);
     benchmark::RegisterBenchmark("TrackerUpdate/degrees", TrackerUpdate)->Args({1000, 0})->Args({10000, 0});
     benchmark::RegisterBenchmark("TrackerUpdate/ties-partners", TrackerUpdate)->Args({1000, 1})->Args({10000, 1});

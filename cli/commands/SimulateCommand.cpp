@@ -34,6 +34,10 @@ void AddSimulateCommand(CLI::App& app, GlobalOptions& options, int& exitStatus) 
     command->add_option("--start-net", inputs->StartNet,
                         "Network file every chain starts from (the parameter file's node count); default: the "
                         "empty network");
+    command->add_option("--model", inputs->ModelFile,
+                        "File of \"term coefficient\" lines (edge -4.2, gwesp:0.25 0.8, nodematch:att1 0.5; # "
+                        "comments) in place of the parameter file's model; nodes, burn-in, spacing and samples stay "
+                        "the parameter file's");
     AddJobsOption(*command, *jobs);
     command->callback([&options, &exitStatus, inputs, toggle, save, jobs] {
         inputs->Folder = options.Folder();

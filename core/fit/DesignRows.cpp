@@ -144,11 +144,12 @@ private:
                 throw InputError("The tie value " + std::to_string(value) + " must be 0 or 1", name_, line_);
             tie_ = value == 1;
         } else if (place < nestedFrom_) {
-            counts_[static_cast<std::size_t>(place - kCountsFrom)] = Integer(text);
+            counts_[static_cast<std::size_t>(place - kCountsFrom)] = static_cast<double>(Integer(text));
         } else if (place < attributesFrom_) {
             if (!ParseReal(text)) throw FileError(106, name_, line_);
         } else {
-            counts_[static_cast<std::size_t>(structuralCount_ + place - attributesFrom_)] = Integer(text);
+            counts_[static_cast<std::size_t>(structuralCount_ + place - attributesFrom_)] =
+                static_cast<double>(Integer(text));
         }
     }
 
@@ -175,7 +176,7 @@ private:
     const DesignRows::Visit& visit_;
     Progress& progress_;
     const std::int32_t expected_, nestedFrom_, attributesFrom_, structuralCount_;
-    std::vector<std::int64_t> counts_;
+    std::vector<double> counts_;
     char word_[kLongestNumber + 1];
     std::size_t length_ = 0;
     bool tooLong_ = false;
@@ -235,10 +236,14 @@ std::int64_t LogRegNodeCount(const std::string& path, const std::string& name) {
 
 NetworkRows::NetworkRows(const TStaticSocioNet& net, const LogRegStops& stops, std::vector<TermId> networkTerms)
     : net_(net), row_(stops, net), networkTerms_(std::move(networkTerms)) {
+    values_.resize(static_cast<std::size_t>(ColumnCount()));
     if (networkTerms_.empty()) return;
     const bool dyads = std::any_of(networkTerms_.begin(), networkTerms_.end(), NeedsDyadPartners);
     partners_ = SharedPartnerCache(net, dyads ? PartnerScope::Dyads : PartnerScope::Ties);
-    values_.resize(static_cast<std::size_t>(ColumnCount()));
+    for (const TermId& term : networkTerms_) {
+        weights_.push_back(TermWeights(term, net.NodeCount));
+        real_ = real_ || HasRealValue(term);
+    }
 }
 
 void NetworkRows::ForEachRow(const Visit& visit, Progress& progress, bool report) {
@@ -250,14 +255,12 @@ void NetworkRows::ForEachRow(const Visit& visit, Progress& progress, bool report
     for (std::int32_t i = 1; i < n; ++i) {
         for (std::int32_t j = i + 1; j <= n; ++j) {
             row_.Compute(net_, i, j);
-            if (networkTerms_.empty()) {
-                visit(row_.Counts().data(), net_.Adjacency.Cell(i, j) != 0);
-            } else {
-                std::copy(row_.Counts().begin(), row_.Counts().end(), values_.begin());
-                for (std::size_t t = 0; t < networkTerms_.size(); ++t)
-                    values_[logRegColumns + t] = AddTieChange(networkTerms_[t], net_, partners_, i, j);
-                visit(values_.data(), net_.Adjacency.Cell(i, j) != 0);
+            std::copy(row_.Counts().begin(), row_.Counts().end(), values_.begin());
+            for (std::size_t t = 0; t < networkTerms_.size(); ++t) {
+                const GeometricWeights* weights = weights_[t] ? &*weights_[t] : nullptr;
+                values_[logRegColumns + t] = AddTieChange(networkTerms_[t], net_, partners_, weights, i, j);
             }
+            visit(values_.data(), net_.Adjacency.Cell(i, j) != 0);
             if (report)
                 counter.Tick();
             else if ((++rows & 0x3ff) == 0)

@@ -5,11 +5,13 @@
 // the rows.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "logreg/LogRegFile.h"
 #include "net/TStaticSocioNet.h"
+#include "stats/GeometricWeights.h"
 #include "stats/SharedPartnerCache.h"
 #include "stats/TermList.h"
 
@@ -19,14 +21,17 @@ class Progress;
 
 class DesignRows {
 public:
-    // values: ColumnCount() counts in the order of LogRegLayout::CountColumnNames.
-    using Visit = std::function<void(const std::int64_t* values, bool tie)>;
+    // values: ColumnCount() values in the order of LogRegLayout::CountColumnNames (counts, and
+    // the changes of terms with real values).
+    using Visit = std::function<void(const double* values, bool tie)>;
 
     virtual ~DesignRows() = default;
     virtual std::int32_t ColumnCount() const = 0;
     // One pass over every row; checks for a stop as it goes. With `report`, sets the fraction
     // of the pass done on `progress`.
     virtual void ForEachRow(const Visit& visit, Progress& progress, bool report) = 0;
+    // Whether a column may hold a value that is no whole number (merged rows then keep doubles).
+    virtual bool RealColumns() const { return false; }
 };
 
 // The lines of a LogReg file written with `stops` for `attributeCount` attribute rows, read in
@@ -51,7 +56,8 @@ std::int64_t LogRegNodeCount(const std::string& path, const std::string& name);
 
 // The dyads of a loaded network, in the order of the LogReg file, the columns from
 // LogRegDyadRow; then, when given, a column for each term counted from networks
-// (HasNetworkChange: degree:2, esp:1, nodematch:att1 ...), its change of adding the dyad's tie.
+// (HasNetworkChange: degree:2, esp:1, nodematch:att1, gwesp:0.25 ...), its change of adding the
+// dyad's tie.
 class NetworkRows : public DesignRows {
 public:
     NetworkRows(const TStaticSocioNet& net, const LogRegStops& stops, std::vector<TermId> networkTerms = {});
@@ -59,13 +65,16 @@ public:
         return row_.Layout().CountColumns() + static_cast<std::int32_t>(networkTerms_.size());
     }
     void ForEachRow(const Visit& visit, Progress& progress, bool report) override;
+    bool RealColumns() const override { return real_; }
 
 private:
     const TStaticSocioNet& net_;
     LogRegDyadRow row_;
     std::vector<TermId> networkTerms_;
+    std::vector<std::optional<GeometricWeights>> weights_;  // of each network term
     SharedPartnerCache partners_;
-    std::vector<std::int64_t> values_;
+    std::vector<double> values_;
+    bool real_ = false;
 };
 
 }  // namespace vellamy

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "fit/WeightedRows.h"
+#include "io/NumberFormat.h"
 
 namespace vellamy {
 namespace {
@@ -20,18 +21,24 @@ constexpr long double kCollinearShare = 1e-9L;
 // when the combination's constant is above this share of the column's mean (or of 1).
 constexpr long double kPartnerShare = 1e-6L;
 
+// A whole number as an integer ("3"), a real in the default real form.
+std::string ValueText(double value) {
+    if (value == std::trunc(value) && std::fabs(value) < 0x1p53) return std::to_string(static_cast<std::int64_t>(value));
+    return FormatReal(value);
+}
+
 }  // namespace
 
 Moments MomentsOf(WeightedRows& rows, Progress& progress) {
     const std::int32_t columns = rows.ColumnCount();
     Moments m;
     const auto k = static_cast<Eigen::Index>(columns);
-    m.Min.assign(static_cast<std::size_t>(columns), std::numeric_limits<std::int64_t>::max());
-    m.Max.assign(static_cast<std::size_t>(columns), std::numeric_limits<std::int64_t>::min());
+    m.Min.assign(static_cast<std::size_t>(columns), HUGE_VAL);
+    m.Max.assign(static_cast<std::size_t>(columns), -HUGE_VAL);
     m.Sum = LongVector::Zero(k);
     m.Cross = LongMatrix::Zero(k, k);
     rows.ForEach(
-        [&](const std::int64_t* x, double dyads, double ties) {
+        [&](const double* x, double dyads, double ties) {
             m.Dyads += dyads;
             m.Ties += ties;
             for (Eigen::Index a = 0; a < k; ++a) {
@@ -52,7 +59,7 @@ ColumnChoice ChooseColumns(const Moments& m, const std::vector<std::string>& nam
     std::vector<std::int32_t>& kept = choice.Kept;
     for (std::int32_t c = 0; c < columns; ++c) {
         if (m.Min[c] == m.Max[c]) {
-            choice.Warnings.push_back("constant column " + names[c] + " (" + std::to_string(m.Min[c]) +
+            choice.Warnings.push_back("constant column " + names[c] + " (" + ValueText(m.Min[c]) +
                                       " at every dyad) left out");
             continue;
         }

@@ -17,7 +17,7 @@ class WeightedRows;
 
 struct Moments {
     long double Dyads = 0, Ties = 0;
-    std::vector<std::int64_t> Min, Max;  // of each column
+    std::vector<double> Min, Max;  // of each column
     Eigen::Matrix<long double, Eigen::Dynamic, 1> Sum;  // of each column, over the dyads
     // Of each pair's product, over the dyads; the lower triangle only.
     Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic> Cross;

@@ -30,7 +30,7 @@ PassSums PassAt(WeightedRows& rows, const ScaledColumns& scaled, const Eigen::Ve
     Eigen::VectorXd z(p);
     z[0] = 1;
     rows.ForEach(
-        [&](const std::int64_t* x, double dyads, double ties) {
+        [&](const double* x, double dyads, double ties) {
             scaled.Scale(x, z);
             const double eta = gamma.dot(z);
             const double fitted = 1 / (1 + std::exp(-eta));

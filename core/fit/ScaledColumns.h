@@ -17,9 +17,9 @@ struct ScaledColumns {
 
     Eigen::Index Size() const { return Mean.size(); }
     // The row's coordinates; z[0] (the edge) is left as it is.
-    void Scale(const std::int64_t* x, Eigen::VectorXd& z) const {
+    void Scale(const double* x, Eigen::VectorXd& z) const {
         for (Eigen::Index a = 1; a < Size(); ++a)
-            z[a] = (static_cast<double>(x[Kept[static_cast<std::size_t>(a - 1)]]) - Mean[a]) * InverseScale[a];
+            z[a] = (x[Kept[static_cast<std::size_t>(a - 1)]] - Mean[a]) * InverseScale[a];
     }
 };
 

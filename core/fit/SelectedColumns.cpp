@@ -82,7 +82,7 @@ SelectedColumns::SelectedColumns(DesignRows& source, std::span<const TermId> sou
 
 void SelectedColumns::ForEachRow(const Visit& visit, Progress& progress, bool report) {
     source_.ForEachRow(
-        [&](const std::int64_t* values, bool tie) {
+        [&](const double* values, bool tie) {
             for (std::size_t c = 0; c < picked_.size(); ++c) values_[c] = values[picked_[c]];
             visit(values_.data(), tie);
         },

@@ -40,11 +40,12 @@ public:
                     const std::string& fileName);
     std::int32_t ColumnCount() const override { return static_cast<std::int32_t>(picked_.size()); }
     void ForEachRow(const Visit& visit, Progress& progress, bool report) override;
+    bool RealColumns() const override { return source_.RealColumns(); }
 
 private:
     DesignRows& source_;
     std::vector<std::size_t> picked_;  // source column of each column
-    std::vector<std::int64_t> values_;
+    std::vector<double> values_;
 };
 
 }  // namespace vellamy

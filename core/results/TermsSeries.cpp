@@ -1,10 +1,13 @@
 #include "results/TermsSeries.h"
 
 #include <charconv>
+#include <cmath>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
 #include "io/Errors.h"
+#include "io/NumberFormat.h"
 #include "io/TextReader.h"
 
 namespace vellamy {
@@ -43,9 +46,11 @@ StatsSeries ParseTermsText(const std::string& text, const std::string& displayNa
         for (std::size_t w = 0; w < words.size(); ++w) {
             std::int64_t value = 0;
             const auto [end, error] = std::from_chars(words[w].data(), words[w].data() + words[w].size(), value);
-            if (error != std::errc() || end != words[w].data() + words[w].size())
-                throw FileError(106, displayName, static_cast<int>(number));
-            if (w > 0) series.Values[w - 1].push_back(static_cast<double>(value));
+            const bool whole = error == std::errc() && end == words[w].data() + words[w].size();
+            // The geometrically weighted terms are reals; the sample number is a count.
+            const std::optional<double> real = whole || w == 0 ? std::nullopt : ParseReal(words[w]);
+            if (!whole && !(real && std::isfinite(*real))) throw FileError(106, displayName, static_cast<int>(number));
+            if (w > 0) series.Values[w - 1].push_back(whole ? static_cast<double>(value) : *real);
         }
         if (series.FirstLine == 0) series.FirstLine = number;
         series.LastLine = number;

@@ -15,6 +15,7 @@
 #include "sim/ToggleType.h"
 #include "stats/ChangeKernel.h"
 #include "stats/ModelTerms.h"
+#include "stats/NetworkTermModel.h"
 
 namespace vellamy {
 
@@ -25,6 +26,9 @@ public:
 
     // The model the steps weigh; its attribute rows must not outnumber the network's.
     ModelTerms Model;
+    // The terms by ergm's names the steps weigh beside Model; when any, Start them on the
+    // chain's network before the first step.
+    NetworkTermModel NetworkTerms;
 
     // The latest proposal (DyadI < DyadJ; for a double toggle the removed tie) and whether
     // the step toggled it.

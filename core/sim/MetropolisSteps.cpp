@@ -52,12 +52,15 @@ constexpr auto kTerms = std::make_index_sequence<kStructuralTerms.size()>{};
         if (m.NestedStarOn[k]) sum += static_cast<long double>(m.NestedStarParams[k]) * changes_.NestedStarChange[k];
     for (std::int32_t a = 1; a <= m.AttributeCount; ++a)
         AddAttributeTerms(sum, AttributeTermChanges(changes_, a), AttributeTermParams(m, a));
+    const bool networkTerms = !NetworkTerms.Empty();
+    if (networkTerms) sum += NetworkTerms.ToggleSum(net, i, j);
     if (tieNoTie) sum += logRatios_.Of(edgeChange > 0, net.Adjacency.TieCount(), net.NodeCount);
 
     const double u = rng.UniformReal();
     Toggled = Accept(sum, u) ? 1 : 0;
     // The edge change tells which way the toggle goes: no search for the tie first.
     if (Toggled) edgeChange > 0 ? net.Adjacency.AddTie(i, j) : net.Adjacency.RemoveTie(i, j);
+    if (Toggled && networkTerms) NetworkTerms.AfterToggle(net, i, j);
 }
 
 void MetropolisSampler::SingleToggleStep(TStaticSocioNet& net, RandomGenerator& rng) {
@@ -117,11 +120,12 @@ void MetropolisSampler::DoubleToggleStep(TStaticSocioNet& net, RandomGenerator& 
     // The move changes the statistics as removing (a, b) and then adding (c, d) to the network
     // without (a, b) do: the one-pass changes of the two toggles, with the tie taken out
     // between them, give every double-toggle operation's value at once.
+    const bool networkTerms = !NetworkTerms.Empty();
+    long double sum = networkTerms ? NetworkTerms.MoveSum(net, a, b, c, d) : 0;
     changes_.ComputeDoubleToggleRemoval(net, m, a, b);
     ties.HideTie(a, b);
     changes_.ComputeDoubleToggleAddition(net, m, c, d);
 
-    long double sum = 0;
     AddStructuralTerms(
         sum, m, net.NodeCount, [this](StructuralFamily f) -> const auto& { return changes_.ChangeDouble(f); }, kTerms);
     for (std::int32_t r = 1; r <= m.AttributeCount; ++r)
@@ -134,6 +138,7 @@ void MetropolisSampler::DoubleToggleStep(TStaticSocioNet& net, RandomGenerator& 
     // the slots.
     if (Toggled) {
         ties.ReplaceHiddenTie(c, d);
+        if (networkTerms) NetworkTerms.AfterMove(net, a, b, c, d);
     } else {
         ties.RestoreTie(a, b);
     }

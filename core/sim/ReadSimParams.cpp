@@ -96,6 +96,7 @@ void TSSimNet::ReadSimParams(TextReader& reader, TextReader* attributeFile) {
         else
             ReadAttributeFile(AttFilePath, AttFileName, attributeCount, NodeCount, Attributes, &Warnings);
     }
+    if (!ModelFileName.empty()) ReadModelFile();
 }
 
 }  // namespace vellamy

@@ -39,6 +39,9 @@ TSSimNet::TSSimNet(const TSSimNet& run)
       NetFileFolder(run.NetFileFolder),
       NetworkSaved(run.NetworkSaved),
       TermsFilePath(run.TermsFilePath),
+      ModelFilePath(run.ModelFilePath),
+      ModelFileName(run.ModelFileName),
+      NamedTerms(run.NamedTerms),
       StartNetPath(run.StartNetPath),
       StartNetName(run.StartNetName),
       StartTies(run.StartTies) {}
@@ -74,7 +77,7 @@ void TSSimNet::RunSimulation(std::uint64_t seed, Progress& progress) {
     // Made afresh by every run; its header is committed before the first sample.
     if (!TermsFilePath.empty()) {
         TermsFile = std::make_unique<TextWriter>(TermsFilePath, kTermsFileName);
-        TermsFile->Text(TermTracker(TermTracker::TracedTerms(Model, Toggle()), Toggle()).HeaderLine()).EndLine();
+        TermsFile->Text(TermTracker(TracedTerms(), Toggle()).HeaderLine()).EndLine();
         TermsFile->Commit();
         termsStarted_ = true;
     }

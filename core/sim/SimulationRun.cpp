@@ -79,6 +79,9 @@ void TSSimNet::CreateStartNet(RandomGenerator& rng) {
         Current->Adjacency = *StartTies;
     else if (DoubleToggle)
         PlaceStartTies(rng);
+    for (const auto& [term, coefficient] : NamedTerms)
+        if (coefficient != 0) Sampler.NetworkTerms.Add(term, coefficient, NodeCount);
+    if (!Sampler.NetworkTerms.Empty()) Sampler.NetworkTerms.Start(*Current);
 }
 
 // The double toggle keeps the tie count, so its start network has StartTieCount ties on dyads
@@ -163,6 +166,7 @@ void TSSimNet::WriteSampleOutputs([[maybe_unused]] std::int32_t k, const std::st
         out.Close();
         if (NetworkSaved) NetworkSaved(k);
     }
+    Terms->TakeNamedValues(Sampler.NetworkTerms);
     StatsLines->Add(ChainNumber, {FormatStatisticsLine(counts, Stops()), Terms->SampleLine(k)});
 }
 
@@ -183,7 +187,7 @@ void TSSimNet::RunChain(std::int32_t firstSample, std::int32_t samples, RandomGe
             Tracked->Start(*Current, Stops(), perStep);
             Sampler.ComputeSizeThreeChanges(perStep && std::max(PathStop, PolyStop) >= 3);
         }
-        Terms = std::make_unique<TermTracker>(TermTracker::TracedTerms(Model, Toggle()), Toggle());
+        Terms = std::make_unique<TermTracker>(TracedTerms(), Toggle());
         Terms->Start(*Current);
         RunSteps(burnIn, rng, counter);
         // In 64 bits: the last sample may be the largest 32-bit count itself.

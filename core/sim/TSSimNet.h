@@ -70,6 +70,10 @@ public:
     // result names the files it did write); shared by every chain of the run.
     std::function<void(std::int32_t k)> NetworkSaved;
     std::string TermsFilePath;  // "STerms.txt"; empty: not written
+    // The model from a file of "term coefficient" lines (simulate --model) in place of the
+    // parameter file's; empty: the parameter file's. Its terms by ergm's names, in its order.
+    std::string ModelFilePath, ModelFileName;
+    std::vector<std::pair<TermId, double>> NamedTerms;
     // The network every chain starts from; empty: the empty network (double toggles: line 6's
     // number of ties placed at random). Its node count must be the parameter file's.
     std::string StartNetPath, StartNetName;
@@ -84,6 +88,11 @@ public:
     // From any source (a file, or text in memory): the attribute file from `attributeFile`,
     // or from AttFilePath when that is null.
     void ReadSimParams(TextReader& reader, TextReader* attributeFile);
+    // The model file's lines: a term that is none, an argument out of range, an attribute row
+    // the run lacks or a repeated term is refused naming the file and line.
+    void ReadModelFile();
+    // The terms "STerms.txt" traces: the model's that act in its chain, then the named ones.
+    std::vector<TermId> TracedTerms() const;
 
     // The whole run: read, check, then the chains. Chain c (1..Chains) draws from
     // UnitSeed(seed, c): its start network, its burn-in, then its block of consecutive samples

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "io/Errors.h"
 #include "stats/AttributeTerms.h"
 
 namespace vellamy {
@@ -21,7 +22,18 @@ std::vector<TermId> TermTracker::TracedTerms(const ModelTerms& model, ToggleType
 void TermTracker::AfterStep(const MetropolisSampler& sampler) {
     const bool moved = type_ == ToggleType::Double;
     const std::int64_t edge = moved ? 0 : sampler.EdgeChange;
-    for (std::size_t t = 0; t < terms_.size(); ++t) values_[t] += TermChange(terms_[t], sampler.Changes(), edge, moved);
+    for (std::size_t t = 0; t < terms_.size(); ++t)
+        if (SamplerWeighs(terms_[t])) values_[t] += TermChange(terms_[t], sampler.Changes(), edge, moved);
+}
+
+void TermTracker::TakeNamedValues(const NetworkTermModel& named) {
+    std::size_t next = 0;
+    for (std::size_t t = 0; t < terms_.size(); ++t) {
+        if (SamplerWeighs(terms_[t])) continue;
+        VELLAMY_CHECK(next < named.Terms().size() && named.Terms()[next] == terms_[t],
+                      "a traced term the sampler does not weigh: " + TermName(terms_[t]));
+        values_[t] = named.Value(next++);
+    }
 }
 
 std::string TermTracker::HeaderLine() const {

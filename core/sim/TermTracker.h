@@ -26,6 +26,10 @@ public:
     void Start(const TStaticSocioNet& net) { values_ = CountTerms(net, terms_); }
     // After an accepted step of the sampler: its changes, of the network before the step.
     void AfterStep(const MetropolisSampler& sampler);
+    // Before a sample's line: the terms by ergm's names (the sampler's NetworkTerms, in their
+    // order after the model's) from the histograms the chain keeps, so that each equals its
+    // recount exactly.
+    void TakeNamedValues(const NetworkTermModel& named);
 
     const std::vector<TermId>& Terms() const { return terms_; }
     const std::vector<TermValue>& Values() const { return values_; }

@@ -160,10 +160,10 @@ struct TermKind {
     TermValue (*Count)(const TermId&, CountedNetwork&);
     // Whether a parsed argument lies in the kind's range; null: any.
     bool (*Valid)(const TermId&) = nullptr;
-    // The change of adding the dyad's tie, read off the network and its shared-partner counts
-    // (the terms counted from networks; null for the kernel's terms and the real-valued ones).
-    std::int64_t (*AddChange)(const TermId&, const TStaticSocioNet&, const SharedPartnerCache&, NodeId, NodeId) =
-        nullptr;
+    // The change of adding the dyad's tie, read off the network, its shared-partner counts and
+    // the term's weights (the terms counted from networks; null for the kernel's terms).
+    double (*AddChange)(const TermId&, const TStaticSocioNet&, const SharedPartnerCache&, const GeometricWeights*,
+                        NodeId, NodeId) = nullptr;
 };
 
 // The size after a family's prefix: "star3" is 3; path3 and poly3 are refused (the size-3
@@ -228,7 +228,7 @@ std::optional<TermId> RowTerm(std::string_view name, std::string_view prefix, Te
 constexpr const char* kNodemixCells[] = {"", "1-1", "0-1"};
 
 // A toggle's change as the change of adding the tie: negated where the tie is there.
-std::int64_t Added(const TStaticSocioNet& net, NodeId i, NodeId j, std::int64_t toggleChange) {
+double Added(const TStaticSocioNet& net, NodeId i, NodeId j, double toggleChange) {
     return net.Adjacency.Tie(i, j) ? -toggleChange : toggleChange;
 }
 AttributeMix MixOf(const TermId& t) {
@@ -238,20 +238,38 @@ AttributeMix MixOf(const TermId& t) {
         default: return t.Term == 1 ? AttributeMix::BothOnes : AttributeMix::Mixed;
     }
 }
-std::int64_t MixAddChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache&, NodeId i, NodeId j) {
-    return Added(net, i, j, AttributeMixChange(net, MixOf(t), t.Row, i, j));
+double MixAddChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache&, const GeometricWeights*,
+                    NodeId i, NodeId j) {
+    return Added(net, i, j, static_cast<double>(AttributeMixChange(net, MixOf(t), t.Row, i, j)));
 }
-std::int64_t DegreeAddChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache&, NodeId i, NodeId j) {
+double DegreeAddChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache&, const GeometricWeights*,
+                       NodeId i, NodeId j) {
     const std::int32_t k = t.Family == TermId::Kind::Isolates ? 0 : IntegerArgument(t);
-    return Added(net, i, j, DegreeChange(net, k, i, j));
+    return Added(net, i, j, static_cast<double>(DegreeChange(net, k, i, j)));
 }
-std::int64_t EspAddChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache& partners, NodeId i,
-                          NodeId j) {
-    return Added(net, i, j, EspChange(net, partners, IntegerArgument(t), i, j));
+double EspAddChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache& partners,
+                    const GeometricWeights*, NodeId i, NodeId j) {
+    return Added(net, i, j, static_cast<double>(EspChange(net, partners, IntegerArgument(t), i, j)));
 }
-std::int64_t DspAddChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache& partners, NodeId i,
-                          NodeId j) {
-    return Added(net, i, j, DspChange(net, partners, IntegerArgument(t), i, j));
+double DspAddChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache& partners,
+                    const GeometricWeights*, NodeId i, NodeId j) {
+    return Added(net, i, j, static_cast<double>(DspChange(net, partners, IntegerArgument(t), i, j)));
+}
+double GwespAddChange(const TermId&, const TStaticSocioNet& net, const SharedPartnerCache& partners,
+                      const GeometricWeights* weights, NodeId i, NodeId j) {
+    return Added(net, i, j, GwespChange(net, partners, *weights, i, j));
+}
+double GwdspAddChange(const TermId&, const TStaticSocioNet& net, const SharedPartnerCache& partners,
+                      const GeometricWeights* weights, NodeId i, NodeId j) {
+    return Added(net, i, j, GwdspChange(net, partners, *weights, i, j));
+}
+double GwdegreeAddChange(const TermId&, const TStaticSocioNet& net, const SharedPartnerCache&,
+                         const GeometricWeights* weights, NodeId i, NodeId j) {
+    return Added(net, i, j, GwdegreeChange(net, *weights, i, j));
+}
+double AltkstarAddChange(const TermId&, const TStaticSocioNet& net, const SharedPartnerCache&,
+                         const GeometricWeights* weights, NodeId i, NodeId j) {
+    return Added(net, i, j, AltkstarChange(net, *weights, i, j));
 }
 
 constexpr TermKind kTermKinds[] = {
@@ -334,27 +352,27 @@ constexpr TermKind kTermKinds[] = {
          const auto weights = GeometricWeights::FromDecay(RealArgument(t), net.Net().NodeCount);
          return RealValue(weights.GeometricSum(net.SharedPartners().Edgewise));
      },
-     DecayValid},
+     DecayValid, GwespAddChange},
     {TermId::Kind::Gwdsp, true, ArgumentForm::Real, "gwdsp", nullptr, nullptr, NoParameter, NotSampled, NotInKernel,
      [](const TermId& t, CountedNetwork& net) {
          const auto weights = GeometricWeights::FromDecay(RealArgument(t), net.Net().NodeCount);
          return RealValue(weights.GeometricSum(net.SharedPartners().Dyadwise));
      },
-     DecayValid},
+     DecayValid, GwdspAddChange},
     {TermId::Kind::Gwdegree, true, ArgumentForm::Real, "gwdegree", nullptr, nullptr, NoParameter, NotSampled,
      NotInKernel,
      [](const TermId& t, CountedNetwork& net) {
          const auto weights = GeometricWeights::FromDecay(RealArgument(t), net.Net().NodeCount);
          return RealValue(GwdegreeValue(net.Degrees(), weights));
      },
-     DecayValid},
+     DecayValid, GwdegreeAddChange},
     {TermId::Kind::Altkstar, true, ArgumentForm::Real, "altkstar", nullptr, nullptr, NoParameter, NotSampled,
      NotInKernel,
      [](const TermId& t, CountedNetwork& net) {
          const auto weights = GeometricWeights::FromAlternatingWeight(RealArgument(t), net.Net().NodeCount);
          return RealValue(AltkstarValue(net.Degrees(), weights));
      },
-     LambdaValid},
+     LambdaValid, AltkstarAddChange},
     {TermId::Kind::Degree, false, ArgumentForm::Integer, "degree", nullptr, nullptr, NoParameter, NotSampled,
      NotInKernel,
      [](const TermId& t, CountedNetwork& net) { return TermValue{HistogramAt(net.Degrees(), IntegerArgument(t))}; },
@@ -424,13 +442,26 @@ bool HasRealValue(const TermId& term) { return KindOf(term).RealValue; }
 bool SamplerWeighs(const TermId& term) { return term.Family <= TermId::Kind::Attribute; }
 bool IsLogRegColumn(const TermId& term) { return term.Family <= TermId::Kind::Attribute; }
 bool HasNetworkChange(const TermId& term) { return KindOf(term).AddChange != nullptr; }
-bool NeedsDyadPartners(const TermId& term) { return term.Family == TermId::Kind::Dsp; }
+bool NeedsDyadPartners(const TermId& term) {
+    return term.Family == TermId::Kind::Dsp || term.Family == TermId::Kind::Gwdsp;
+}
 
-std::int64_t AddTieChange(const TermId& term, const TStaticSocioNet& net, const SharedPartnerCache& partners, NodeId i,
-                          NodeId j) {
+std::optional<GeometricWeights> TermWeights(const TermId& term, std::int64_t nodeCount) {
+    switch (term.Family) {
+        case TermId::Kind::Gwesp:
+        case TermId::Kind::Gwdsp:
+        case TermId::Kind::Gwdegree: return GeometricWeights::FromDecay(RealArgument(term), nodeCount);
+        case TermId::Kind::Altkstar: return GeometricWeights::FromAlternatingWeight(RealArgument(term), nodeCount);
+        default: return std::nullopt;
+    }
+}
+
+double AddTieChange(const TermId& term, const TStaticSocioNet& net, const SharedPartnerCache& partners,
+                    const GeometricWeights* weights, NodeId i, NodeId j) {
     const TermKind& kind = KindOf(term);
     VELLAMY_CHECK(kind.AddChange, "a network change of a term without one: " + TermName(term));
-    return kind.AddChange(term, net, partners, i, j);
+    VELLAMY_CHECK(weights || !kind.RealValue, "the change of " + TermName(term) + " without its weights");
+    return kind.AddChange(term, net, partners, weights, i, j);
 }
 
 double AsReal(const TermId& term, const TermValue& value) {

@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "stats/GeometricWeights.h"
 #include "stats/ModelTerms.h"
 
 namespace vellamy {
@@ -63,14 +64,18 @@ bool SamplerWeighs(const TermId& term);
 // Whether the term is a column of the LogReg files (of some stop sizes).
 bool IsLogRegColumn(const TermId& term);
 // Whether the term's change is read off the network (AddTieChange) rather than the kernel: the
-// whole-number terms by ergm's names, the pseudo-likelihood's columns from networks.
+// terms by ergm's names, the pseudo-likelihood's columns from networks.
 bool HasNetworkChange(const TermId& term);
 // Whether AddTieChange of the term needs every dyad's shared partners (else the ties' serve).
 bool NeedsDyadPartners(const TermId& term);
+// The weights of a geometrically weighted term (gwesp, gwdsp, gwdegree, altkstar) on a network
+// of `nodeCount` nodes; nothing for the other terms.
+std::optional<GeometricWeights> TermWeights(const TermId& term, std::int64_t nodeCount);
 // The change of adding {i, j}'s tie (the pseudo-likelihood's column), read off the network and
-// its shared-partner counts (stats/SharedPartnerCache.h); only for HasNetworkChange terms.
-std::int64_t AddTieChange(const TermId& term, const TStaticSocioNet& net, const SharedPartnerCache& partners,
-                          std::int32_t i, std::int32_t j);
+// its shared-partner counts (stats/SharedPartnerCache.h), with the term's TermWeights where it has
+// them; only for HasNetworkChange terms. A whole number for the terms without real values.
+double AddTieChange(const TermId& term, const TStaticSocioNet& net, const SharedPartnerCache& partners,
+                    const GeometricWeights* weights, std::int32_t i, std::int32_t j);
 // The value as a real: a fit's sample difference, a mean.
 double AsReal(const TermId& term, const TermValue& value);
 // The value as a file writes it: an integer, or the default real form.

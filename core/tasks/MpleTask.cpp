@@ -74,9 +74,6 @@ void FitBatch(const MpleInputs& inputs, const std::vector<TermId>* given, Progre
             throw InputError("The term " + TermName(term) + " is no column of the LogReg files: fit it from the "
                              "networks with --from networks",
                              LogRegFileName(units.First));
-        if (!HasNetworkChange(term))
-            throw InputError("The pseudo-likelihood fit takes whole-number columns; " + TermName(term) +
-                             " has real values and is not fitted yet (vellamy count --terms gives its value)");
         networkTerms.push_back(term);
     }
     const LogRegStops rowStops = chosen && inputs.FromNetworks ? StopsForTerms(terms) : stops;

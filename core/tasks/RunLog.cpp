@@ -153,6 +153,7 @@ RunLogEntry DescribeRun(const SimulateInputs& in) {
                            Stops(in.StarStop, in.PathStop, in.PolyStop) +
                            LogOption("chains", Integer(in.Chains)) +
                            (in.StartNet.empty() ? std::string() : LogOption("start-net", in.StartNet)) +
+                           (in.ModelFile.empty() ? std::string() : LogOption("model", in.ModelFile)) +
                            LogOption("jobs", Integer(in.Jobs)),
                        {SingleOutput(kStatsFileName), SingleOutput(kDiagnosticsFileName),
                         SingleOutput(kTermsFileName)});

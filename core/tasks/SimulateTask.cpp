@@ -79,6 +79,10 @@ void RunTask(const SimulateInputs& inputs, std::uint64_t seed, Progress& progres
         run.StartNetName = inputs.StartNet;
         run.StartNetPath = ResolveIn(inputs.Folder, inputs.StartNet);
     }
+    if (!inputs.ModelFile.empty()) {
+        run.ModelFileName = inputs.ModelFile;
+        run.ModelFilePath = ResolveIn(inputs.Folder, inputs.ModelFile);
+    }
     run.SaveNets = inputs.SaveNets;
     run.StarStop = inputs.StarStop;
     run.PathStop = inputs.PathStop;

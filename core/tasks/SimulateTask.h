@@ -23,6 +23,7 @@ struct SimulateInputs {
     std::int32_t Chains = 1;  // independent chains sharing the samples, chain c from UnitSeed(seed, c)
     std::int32_t Jobs = 1;    // workers, each with one chain
     std::string StartNet{};   // the network file every chain starts from; empty: the empty network
+    std::string ModelFile{};  // "term coefficient" lines in place of the parameter file's model; empty: none
 };
 
 // Runs the simulation's chains from `seed` (TSSimNet::RunSimulation), writing "STerms.txt"

@@ -58,6 +58,7 @@ const ControlCase kControls[] = {
     {"SParamFileBox", Kind::Field, {}, {}, "SParams.evn", -1},
     {"SAttFileBox", Kind::Field, {}, {}, "iduy2-attnull.txt", -1},
     {"StartNetBox", Kind::Field, {}, {}, "", -1},
+    {"ModelFileBox", Kind::Field, {}, {}, "", -1},
     {"ToggleType", Kind::Radio, "ToggleType", {"Single Toggle", "Double Toggle", "Tie/No-Tie Toggle"}, {}, 0},
     {"Results", Kind::Radio, "Save", {"stats only", "nets and stats"}, {}, 1},
     {"StarStopEdit", Kind::Field, {}, {}, "0", -1},
@@ -321,6 +322,7 @@ TEST(MainWindow, EachButtonHandsItsTaskTheFieldsAtTheClick) {
     Type(form, "SParamFileBox", "my params.evn ");  // file names are taken as typed
     Type(form, "SAttFileBox", "att.txt");
     Type(form, "StartNetBox", "SNet9.txt");
+    Type(form, "ModelFileBox", "school.model");
     Choose(form, "ToggleType", 1);
     Choose(form, "Results", 0);
     Type(form, "StarStopEdit", "  4");  // blanks before a number are fine
@@ -345,6 +347,7 @@ TEST(MainWindow, EachButtonHandsItsTaskTheFieldsAtTheClick) {
     EXPECT_EQ(recorder.simulate->AttFile, "att.txt");
     EXPECT_EQ(recorder.simulate->Toggle, ToggleType::Double);
     EXPECT_EQ(recorder.simulate->StartNet, "SNet9.txt");
+    EXPECT_EQ(recorder.simulate->ModelFile, "school.model");
     EXPECT_FALSE(recorder.simulate->SaveNets);
     EXPECT_EQ(recorder.simulate->StarStop, 4);
     EXPECT_EQ(recorder.simulate->PathStop, 5);
@@ -397,6 +400,7 @@ TEST(MainWindow, WithTheDefaultsTheSimulationGetsZeroStopSizesAndReportsItsTime)
     EXPECT_EQ(recorder.simulate->AttFile, "iduy2-attnull.txt");
     EXPECT_EQ(recorder.simulate->Toggle, ToggleType::Single);
     EXPECT_EQ(recorder.simulate->StartNet, "");
+    EXPECT_EQ(recorder.simulate->ModelFile, "");
     EXPECT_TRUE(recorder.simulate->SaveNets);
     EXPECT_EQ(recorder.simulate->StarStop, 0);
     EXPECT_EQ(recorder.simulate->PathStop, 0);
@@ -740,7 +744,7 @@ TEST(MainWindow, TabGoesGroupByGroupInTheOrderOfTheTasks) {
         widget = widget->nextInFocusChain();
     } while (widget != Find(form, "SimulateButton") && order.size() < 100);
     const QStringList expected{
-        "SimulateButton", "SParamFileBox", "SAttFileBox", "StartNetBox", "ToggleType", "Results",
+        "SimulateButton", "SParamFileBox", "SAttFileBox", "StartNetBox", "ModelFileBox", "ToggleType", "Results",
         "StarStopEdit", "PathStopEdit", "PolyStopEdit", "NestedStarStopEdit",
         "LogRegButton", "SNetCountBox", "LogRegAttFileBox",
         "StatCountButton", "CountStatFileBox",

@@ -196,7 +196,7 @@ TEST(LogisticFit, LogRegLinesThatDoNotFitTheSizesAreRefused) {
         LogRegFileRows rows(folder.File("SLogReg1.txt"), "SLogReg1.txt", stops, 1);
         Progress progress;
         try {
-            rows.ForEachRow([](const std::int64_t*, bool) {}, progress, false);
+            rows.ForEachRow([](const double*, bool) {}, progress, false);
             ADD_FAILURE() << c.message;
         } catch (const VellamyError& error) {
             EXPECT_EQ(error.Message(), c.message);
@@ -214,7 +214,7 @@ TEST(LogisticFit, ReadsLogRegLinesWithTheirNestedStarsPassedOver) {
     LogRegFileRows rows(folder.File("SLogReg1.txt"), "SLogReg1.txt", stops, 1);
     Progress progress;
     std::vector<std::int64_t> seen;
-    rows.ForEachRow([&](const std::int64_t* values, bool tie) {
+    rows.ForEachRow([&](const double* values, bool tie) {
         seen.assign(values, values + rows.ColumnCount());
         EXPECT_TRUE(tie);
     }, progress, false);

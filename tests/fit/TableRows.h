@@ -25,7 +25,10 @@ public:
     std::int32_t ColumnCount() const override { return columns_; }
     void ForEachRow(const Visit& visit, Progress&, bool) override {
         ++passes;
-        for (std::size_t r = 0; r < x_.size(); ++r) visit(x_[r].data(), ties_[r] != 0);
+        for (std::size_t r = 0; r < x_.size(); ++r) {
+            const std::vector<double> row(x_[r].begin(), x_[r].end());
+            visit(row.data(), ties_[r] != 0);
+        }
     }
     int passes = 0;
 

@@ -19,7 +19,7 @@ using Weighted = std::map<std::vector<std::int64_t>, std::pair<double, double>>;
 Weighted PassOf(WeightedRows& rows, Progress& progress, int* visits) {
     Weighted seen;
     rows.ForEach(
-        [&](const std::int64_t* x, double dyads, double ties) {
+        [&](const double* x, double dyads, double ties) {
             ++*visits;
             auto& [d, t] = seen[std::vector<std::int64_t>(x, x + rows.ColumnCount())];
             d += dyads;

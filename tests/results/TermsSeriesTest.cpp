@@ -24,9 +24,14 @@ TEST(TermsSeries, ReadsTheColumnsTheHeaderNames) {
     EXPECT_THROW(AppendSeries(longer, s), VellamyError);
 }
 
-TEST(TermsSeries, RefusesALineOfAnotherLengthAValueThatIsNoIntegerAndNoHeader) {
+// A term's value may be a real (gwesp:0.25 in the default real form); the sample number may not.
+TEST(TermsSeries, RefusesALineOfAnotherLengthAValueThatIsNoNumberAndNoHeader) {
+    const StatsSeries reals = ParseTermsText("sample gwesp:0.25\r\n1  1.25000000000000E+0001\r\n", "STerms.txt");
+    ASSERT_EQ(reals.Values.size(), 1u);
+    EXPECT_EQ(reals.Values[0], std::vector<double>{12.5});
     for (const auto& [text, line] : std::vector<std::pair<std::string, int>>{
-             {"sample edge\r\n1 4\r\n2 5 6\r\n", 3}, {"sample edge\r\n1 4.5\r\n", 2}, {"1 4\r\n", 1}, {"", 0}}) {
+             {"sample edge\r\n1 4\r\n2 5 6\r\n", 3}, {"sample edge\r\n1 4x\r\n", 2}, {"sample edge\r\n1.5 4\r\n", 2},
+             {"sample edge\r\n1 inf\r\n", 2}, {"1 4\r\n", 1}, {"", 0}}) {
         try {
             ParseTermsText(text, "STerms.txt");
             ADD_FAILURE() << text;

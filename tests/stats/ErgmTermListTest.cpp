@@ -23,7 +23,7 @@ TEST(ErgmTermList, NamesReadBackAsThemselves) {
         EXPECT_FALSE(IsLogRegColumn(*term)) << name;
         const bool real = name.starts_with("gw") || name.starts_with("altkstar");
         EXPECT_EQ(HasRealValue(*term), real) << name;
-        EXPECT_EQ(HasNetworkChange(*term), !real) << name;
+        EXPECT_TRUE(HasNetworkChange(*term)) << name;
     }
     EXPECT_EQ(ParseTermList("edge, gwesp:0.25 ,nodematch:att1").size(), 3u);
     for (const char* old : {"edge", "star2", "triangle", "att1:mixed-dyad"}) {
@@ -71,12 +71,19 @@ TEST(ErgmTermList, NetworkColumnsAreTheChangesOfAddingTheTie) {
             const TermId term = *ParseTermName(name);
             if (!HasNetworkChange(term)) continue;
             const auto reference = testing::ErgmTermNamed(name);
+            const auto weights = TermWeights(term, net.NodeCount);
             for (NodeId i = 1; i < net.NodeCount; ++i)
                 for (NodeId j = i + 1; j <= net.NodeCount; ++j) {
                     const double change = reference.Change(net, dyads, i, j);
                     const double added = net.Adjacency.Tie(i, j) ? -change : change;
                     const SharedPartnerCache& partners = NeedsDyadPartners(term) ? dyads : ties;
-                    ASSERT_EQ(static_cast<double>(AddTieChange(term, net, partners, i, j)), added)
+                    const double column = AddTieChange(term, net, partners, weights ? &*weights : nullptr, i, j);
+                    // The real-valued ones are the same sum of powers in another order.
+                    if (HasRealValue(term))
+                        ASSERT_NEAR(column, added, 1e-12 * (1 + std::fabs(added)))
+                            << name << " on " << netName << " at " << i << "-" << j;
+                    else
+                        ASSERT_EQ(column, added)
                         << name << " on " << netName << " at " << i << "-" << j;
                 }
         }

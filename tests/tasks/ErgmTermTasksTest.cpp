@@ -1,7 +1,7 @@
 // The terms by ergm's names in the tasks: `count --terms` prints each term's value (ergm's, on
-// faux.mesa.high); `mple --from networks` fits the whole-number ones, nodematch exactly as the
-// mixed-dyad term it is the complement of; the LogReg files, the maximum-likelihood fit and the
-// pseudo-likelihood's real columns refuse them, saying what to use.
+// faux.mesa.high); `mple --from networks` fits them, nodematch exactly as the mixed-dyad term it
+// is the complement of, gwesp as ergm does; the LogReg files and the maximum-likelihood fit
+// refuse them, saying what to use.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -78,6 +78,29 @@ TEST(ErgmTermTasks, MpleFromNetworksFitsNodematchAsTheComplementOfMixedDyad) {
     EXPECT_EQ(more.Names.size(), 4u);
 }
 
+// ergm 4.6.0's MPLE of edges + nodematch("att1") + gwesp(0.25, fixed = TRUE) on faux.mesa.high
+// (tests/data/ergm-terms.json, "mple"). A gwesp column is real: a fit that rounded it, or merged
+// rows by a rounded key, would be off in the third digit.
+TEST(ErgmTermTasks, MpleFromNetworksFitsGwespAsErgmDoes) {
+    MesaFolder mesa;
+    Progress progress;
+    mesa.Inputs.Terms = "edge,nodematch:att1,gwesp:0.25";
+    const FitTable fit = *RunMple(mesa.Inputs, progress).Fit;
+    ASSERT_EQ(fit.Batch.Entered, 1);
+    const double coef[] = {-5.64992419047267, 0.488812528488353, 1.71372944624092};
+    const double se[] = {0.144018844894101, 0.163408077065712, 0.0627102331183904};
+    // SMple.txt's network line: the estimates, then their standard errors (ergm's glm stops a
+    // step sooner: its errors are of the information one step back, 2e-5 of themselves off).
+    std::istringstream line(mesa.Folder.Read("SMple.txt").substr(mesa.Folder.Read("SMple.txt").find("\n1 ") + 1));
+    double network = 0, estimates[3], errors[3];
+    line >> network >> estimates[0] >> estimates[1] >> estimates[2] >> errors[0] >> errors[1] >> errors[2];
+    for (std::size_t c = 0; c < 3; ++c) {
+        EXPECT_NEAR(fit.Summary.Mean[c], coef[c], 1e-6) << fit.Names[c];
+        EXPECT_NEAR(estimates[c], coef[c], 1e-6) << fit.Names[c];
+        EXPECT_NEAR(errors[c], se[c], 1e-4 * se[c]) << fit.Names[c];
+    }
+}
+
 TEST(ErgmTermTasks, TheirRefusalsSayWhatToUse) {
     MesaFolder mesa;
     Progress progress;
@@ -94,9 +117,6 @@ TEST(ErgmTermTasks, TheirRefusalsSayWhatToUse) {
     mesa.Inputs.Terms = "edge,nodematch:att1";
     EXPECT_EQ(message([&] { RunMple(mesa.Inputs, progress); }),
               "The term nodematch:att1 is no column of the LogReg files: fit it from the networks with --from networks");
-    mesa.Inputs.FromNetworks = true;
-    mesa.Inputs.Terms = "edge,gwesp:0.25";
-    EXPECT_NE(message([&] { RunMple(mesa.Inputs, progress); }).find("gwesp:0.25 has real values"), std::string::npos);
     EXPECT_FALSE(mesa.Folder.Exists("SMple.txt"));
     FitInputs fit;
     fit.Folder = mesa.Folder.Path();
