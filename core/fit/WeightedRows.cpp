@@ -54,7 +54,7 @@ public:
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
             const std::uint32_t held = slots_[slot];
             if (held == 0) break;
-            if (std::memcmp(scratch_.data(), Row(held - 1), sizeof(Cell) * scratch_.size()) == 0) {
+            if (scratch_.empty() || std::memcmp(scratch_.data(), Row(held - 1), sizeof(Cell) * scratch_.size()) == 0) {
                 Counts(held - 1)[0] += 1;
                 Counts(held - 1)[1] += tie;
                 return true;
