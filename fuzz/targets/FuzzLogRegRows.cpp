@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LogRegFileRows rows(file.Path(), "SLogReg1.txt", stops, (data[0] >> 7) & 1);
         Progress progress;
         LogRegNodeCount(file.Path(), "SLogReg1.txt");
-        rows.ForEachRow([](const std::int64_t*, bool) {}, progress, false);
+        rows.ForEachRow([](const double*, bool) {}, progress, false);
     });
     return 0;
 }
