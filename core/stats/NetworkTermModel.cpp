@@ -1,7 +1,6 @@
 #include "stats/NetworkTermModel.h"
 
 #include "io/Errors.h"
-#include "stats/AttributeMixTerms.h"
 #include "stats/DegreeTerms.h"
 #include "stats/SharedPartnerTerms.h"
 
@@ -12,14 +11,6 @@ std::int32_t CountArgument(const TermId& term) {
     if (term.Family == TermId::Kind::Isolates) return 0;
     const auto* value = std::get_if<std::int32_t>(&term.Argument);
     return value ? *value : -1;
-}
-
-AttributeMix MixOfTerm(const TermId& term) {
-    switch (term.Family) {
-        case TermId::Kind::Nodematch: return AttributeMix::Match;
-        case TermId::Kind::Nodefactor: return AttributeMix::Factor;
-        default: return term.Term == 1 ? AttributeMix::BothOnes : AttributeMix::Mixed;
-    }
 }
 
 TrackedPartners PartnersOf(const TermId& term) {
@@ -57,57 +48,26 @@ void NetworkTermModel::Start(const TStaticSocioNet& net) {
 
 long double NetworkTermModel::ToggleSum(const TStaticSocioNet& net, NodeId i, NodeId j) {
     VELLAMY_CHECK(started_, "a step of terms by ergm's names before their start");
-    const SharedPartnerCache& partners = tracker_.Partners();
     long double sum = 0;
     for (std::size_t t = 0; t < terms_.size(); ++t) {
-        const TermId& term = terms_[t];
-        const GeometricWeights* w = weights_[t] ? &*weights_[t] : nullptr;
-        double change = 0;
-        switch (term.Family) {
-            case TermId::Kind::Gwesp: change = GwespChange(net, partners, *w, i, j); break;
-            case TermId::Kind::Gwdsp: change = GwdspChange(net, partners, *w, i, j); break;
-            case TermId::Kind::Gwdegree: change = GwdegreeChange(net, *w, i, j); break;
-            case TermId::Kind::Altkstar: change = AltkstarChange(net, *w, i, j); break;
-            case TermId::Kind::Degree:
-            case TermId::Kind::Isolates:
-                change = static_cast<double>(DegreeChange(net, CountArgument(term), i, j));
-                break;
-            case TermId::Kind::Esp: change = static_cast<double>(EspChange(net, partners, CountArgument(term), i, j)); break;
-            case TermId::Kind::Dsp: change = static_cast<double>(DspChange(net, partners, CountArgument(term), i, j)); break;
-            default: change = static_cast<double>(AttributeMixChange(net, MixOfTerm(term), term.Row, i, j)); break;
-        }
-        changes_[t] = change;
-        sum += static_cast<long double>(change) * coefficients_[t];
+        changes_[t] = NetworkToggleChange(terms_[t], net, tracker_.Partners(), WeightsOf(t), i, j);
+        sum += static_cast<long double>(changes_[t]) * coefficients_[t];
     }
     return sum;
 }
 
 long double NetworkTermModel::MoveSum(const TStaticSocioNet& net, NodeId a, NodeId b, NodeId c, NodeId d) {
     VELLAMY_CHECK(started_, "a step of terms by ergm's names before their start");
-    const SharedPartnerCache& partners = tracker_.Partners();
     long double sum = 0;
     for (std::size_t t = 0; t < terms_.size(); ++t) {
-        const TermId& term = terms_[t];
-        const GeometricWeights* w = weights_[t] ? &*weights_[t] : nullptr;
-        const std::int32_t k = CountArgument(term);
-        double change = 0;
-        switch (term.Family) {
-            case TermId::Kind::Gwesp: change = GwespMoveChange(net, partners, *w, a, b, c, d); break;
-            case TermId::Kind::Gwdsp: change = GwdspMoveChange(net, partners, *w, a, b, c, d); break;
-            case TermId::Kind::Gwdegree: change = GwdegreeMoveChange(net, *w, a, b, c, d); break;
-            case TermId::Kind::Altkstar: change = AltkstarMoveChange(net, *w, a, b, c, d); break;
-            case TermId::Kind::Degree:
-            case TermId::Kind::Isolates: change = static_cast<double>(DegreeMoveChange(net, k, a, b, c, d)); break;
-            case TermId::Kind::Esp: change = static_cast<double>(EspMoveChange(net, partners, k, a, b, c, d)); break;
-            case TermId::Kind::Dsp: change = static_cast<double>(DspMoveChange(net, partners, k, a, b, c, d)); break;
-            default:
-                change = static_cast<double>(AttributeMixMoveChange(net, MixOfTerm(term), term.Row, a, b, c, d));
-                break;
-        }
-        changes_[t] = change;
-        sum += static_cast<long double>(change) * coefficients_[t];
+        changes_[t] = NetworkMoveChange(terms_[t], net, tracker_.Partners(), WeightsOf(t), a, b, c, d);
+        sum += static_cast<long double>(changes_[t]) * coefficients_[t];
     }
     return sum;
+}
+
+const GeometricWeights* NetworkTermModel::WeightsOf(std::size_t t) const {
+    return weights_[t] ? &*weights_[t] : nullptr;
 }
 
 void NetworkTermModel::AfterToggle(const TStaticSocioNet& net, NodeId i, NodeId j) {

@@ -47,6 +47,7 @@ public:
 
 private:
     void KeepMixCounts();
+    const GeometricWeights* WeightsOf(std::size_t t) const;
 
     std::vector<TermId> terms_;
     std::vector<double> coefficients_;

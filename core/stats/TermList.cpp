@@ -160,10 +160,12 @@ struct TermKind {
     TermValue (*Count)(const TermId&, CountedNetwork&);
     // Whether a parsed argument lies in the kind's range; null: any.
     bool (*Valid)(const TermId&) = nullptr;
-    // The change of adding the dyad's tie, read off the network, its shared-partner counts and
-    // the term's weights (the terms counted from networks; null for the kernel's terms).
-    double (*AddChange)(const TermId&, const TStaticSocioNet&, const SharedPartnerCache&, const GeometricWeights*,
-                        NodeId, NodeId) = nullptr;
+    // The changes of toggling a dyad and of a tie move, read off the network, its shared-partner
+    // counts and the term's weights (the terms counted from networks; null for the kernel's terms).
+    double (*ToggleChange)(const TermId&, const TStaticSocioNet&, const SharedPartnerCache&, const GeometricWeights*,
+                           NodeId, NodeId) = nullptr;
+    double (*MoveChange)(const TermId&, const TStaticSocioNet&, const SharedPartnerCache&, const GeometricWeights*,
+                         NodeId, NodeId, NodeId, NodeId) = nullptr;
 };
 
 // The size after a family's prefix: "star3" is 3; path3 and poly3 are refused (the size-3
@@ -238,38 +240,72 @@ AttributeMix MixOf(const TermId& t) {
         default: return t.Term == 1 ? AttributeMix::BothOnes : AttributeMix::Mixed;
     }
 }
-double MixAddChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache&, const GeometricWeights*,
-                    NodeId i, NodeId j) {
-    return Added(net, i, j, static_cast<double>(AttributeMixChange(net, MixOf(t), t.Row, i, j)));
-}
-double DegreeAddChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache&, const GeometricWeights*,
+// The changes of the terms read off the network: of toggling {i, j}, and of the tie move
+// {a, b} -> {c, d}.
+double MixToggleChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache&, const GeometricWeights*,
                        NodeId i, NodeId j) {
-    const std::int32_t k = t.Family == TermId::Kind::Isolates ? 0 : IntegerArgument(t);
-    return Added(net, i, j, static_cast<double>(DegreeChange(net, k, i, j)));
+    return static_cast<double>(AttributeMixChange(net, MixOf(t), t.Row, i, j));
 }
-double EspAddChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache& partners,
-                    const GeometricWeights*, NodeId i, NodeId j) {
-    return Added(net, i, j, static_cast<double>(EspChange(net, partners, IntegerArgument(t), i, j)));
+double MixMoveChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache&, const GeometricWeights*,
+                     NodeId a, NodeId b, NodeId c, NodeId d) {
+    return static_cast<double>(AttributeMixMoveChange(net, MixOf(t), t.Row, a, b, c, d));
 }
-double DspAddChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache& partners,
-                    const GeometricWeights*, NodeId i, NodeId j) {
-    return Added(net, i, j, static_cast<double>(DspChange(net, partners, IntegerArgument(t), i, j)));
+std::int32_t DegreeOf(const TermId& t) { return t.Family == TermId::Kind::Isolates ? 0 : IntegerArgument(t); }
+double DegreeToggleChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache&,
+                          const GeometricWeights*, NodeId i, NodeId j) {
+    return static_cast<double>(DegreeChange(net, DegreeOf(t), i, j));
 }
-double GwespAddChange(const TermId&, const TStaticSocioNet& net, const SharedPartnerCache& partners,
-                      const GeometricWeights* weights, NodeId i, NodeId j) {
-    return Added(net, i, j, GwespChange(net, partners, *weights, i, j));
+double DegreeMoveChangeOf(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache&,
+                          const GeometricWeights*, NodeId a, NodeId b, NodeId c, NodeId d) {
+    return static_cast<double>(DegreeMoveChange(net, DegreeOf(t), a, b, c, d));
 }
-double GwdspAddChange(const TermId&, const TStaticSocioNet& net, const SharedPartnerCache& partners,
-                      const GeometricWeights* weights, NodeId i, NodeId j) {
-    return Added(net, i, j, GwdspChange(net, partners, *weights, i, j));
+double EspToggleChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache& partners,
+                       const GeometricWeights*, NodeId i, NodeId j) {
+    return static_cast<double>(EspChange(net, partners, IntegerArgument(t), i, j));
 }
-double GwdegreeAddChange(const TermId&, const TStaticSocioNet& net, const SharedPartnerCache&,
+double EspMoveChangeOf(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache& partners,
+                       const GeometricWeights*, NodeId a, NodeId b, NodeId c, NodeId d) {
+    return static_cast<double>(EspMoveChange(net, partners, IntegerArgument(t), a, b, c, d));
+}
+double DspToggleChange(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache& partners,
+                       const GeometricWeights*, NodeId i, NodeId j) {
+    return static_cast<double>(DspChange(net, partners, IntegerArgument(t), i, j));
+}
+double DspMoveChangeOf(const TermId& t, const TStaticSocioNet& net, const SharedPartnerCache& partners,
+                       const GeometricWeights*, NodeId a, NodeId b, NodeId c, NodeId d) {
+    return static_cast<double>(DspMoveChange(net, partners, IntegerArgument(t), a, b, c, d));
+}
+double GwespToggleChange(const TermId&, const TStaticSocioNet& net, const SharedPartnerCache& partners,
                          const GeometricWeights* weights, NodeId i, NodeId j) {
-    return Added(net, i, j, GwdegreeChange(net, *weights, i, j));
+    return GwespChange(net, partners, *weights, i, j);
 }
-double AltkstarAddChange(const TermId&, const TStaticSocioNet& net, const SharedPartnerCache&,
+double GwespMoveChangeOf(const TermId&, const TStaticSocioNet& net, const SharedPartnerCache& partners,
+                         const GeometricWeights* weights, NodeId a, NodeId b, NodeId c, NodeId d) {
+    return GwespMoveChange(net, partners, *weights, a, b, c, d);
+}
+double GwdspToggleChange(const TermId&, const TStaticSocioNet& net, const SharedPartnerCache& partners,
                          const GeometricWeights* weights, NodeId i, NodeId j) {
-    return Added(net, i, j, AltkstarChange(net, *weights, i, j));
+    return GwdspChange(net, partners, *weights, i, j);
+}
+double GwdspMoveChangeOf(const TermId&, const TStaticSocioNet& net, const SharedPartnerCache& partners,
+                         const GeometricWeights* weights, NodeId a, NodeId b, NodeId c, NodeId d) {
+    return GwdspMoveChange(net, partners, *weights, a, b, c, d);
+}
+double GwdegreeToggleChange(const TermId&, const TStaticSocioNet& net, const SharedPartnerCache&,
+                            const GeometricWeights* weights, NodeId i, NodeId j) {
+    return GwdegreeChange(net, *weights, i, j);
+}
+double GwdegreeMoveChangeOf(const TermId&, const TStaticSocioNet& net, const SharedPartnerCache&,
+                            const GeometricWeights* weights, NodeId a, NodeId b, NodeId c, NodeId d) {
+    return GwdegreeMoveChange(net, *weights, a, b, c, d);
+}
+double AltkstarToggleChange(const TermId&, const TStaticSocioNet& net, const SharedPartnerCache&,
+                            const GeometricWeights* weights, NodeId i, NodeId j) {
+    return AltkstarChange(net, *weights, i, j);
+}
+double AltkstarMoveChangeOf(const TermId&, const TStaticSocioNet& net, const SharedPartnerCache&,
+                            const GeometricWeights* weights, NodeId a, NodeId b, NodeId c, NodeId d) {
+    return AltkstarMoveChange(net, *weights, a, b, c, d);
 }
 
 constexpr TermKind kTermKinds[] = {
@@ -352,31 +388,31 @@ constexpr TermKind kTermKinds[] = {
          const auto weights = GeometricWeights::FromDecay(RealArgument(t), net.Net().NodeCount);
          return RealValue(weights.GeometricSum(net.SharedPartners().Edgewise));
      },
-     DecayValid, GwespAddChange},
+     DecayValid, GwespToggleChange, GwespMoveChangeOf},
     {TermId::Kind::Gwdsp, true, ArgumentForm::Real, "gwdsp", nullptr, nullptr, NoParameter, NotSampled, NotInKernel,
      [](const TermId& t, CountedNetwork& net) {
          const auto weights = GeometricWeights::FromDecay(RealArgument(t), net.Net().NodeCount);
          return RealValue(weights.GeometricSum(net.SharedPartners().Dyadwise));
      },
-     DecayValid, GwdspAddChange},
+     DecayValid, GwdspToggleChange, GwdspMoveChangeOf},
     {TermId::Kind::Gwdegree, true, ArgumentForm::Real, "gwdegree", nullptr, nullptr, NoParameter, NotSampled,
      NotInKernel,
      [](const TermId& t, CountedNetwork& net) {
          const auto weights = GeometricWeights::FromDecay(RealArgument(t), net.Net().NodeCount);
          return RealValue(GwdegreeValue(net.Degrees(), weights));
      },
-     DecayValid, GwdegreeAddChange},
+     DecayValid, GwdegreeToggleChange, GwdegreeMoveChangeOf},
     {TermId::Kind::Altkstar, true, ArgumentForm::Real, "altkstar", nullptr, nullptr, NoParameter, NotSampled,
      NotInKernel,
      [](const TermId& t, CountedNetwork& net) {
          const auto weights = GeometricWeights::FromAlternatingWeight(RealArgument(t), net.Net().NodeCount);
          return RealValue(AltkstarValue(net.Degrees(), weights));
      },
-     LambdaValid, AltkstarAddChange},
+     LambdaValid, AltkstarToggleChange, AltkstarMoveChangeOf},
     {TermId::Kind::Degree, false, ArgumentForm::Integer, "degree", nullptr, nullptr, NoParameter, NotSampled,
      NotInKernel,
      [](const TermId& t, CountedNetwork& net) { return TermValue{HistogramAt(net.Degrees(), IntegerArgument(t))}; },
-     CountValid, DegreeAddChange},
+     CountValid, DegreeToggleChange, DegreeMoveChangeOf},
     {TermId::Kind::Isolates, false, ArgumentForm::None, "", [](const TermId&) -> std::string { return "isolates"; },
      [](std::string_view name) -> std::optional<TermId> {
          if (name == "isolates") return TermId{TermId::Kind::Isolates};
@@ -384,29 +420,29 @@ constexpr TermKind kTermKinds[] = {
      },
      NoParameter, NotSampled, NotInKernel,
      [](const TermId&, CountedNetwork& net) { return TermValue{HistogramAt(net.Degrees(), 0)}; }, nullptr,
-     DegreeAddChange},
+     DegreeToggleChange, DegreeMoveChangeOf},
     {TermId::Kind::Esp, false, ArgumentForm::Integer, "esp", nullptr, nullptr, NoParameter, NotSampled, NotInKernel,
      [](const TermId& t, CountedNetwork& net) {
          return TermValue{HistogramAt(net.SharedPartners().Edgewise, IntegerArgument(t))};
      },
-     CountValid, EspAddChange},
+     CountValid, EspToggleChange, EspMoveChangeOf},
     {TermId::Kind::Dsp, false, ArgumentForm::Integer, "dsp", nullptr, nullptr, NoParameter, NotSampled, NotInKernel,
      [](const TermId& t, CountedNetwork& net) {
          return TermValue{HistogramAt(net.SharedPartners().Dyadwise, IntegerArgument(t))};
      },
-     CountValid, DspAddChange},
+     CountValid, DspToggleChange, DspMoveChangeOf},
     {TermId::Kind::Nodematch, false, ArgumentForm::None, "",
      [](const TermId& t) { return "nodematch:att" + std::to_string(t.Row); },
      [](std::string_view name) { return RowTerm(name, "nodematch:att", TermId::Kind::Nodematch); }, NoParameter,
      NotSampled, NotInKernel,
      [](const TermId& t, CountedNetwork& net) { return TermValue{net.MixValue(t.Row, AttributeMix::Match)}; }, nullptr,
-     MixAddChange},
+     MixToggleChange, MixMoveChange},
     {TermId::Kind::Nodefactor, false, ArgumentForm::None, "",
      [](const TermId& t) { return "nodefactor:att" + std::to_string(t.Row); },
      [](std::string_view name) { return RowTerm(name, "nodefactor:att", TermId::Kind::Nodefactor); }, NoParameter,
      NotSampled, NotInKernel,
      [](const TermId& t, CountedNetwork& net) { return TermValue{net.MixValue(t.Row, AttributeMix::Factor)}; }, nullptr,
-     MixAddChange},
+     MixToggleChange, MixMoveChange},
     {TermId::Kind::Nodemix, false, ArgumentForm::None, "",
      [](const TermId& t) { return "nodemix:att" + std::to_string(t.Row) + ":" + kNodemixCells[t.Term]; },
      [](std::string_view name) -> std::optional<TermId> {
@@ -425,7 +461,7 @@ constexpr TermKind kTermKinds[] = {
      [](const TermId& t, CountedNetwork& net) {
          return TermValue{net.MixValue(t.Row, t.Term == 1 ? AttributeMix::BothOnes : AttributeMix::Mixed)};
      },
-     nullptr, MixAddChange},
+     nullptr, MixToggleChange, MixMoveChange},
 };
 
 const TermKind& KindOf(const TermId& term) {
@@ -441,7 +477,7 @@ bool HasRealValue(const TermId& term) { return KindOf(term).RealValue; }
 
 bool SamplerWeighs(const TermId& term) { return term.Family <= TermId::Kind::Attribute; }
 bool IsLogRegColumn(const TermId& term) { return term.Family <= TermId::Kind::Attribute; }
-bool HasNetworkChange(const TermId& term) { return KindOf(term).AddChange != nullptr; }
+bool HasNetworkChange(const TermId& term) { return KindOf(term).ToggleChange != nullptr; }
 bool NeedsDyadPartners(const TermId& term) {
     return term.Family == TermId::Kind::Dsp || term.Family == TermId::Kind::Gwdsp;
 }
@@ -456,12 +492,25 @@ std::optional<GeometricWeights> TermWeights(const TermId& term, std::int64_t nod
     }
 }
 
+double NetworkToggleChange(const TermId& term, const TStaticSocioNet& net, const SharedPartnerCache& partners,
+                           const GeometricWeights* weights, NodeId i, NodeId j) {
+    const TermKind& kind = KindOf(term);
+    VELLAMY_CHECK(kind.ToggleChange, "a network change of a term without one: " + TermName(term));
+    VELLAMY_CHECK(weights || !kind.RealValue, "the change of " + TermName(term) + " without its weights");
+    return kind.ToggleChange(term, net, partners, weights, i, j);
+}
+
+double NetworkMoveChange(const TermId& term, const TStaticSocioNet& net, const SharedPartnerCache& partners,
+                         const GeometricWeights* weights, NodeId a, NodeId b, NodeId c, NodeId d) {
+    const TermKind& kind = KindOf(term);
+    VELLAMY_CHECK(kind.MoveChange, "a network change of a term without one: " + TermName(term));
+    VELLAMY_CHECK(weights || !kind.RealValue, "the change of " + TermName(term) + " without its weights");
+    return kind.MoveChange(term, net, partners, weights, a, b, c, d);
+}
+
 double AddTieChange(const TermId& term, const TStaticSocioNet& net, const SharedPartnerCache& partners,
                     const GeometricWeights* weights, NodeId i, NodeId j) {
-    const TermKind& kind = KindOf(term);
-    VELLAMY_CHECK(kind.AddChange, "a network change of a term without one: " + TermName(term));
-    VELLAMY_CHECK(weights || !kind.RealValue, "the change of " + TermName(term) + " without its weights");
-    return kind.AddChange(term, net, partners, weights, i, j);
+    return Added(net, i, j, NetworkToggleChange(term, net, partners, weights, i, j));
 }
 
 double AsReal(const TermId& term, const TermValue& value) {

@@ -76,6 +76,13 @@ std::optional<GeometricWeights> TermWeights(const TermId& term, std::int64_t nod
 // them; only for HasNetworkChange terms. A whole number for the terms without real values.
 double AddTieChange(const TermId& term, const TStaticSocioNet& net, const SharedPartnerCache& partners,
                     const GeometricWeights* weights, std::int32_t i, std::int32_t j);
+// The change of toggling {i, j}, and of the tie move {a, b} -> {c, d}, of a HasNetworkChange term
+// (what a sampler weighs), read off the network as AddTieChange is.
+double NetworkToggleChange(const TermId& term, const TStaticSocioNet& net, const SharedPartnerCache& partners,
+                           const GeometricWeights* weights, std::int32_t i, std::int32_t j);
+double NetworkMoveChange(const TermId& term, const TStaticSocioNet& net, const SharedPartnerCache& partners,
+                         const GeometricWeights* weights, std::int32_t a, std::int32_t b, std::int32_t c,
+                         std::int32_t d);
 // The value as a real: a fit's sample difference, a mean.
 double AsReal(const TermId& term, const TermValue& value);
 // The value as a file writes it: an integer, or the default real form.
